@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and benchmarking need.
+# Idempotent: packages already present are left alone, and the package lists are
+# refreshed only when something has to be installed.
+#
+# usage: scripts/setup.sh [build|test|bench|gui]...   (default: test)
+set -euo pipefail
+
+build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
+            tcl8.6-dev tk8.6-dev tkdnd libtk-img)
+gui_pkgs=(fonts-wqy-microhei)
+test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils)
+bench_pkgs=(time python3 sed sd)
+
+want=()
+[ $# -eq 0 ] && set -- test
+for group in "$@"; do
+  case "$group" in
+    build) want+=("${build_pkgs[@]}") ;;
+    gui)   want+=("${build_pkgs[@]}" "${gui_pkgs[@]}") ;;
+    test)  want+=("${build_pkgs[@]}" "${gui_pkgs[@]}" "${test_pkgs[@]}") ;;
+    bench) want+=("${build_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${want[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing+=("$pkg") ;;
+  esac
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+# Deduplicate while keeping order.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+echo "setup.sh: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

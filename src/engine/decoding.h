@@ -1,0 +1,34 @@
+// Reading input files: the read-encoding order and line-break normalisation.
+//
+// The working text is UTF-8 in which every line break is a single LF.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+enum class Encoding { utf8, gbk, gb2312, utf16 };
+
+const char* encoding_name(Encoding e);  // "utf-8", "gbk", "gb2312", "utf-16"
+
+struct DecodedText {
+  std::string text;  // UTF-8, LF line breaks only
+  Encoding encoding;
+};
+
+// Tries "utf-8", "gbk", "gb2312", "utf-16" in that order; the first under which the
+// whole input decodes wins. Consumes the bytes (a UTF-8 input is normalised in place).
+std::optional<DecodedText> decode_by_read_order(std::string bytes);
+
+// The single attempts. Each returns UTF-8 text with its line breaks still as they were.
+bool is_strict_utf8(std::string_view bytes);
+std::optional<std::string> decode_gbk(std::string_view bytes);
+std::optional<std::string> decode_gb2312(std::string_view bytes);
+std::optional<std::string> decode_utf16(std::string_view bytes);
+
+// CR LF and lone CR each become one LF, in place.
+void normalize_line_breaks(std::string& text);
+
+}  // namespace quillmere

@@ -1,0 +1,188 @@
+// File access by UTF-8 path texts: POSIX and Windows implementations side by side.
+#include "engine/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillmere {
+
+namespace {
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+[[noreturn]] void fail(const char* what, std::string_view path, int err) {
+  throw FileError(std::string(what) + " " + std::string(path) + ": " + errno_text(err));
+}
+
+std::FILE* open_file(std::string_view utf8_path, const char* mode) {
+#ifdef _WIN32
+  std::wstring wmode(mode, mode + std::strlen(mode));
+  return _wfopen(native_path(utf8_path).c_str(), wmode.c_str());
+#else
+  return std::fopen(std::string(utf8_path).c_str(), mode);
+#endif
+}
+
+}  // namespace
+
+std::filesystem::path native_path(std::string_view utf8_path) {
+#ifdef _WIN32
+  std::u8string u8(utf8_path.begin(), utf8_path.end());
+  return std::filesystem::path(u8);
+#else
+  return std::filesystem::path(std::string(utf8_path));
+#endif
+}
+
+bool path_exists(std::string_view utf8_path) noexcept {
+  if (utf8_path.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(native_path(utf8_path), ec);
+}
+
+bool is_directory(std::string_view utf8_path) noexcept {
+  std::error_code ec;
+  return std::filesystem::is_directory(native_path(utf8_path), ec);
+}
+
+std::string read_file_bytes(std::string_view utf8_path) {
+  if (is_directory(utf8_path)) {
+    throw FileError("无法读取 " + std::string(utf8_path) + ": 这是一个文件夹，不是文件");
+  }
+  std::FILE* f = open_file(utf8_path, "rb");
+  if (!f) fail("无法打开", utf8_path, errno);
+  std::string bytes;
+#ifdef _WIN32
+  struct _stat64 st {};
+  const int stat_rc = _fstat64(_fileno(f), &st);
+#else
+  struct stat st {};
+  const int stat_rc = fstat(fileno(f), &st);
+#endif
+  const size_t expected = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  bytes.resize(expected);
+  const size_t got = expected == 0 ? 0 : std::fread(bytes.data(), 1, expected, f);
+  bytes.resize(got);
+  if (got == expected) {
+    // The size can change under us, and some files report none: read whatever remains.
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) fail("无法读取", utf8_path, err);
+  return bytes;
+}
+
+void write_file_bytes(std::string_view utf8_path, std::string_view bytes) {
+  FileWriter out(utf8_path);
+  out.write(bytes);
+  out.close();
+}
+
+bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes) {
+  std::FILE* f = open_file(utf8_path, "wbx");
+  if (!f) {
+    if (errno == EEXIST) return false;
+    fail("无法创建", utf8_path, errno);
+  }
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int err = errno;
+  if (std::fclose(f) != 0 || !ok) fail("无法写入", utf8_path, ok ? errno : err);
+  return true;
+}
+
+void replace_file_atomically(std::string_view utf8_path, std::string_view bytes) {
+  const std::filesystem::path target = native_path(utf8_path);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::random_device seed;
+  std::mt19937_64 rng(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path temp =
+        folder / (target.filename().native() + native_path(".tmp-" + std::to_string(rng() % 1000000000)).native());
+#ifdef _WIN32
+    std::FILE* f = _wfopen(temp.c_str(), L"wbx");
+#else
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+#endif
+    if (!f) {
+      if (errno == EEXIST) continue;
+      fail("无法创建临时文件于", utf8_path, errno);
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int err = errno;
+    ok = ok && std::fflush(f) == 0;
+#ifdef _WIN32
+    ok = ok && _commit(_fileno(f)) == 0;
+#else
+    ok = ok && fsync(fileno(f)) == 0;
+    struct stat old {};
+    if (ok && stat(target.c_str(), &old) == 0) fchmod(fileno(f), old.st_mode & 07777);
+#endif
+    if (!ok) err = errno;
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    std::error_code ec;
+    if (!ok) {
+      std::filesystem::remove(temp, ec);
+      fail("无法写入", utf8_path, err);
+    }
+#ifdef _WIN32
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      const DWORD code = GetLastError();
+      std::filesystem::remove(temp, ec);
+      throw FileError("无法替换 " + std::string(utf8_path) + ": Windows 错误 " +
+                      std::to_string(code));
+    }
+#else
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+      err = errno;
+      std::filesystem::remove(temp, ec);
+      fail("无法替换", utf8_path, err);
+    }
+#endif
+    return;
+  }
+  throw FileError("无法创建临时文件于 " + std::string(utf8_path));
+}
+
+FileWriter::FileWriter(std::string_view utf8_path) : path_(utf8_path) {
+  file_ = open_file(utf8_path, "wb");
+  if (!file_) fail("无法写入", utf8_path, errno);
+}
+
+FileWriter::~FileWriter() {
+  if (file_) std::fclose(static_cast<std::FILE*>(file_));
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size())
+    fail("无法写入", path_, errno);
+}
+
+void FileWriter::close() {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  file_ = nullptr;
+  if (f && std::fclose(f) != 0) fail("无法写入", path_, errno);
+}
+
+}  // namespace quillmere

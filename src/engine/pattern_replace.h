@@ -1,0 +1,47 @@
+// Pattern rules: a regular expression with a substitution or numbering template.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/rule.h"
+
+namespace quillmere {
+
+// An invalid pattern or template, or a match that ran past the backtracking limits.
+class PatternError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// True when the replace text holds "{counter}" or "{countzhcn}".
+bool is_numbering_template(std::string_view replace);
+
+// The replacement for match number n in numbering mode.
+std::string replace_with_counter(std::string_view replace, long long n);
+
+// One rule compiled once and applied to many texts. Not thread-safe.
+class PatternRule {
+ public:
+  // Throws PatternError for an invalid pattern or template.
+  explicit PatternRule(const Rule& rule);
+  ~PatternRule();
+  PatternRule(PatternRule&&) noexcept;
+  PatternRule& operator=(PatternRule&&) noexcept;
+
+  // The text with every match replaced, or nothing when no match was found.
+  // Throws PatternError when a match exceeds the backtracking limits.
+  std::optional<std::string> apply(std::string_view text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Convenience for one-off use: compile and apply.
+std::string replace_pattern(std::string_view text, const Rule& rule);
+
+}  // namespace quillmere
