@@ -1,0 +1,29 @@
+// Desktop integration: the desktop shortcut, the icon file and the default handler for
+// addresses and folders. No toolkit here; the window applies the icon itself.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillmere::desktop {
+
+using ConsoleLine = std::function<void(const std::string&)>;
+
+// Makes sure a shortcut to this program is on the user's desktop; never inspects or
+// touches an existing one. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
+void create_shortcut(const ConsoleLine& console);
+
+// The icon file "3232.ico": beside the installed resources, else relative to the working
+// directory. Returns its path, or nothing when no icon file can be found.
+std::optional<std::string> locate_icon_file();
+
+// The address the "使用说明" button opens: the address fixed at build time, or, when
+// that is empty, the usage page that ships with the program (as a file address).
+std::string usage_page_address();
+
+// Opens an address or a folder with the desktop's default handler, without waiting for
+// it. Returns an empty string on success, else a description of the failure.
+std::string open_with_default_handler(const std::string& target);
+
+}  // namespace quillmere::desktop
