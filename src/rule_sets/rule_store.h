@@ -1,0 +1,115 @@
+// The rule files behind the window's rule list: start-up loading, saves, and the file side
+// of the rule editing commands.
+//
+// The window owns the rule list box; its rows are the only copy of the rules in memory.
+// RuleStore reads and replaces those rows through the callbacks the window supplies, works
+// on the files, and reports through message boxes, the status label and standard error.
+// Rule files and the record are named relative to the current working directory. Nothing
+// here throws: every failure is reported through the callbacks.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/rule.h"
+#include "rule_sets/rule_rows.h"
+
+namespace quillmere {
+
+inline constexpr std::string_view kDefaultRuleFile = "txtmd.json";
+inline constexpr std::string_view kLastImportRecordFile = "last_config.json";
+
+struct RuleListCallbacks {
+  // All rows of the rule list, top to bottom.
+  std::function<std::vector<std::string>()> read_rows;
+  // Removes every row, then appends these.
+  std::function<void(const std::vector<std::string>& rows)> replace_rows;
+  // Appends one row at the end.
+  std::function<void(const std::string& row)> append_row;
+  // Modal message boxes of the error and the information kind.
+  MessageBoxFn error_box;
+  MessageBoxFn info_box;
+  // Replaces the text of the status label.
+  std::function<void(const std::string& text)> set_status;
+  // Writes one line to standard error (the text comes without a line break).
+  std::function<void(const std::string& line)> error_line;
+};
+
+class RuleStore {
+ public:
+  explicit RuleStore(RuleListCallbacks callbacks);
+
+  // Unset at start; set by a successful start-up reload or import, never cleared.
+  const std::optional<std::string>& last_imported_rule_file() const {
+    return last_imported_rule_file_;
+  }
+  // last_imported_rule_file when set and not empty, otherwise "txtmd.json".
+  std::string active_rule_file() const;
+
+  // Start-up, in this order. None of them stops start-up, whatever the files hold.
+  // Creates "txtmd.json" holding the creation form unless something of that name exists.
+  void initialize_config();
+  // Appends the rules of "txtmd.json" (read as strict UTF-8, a byte-order mark accepted).
+  // A file that does not load: its bytes are first copied to a backup beside it (see
+  // default_rule_file_backup), then error box "错误" with a text that starts with
+  // "配置文件格式错误" and names the backup.
+  void load_initial_rules();
+  // Reloads the rule file named by "last_config.json" if that names something that
+  // exists; on success it becomes the active rule file. A missing or broken record is
+  // passed over without a message.
+  void load_last_imported_rules();
+
+  // Replaces the rows with the rules of the file. On failure: error box "错误" /
+  // "加载规则文件失败: " + description, rows unchanged, returns false.
+  bool load_rules_from_path(const std::string& path);
+
+  // Writes the rows in full form over the active rule file (atomically; the rows are read
+  // before the file is touched). Status "规则保存成功"; on failure error box "保存错误" /
+  // "无法保存规则: " + description and status "规则保存失败". Returns whether it saved.
+  bool save_current_rules();
+
+  // The rules of the rows, with one error box per bad row (for the conversion and for
+  // "规则另保存为", which reads them before it shows its dialog).
+  RuleSet current_rules() const;
+
+  // "添加规则合并保存" with the contents of the find box and the replace box. Returns true
+  // when the window should clear both boxes (the rule was merged into the file).
+  bool add_rule_to_config(std::string_view find_box_text, std::string_view replace_box_text);
+
+  // The file side of "删除规则" and "修改本条规则": the window has already removed the row
+  // at `index` (from 0), whose text was `deleted_row`. Element `index` of the active rule
+  // file is removed only when it holds the same rule; otherwise the equal element nearest
+  // to `index` (the lower one on a tie); with none, the file stays as it is and a line
+  // goes to standard error. Failures go to standard error only.
+  void delete_rule_at(std::size_t index, const std::string& deleted_row);
+
+  // "规则另保存为" after its dialog: `rules` comes from current_rules(), read before the
+  // dialog was shown; `chosen_path` is what the save dialog returned, empty when it was
+  // cancelled (then info box "取消" / "保存操作已取消"). Writes the full form, then info box
+  // "成功" / "规则已成功保存到文件"; on failure error box "错误" / "保存规则失败: " + ...
+  // The active rule file and the record do not change.
+  void save_rules_as(const RuleSet& rules, const std::string& chosen_path);
+
+  // "导入规则" after its dialog: `chosen_path` is what the open dialog returned; empty (the
+  // dialog was cancelled) does nothing. A file that loads replaces the rows, becomes the
+  // active rule file, is saved in full form (save_current_rules) and is written to the
+  // record. Not UTF-8 / not JSON: error box "错误" / "文件格式不正确或损坏: " + the
+  // parser's description; fails validation: "文件格式不正确或损坏: JSON 文件格式不正确".
+  // A file that cannot be read, or a record that cannot be written: standard error.
+  void import_rules(const std::string& chosen_path);
+
+ private:
+  bool write_rule_file(const std::string& path, const std::string& bytes, std::string& error);
+
+  RuleListCallbacks callbacks_;
+  std::optional<std::string> last_imported_rule_file_;
+  // The bytes of a default rule file that failed to load and whose backup could not be
+  // made yet: the next write over that file makes the backup first, or does not happen.
+  std::optional<std::string> default_file_bytes_to_back_up_;
+};
+
+}  // namespace quillmere
