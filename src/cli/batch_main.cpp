@@ -1,0 +1,55 @@
+// quillmere-batch: the conversion run over the paths of the command line.
+#include "cli/batch_main.h"
+
+#include "cli/batch_options.h"
+#include "engine/conversion_run.h"
+#include "engine/file_io.h"
+#include "rule_sets/rule_file_reader.h"
+
+namespace quillmere::cli {
+
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  BatchOptions options;
+  try {
+    options = parse_batch_options(args);
+  } catch (const UsageError& e) {
+    err << "quillmere-batch: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+  if (options.help) {
+    out << kUsage;
+    return 0;
+  }
+
+  const bool default_rules = !options.rule_file;
+  const std::string rule_file = default_rules ? batch_default_rule_file() : *options.rule_file;
+  if (default_rules && !path_exists(rule_file)) {
+    err << "quillmere-batch: no rule file: " << rule_file
+        << " does not exist in the working directory; name one with --rules\n";
+    return 2;
+  }
+  RuleSet rules;
+  try {
+    rules = read_rule_file_strict(rule_file);
+  } catch (const std::exception& e) {
+    err << "quillmere-batch: cannot use rule file " << rule_file << ": " << e.what() << "\n";
+    return 2;
+  }
+
+  RunCollaborators with;
+  with.save_current_rules = [] {};  // the batch tool never writes a rule file
+  with.file_rows = [&] { return options.paths; };
+  with.set_status = [](const std::string&) {};
+  with.current_rules = [&] { return rules; };
+  with.pattern_flag = [&] { return options.pattern_mode; };
+  with.console = [&](const std::string& line) { out << line << '\n'; };
+  with.error_box = [&](const std::string& title, const std::string& text) {
+    err << "quillmere-batch: " << title << ": " << text << "\n";
+  };
+  const RunSummary summary = apply_rules(with);
+  out.flush();
+  if (summary.aborted) return 1;
+  return summary.failed() == 0 ? 0 : 1;
+}
+
+}  // namespace quillmere::cli

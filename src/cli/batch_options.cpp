@@ -1,0 +1,48 @@
+// quillmere-batch's command line.
+#include "cli/batch_options.h"
+
+namespace quillmere::cli {
+
+const char* const kUsage =
+    "usage: quillmere-batch [--regex] [--rules RULEFILE] PATH...\n"
+    "\n"
+    "Applies the rules of RULEFILE to every PATH in order and writes each result as UTF-8\n"
+    "with CR LF line breaks beside its source, named stem + \"OK\" + extension.\n"
+    "\n"
+    "  --regex            rules are regular expressions (numbering with {counter} and\n"
+    "                     {countzhcn} in the replacement)\n"
+    "  --rules RULEFILE   JSON rule file; default: the file named by last_config.json when\n"
+    "                     it loads, else txtmd.json in the working directory\n"
+    "  --help             show this text\n"
+    "  --                 end of options\n"
+    "\n"
+    "Exit status: 0 every file converted, 1 some file failed, 2 bad usage or rule file.\n";
+
+BatchOptions parse_batch_options(const std::vector<std::string>& args) {
+  BatchOptions options;
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      options.paths.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--regex") {
+      options.pattern_mode = true;
+    } else if (arg == "--rules") {
+      if (i + 1 == args.size()) throw UsageError("--rules needs a rule file");
+      options.rule_file = args[++i];
+    } else if (arg.starts_with("--rules=")) {
+      options.rule_file = arg.substr(8);
+      if (options.rule_file->empty()) throw UsageError("--rules needs a rule file");
+    } else {
+      throw UsageError("unknown option " + arg);
+    }
+  }
+  if (!options.help && options.paths.empty()) throw UsageError("no PATH given");
+  return options;
+}
+
+}  // namespace quillmere::cli

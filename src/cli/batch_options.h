@@ -1,0 +1,28 @@
+// quillmere-batch's command line: raw arguments to checked options.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillmere::cli {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BatchOptions {
+  bool help = false;
+  bool pattern_mode = false;               // --regex
+  std::optional<std::string> rule_file;    // --rules FILE / --rules=FILE
+  std::vector<std::string> paths;          // used exactly as given
+};
+
+// Throws UsageError for an unknown option, a missing option value or no PATH.
+BatchOptions parse_batch_options(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace quillmere::cli

@@ -1,0 +1,38 @@
+// quillmere-batch entry point.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/batch_main.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+// The command line as UTF-8, whatever the system code page is.
+static std::vector<std::string> utf8_arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide && i < count; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<size_t>(n - 1) : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
+    args.push_back(std::move(arg));
+  }
+  LocalFree(wide);
+  return args;
+}
+#endif
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  const std::vector<std::string> args = utf8_arguments();
+#else
+  const std::vector<std::string> args(argv + 1, argv + argc);
+#endif
+  return quillmere::cli::run_batch(args, std::cout, std::cerr);
+}

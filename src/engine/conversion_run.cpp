@@ -1,0 +1,132 @@
+// The conversion run behind the Convert button.
+#include "engine/conversion_run.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/decoding.h"
+#include "engine/file_io.h"
+#include "engine/output_copy.h"
+#include "engine/pattern_replace.h"
+#include "engine/plain_replace.h"
+
+namespace quillmere {
+
+namespace {
+
+// Pattern rules compiled once per run, on first use. A rule that does not compile keeps
+// its error, which then fails every file that reaches it.
+class CompiledRules {
+ public:
+  explicit CompiledRules(size_t count) : slots_(count) {}
+
+  PatternRule& get(size_t index, const Rule& rule) {
+    auto& slot = slots_[index];
+    if (std::holds_alternative<std::monostate>(slot)) {
+      try {
+        slot.emplace<PatternRule>(rule);
+      } catch (const PatternError& e) {
+        slot.emplace<std::string>(e.what());
+      }
+    }
+    if (auto* error = std::get_if<std::string>(&slot)) throw PatternError(*error);
+    return std::get<PatternRule>(slot);
+  }
+
+ private:
+  std::vector<std::variant<std::monostate, PatternRule, std::string>> slots_;
+};
+
+// Applies every rule to the unchanged text. The working copy is made only once a rule
+// matches; returns it, or nothing when no rule matched at all.
+std::optional<std::string> apply_all(const std::string& unchanged, const RuleSet& rules,
+                                     bool pattern_mode, CompiledRules& compiled) {
+  std::optional<std::string> working;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const Rule& rule = rules[i];
+    if (rule.find.empty() || rule.replace.empty()) continue;
+    const std::string& current = working ? *working : unchanged;
+    if (pattern_mode) {
+      if (auto replaced = compiled.get(i, rule).apply(current)) working = std::move(*replaced);
+    } else if (working) {
+      replace_plain(*working, rule.find, rule.replace);
+    } else if (find_text(unchanged, rule.find) != std::string::npos) {
+      working = unchanged;
+      replace_plain(*working, rule.find, rule.replace);
+    }
+  }
+  return working;
+}
+
+FileOutcome convert_one(const std::string& path, const RuleSet& rules, bool pattern_mode,
+                        CompiledRules& compiled, const RunCollaborators& with) {
+  if (!path_exists(path)) {
+    with.console("文件不存在: " + path);
+    return {path, FileResult::missing, "文件不存在"};
+  }
+  const std::string output_path = output_copy_path(path);
+  auto decoded = decode_by_read_order(read_file_bytes(path));
+  if (!decoded) {
+    with.console("无法读取文件: " + path);
+    return {path, FileResult::undecodable, "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"};
+  }
+  const std::string& unchanged = decoded->text;
+  const std::optional<std::string> working = apply_all(unchanged, rules, pattern_mode, compiled);
+  write_output_copy(output_path, working ? *working : unchanged);
+  if (working && *working != unchanged) {
+    with.console("文件已成功转换: " + path);
+    return {path, FileResult::changed, {}};
+  }
+  return {path, FileResult::unchanged, {}};
+}
+
+}  // namespace
+
+std::size_t RunSummary::count(FileResult r) const {
+  return static_cast<std::size_t>(
+      std::count_if(files.begin(), files.end(), [r](const FileOutcome& f) { return f.result == r; }));
+}
+
+RunSummary apply_rules(const RunCollaborators& with) {
+  RunSummary summary;
+  try {
+    with.save_current_rules();
+    const std::vector<std::string> paths = with.file_rows();
+    if (paths.empty()) {
+      with.set_status("没有选择任何文件");
+      return summary;
+    }
+    summary.started = true;
+    with.set_status("转换中...");
+    const RuleSet rules = with.current_rules();
+    const bool pattern_mode = with.pattern_flag();
+    CompiledRules compiled(rules.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::string& path = paths[i];
+      try {
+        summary.files.push_back(convert_one(path, rules, pattern_mode, compiled, with));
+      } catch (const std::exception& e) {
+        with.console("处理文件时出错: " + path + ", 错误: " + e.what());
+        summary.files.push_back({path, FileResult::failed, e.what()});
+      } catch (...) {
+        with.console("处理文件时出错: " + path + ", 错误: 未知错误");
+        summary.files.push_back({path, FileResult::failed, "未知错误"});
+      }
+      if (with.progress) with.progress(i + 1, paths.size());
+    }
+    with.set_status("转换完成");
+  } catch (const std::exception& e) {
+    const std::string text = std::string("转换过程出错: ") + e.what();
+    summary.aborted = true;
+    summary.abort_reason = e.what();
+    with.error_box("错误", text);
+    with.set_status("转换失败");
+    with.console(text);
+  }
+  return summary;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,233 @@
+// Reading input files: strict UTF-8, GBK and GB2312 through tables, UTF-16, line breaks.
+#include "engine/decoding.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/charset_table.h"
+
+namespace quillmere {
+
+namespace {
+
+bool all_ascii8(const unsigned char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    const char bytes[2] = {static_cast<char>(0xC0 | (cp >> 6)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 2);
+  } else if (cp < 0x10000) {
+    const char bytes[3] = {static_cast<char>(0xE0 | (cp >> 12)),
+                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[4] = {static_cast<char>(0xF0 | (cp >> 18)),
+                           static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 4);
+  }
+}
+
+// A double-byte table with each entry's UTF-8 form ready to copy: the low byte holds the
+// length (0 for invalid, 0xFF for a lead byte), the upper three bytes the UTF-8 bytes
+// for code points below U+10000, which is all that GBK and GB2312 hold.
+class DbcsDecoder {
+ public:
+  explicit DbcsDecoder(DbcsCharset charset) {
+    const std::vector<char32_t> table = build_dbcs_table(charset);
+    packed_.resize(table.size());
+    for (size_t i = 0; i < table.size(); ++i) packed_[i] = pack(table[i]);
+  }
+
+  std::optional<std::string> decode(std::string_view bytes) const {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* end = p + bytes.size();
+    while (p < end) {
+      const unsigned char* run = p;
+      while (end - p >= 8 && all_ascii8(p)) p += 8;
+      while (p < end && *p < 0x80) ++p;
+      if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+      if (p == end) break;
+      uint32_t entry = packed_[*p];
+      if ((entry & 0xFF) == 0xFF) {
+        if (end - p < 2) return std::nullopt;
+        entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
+        p += 2;
+      } else {
+        ++p;
+      }
+      const unsigned length = entry & 0xFF;
+      if (length == 0) return std::nullopt;
+      const char utf8[3] = {static_cast<char>(entry >> 8), static_cast<char>(entry >> 16),
+                            static_cast<char>(entry >> 24)};
+      out.append(utf8, length);
+    }
+    return out;
+  }
+
+ private:
+  static uint32_t pack(char32_t cp) {
+    if (cp == kLeadByte) return 0xFF;
+    if (cp == kInvalidChar || cp >= 0x10000 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    std::string utf8;
+    append_utf8(utf8, cp);
+    uint32_t entry = static_cast<uint32_t>(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i)
+      entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * (i + 1));
+    return entry;
+  }
+
+  std::vector<uint32_t> packed_;
+};
+
+const DbcsDecoder& gbk_decoder() {
+  static const DbcsDecoder decoder(DbcsCharset::gbk);
+  return decoder;
+}
+
+const DbcsDecoder& gb2312_decoder() {
+  static const DbcsDecoder decoder(DbcsCharset::gb2312);
+  return decoder;
+}
+
+}  // namespace
+
+const char* encoding_name(Encoding e) {
+  switch (e) {
+    case Encoding::utf8: return "utf-8";
+    case Encoding::gbk: return "gbk";
+    case Encoding::gb2312: return "gb2312";
+    case Encoding::utf16: return "utf-16";
+  }
+  return "?";
+}
+
+bool is_strict_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* end = p + bytes.size();
+  while (p < end) {
+    while (end - p >= 8 && all_ascii8(p)) p += 8;
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;  // no overlong forms
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;  // no overlong forms
+      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    if (static_cast<size_t>(end - p) <= need) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (size_t i = 2; i <= need; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += need + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> decode_gbk(std::string_view bytes) { return gbk_decoder().decode(bytes); }
+
+std::optional<std::string> decode_gb2312(std::string_view bytes) {
+  return gb2312_decoder().decode(bytes);
+}
+
+std::optional<std::string> decode_utf16(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* end = p + bytes.size();
+  bool big_endian = false;
+  if (bytes.size() >= 2) {
+    if (p[0] == 0xFF && p[1] == 0xFE) {
+      p += 2;
+    } else if (p[0] == 0xFE && p[1] == 0xFF) {
+      big_endian = true;
+      p += 2;
+    }
+  }
+  auto unit = [big_endian](const unsigned char* q) -> char32_t {
+    return big_endian ? static_cast<char32_t>(q[0] << 8 | q[1])
+                      : static_cast<char32_t>(q[1] << 8 | q[0]);
+  };
+  std::string out;
+  out.reserve(static_cast<size_t>(end - p) * 3 / 2);
+  while (p < end) {
+    char32_t cp = unit(p);
+    p += 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (p == end) return std::nullopt;
+      const char32_t low = unit(p);
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      p += 2;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return std::nullopt;
+    }
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
+void normalize_line_breaks(std::string& text) {
+  char* data = text.data();
+  const size_t size = text.size();
+  const void* first = std::memchr(data, '\r', size);
+  if (!first) return;
+  size_t read = static_cast<size_t>(static_cast<const char*>(first) - data);
+  size_t write = read;
+  while (read < size) {
+    const char* cr = static_cast<const char*>(std::memchr(data + read, '\r', size - read));
+    const size_t stop = cr ? static_cast<size_t>(cr - data) : size;
+    if (stop > read) {
+      std::memmove(data + write, data + read, stop - read);
+      write += stop - read;
+    }
+    if (!cr) break;
+    data[write++] = '\n';
+    read = stop + 1;
+    if (read < size && data[read] == '\n') ++read;
+  }
+  text.resize(write);
+}
+
+std::optional<DecodedText> decode_by_read_order(std::string bytes) {
+  if (is_strict_utf8(bytes)) {
+    normalize_line_breaks(bytes);
+    return DecodedText{std::move(bytes), Encoding::utf8};
+  }
+  using Attempt = std::optional<std::string> (*)(std::string_view);
+  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {
+      {Encoding::gbk, decode_gbk}, {Encoding::gb2312, decode_gb2312}, {Encoding::utf16, decode_utf16}};
+  for (const auto& [encoding, attempt] : kFallbacks) {
+    if (auto text = attempt(bytes)) {
+      normalize_line_breaks(*text);
+      return DecodedText{std::move(*text), encoding};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillmere

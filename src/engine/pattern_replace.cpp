@@ -1,0 +1,187 @@
+// Pattern rules over PCRE2: multi-line, dot-all, Unicode classes, JIT where available.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "engine/pattern_replace.h"
+
+#include <pcre2.h>
+
+#include "engine/chinese_numerals.h"
+#include "engine/substitution_template.h"
+
+namespace quillmere {
+
+namespace {
+
+// Bounds for runaway backtracking: a pattern that needs more than this on one match
+// attempt fails the file instead of hanging the run.
+constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr uint32_t kDepthLimit = 1'000'000;
+constexpr uint32_t kHeapLimitKiB = 512 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 64 * 1024 * 1024;
+
+std::string pcre2_message(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int n = pcre2_get_error_message(code, buffer, sizeof buffer);
+  if (n < 0) return "PCRE2 error " + std::to_string(code);
+  return std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+}
+
+std::string describe_match_failure(int code) {
+  switch (code) {
+    case PCRE2_ERROR_MATCHLIMIT:
+    case PCRE2_ERROR_DEPTHLIMIT:
+    case PCRE2_ERROR_HEAPLIMIT:
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+      return "正则表达式回溯过多，已超出匹配上限 (" + pcre2_message(code) + ")";
+    default:
+      return "正则匹配失败 (" + pcre2_message(code) + ")";
+  }
+}
+
+template <typename T, void (*Free)(T*)>
+struct Pcre2Deleter {
+  void operator()(T* p) const { Free(p); }
+};
+template <typename T, void (*Free)(T*)>
+using Pcre2Ptr = std::unique_ptr<T, Pcre2Deleter<T, Free>>;
+
+}  // namespace
+
+bool is_numbering_template(std::string_view replace) {
+  return replace.find("{counter}") != std::string_view::npos ||
+         replace.find("{countzhcn}") != std::string_view::npos;
+}
+
+std::string replace_with_counter(std::string_view replace, long long n) {
+  std::string out;
+  for (const TemplatePiece& piece : parse_numbering_template(replace)) {
+    switch (piece.kind) {
+      case TemplatePiece::Kind::counter: out += std::to_string(n); break;
+      case TemplatePiece::Kind::counter_chinese: out += number_to_chinese(n); break;
+      default: out += piece.text; break;
+    }
+  }
+  return out;
+}
+
+struct PatternRule::Impl {
+  Pcre2Ptr<pcre2_code, pcre2_code_free> code;
+  Pcre2Ptr<pcre2_match_data, pcre2_match_data_free> match_data;
+  Pcre2Ptr<pcre2_match_context, pcre2_match_context_free> match_context;
+  Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> jit_stack;
+  ParsedTemplate pieces;
+  bool numbering = false;
+
+  void expand(std::string& out, std::string_view subject, const PCRE2_SIZE* ovector, int pairs,
+              long long number) const {
+    for (const TemplatePiece& piece : pieces) {
+      switch (piece.kind) {
+        case TemplatePiece::Kind::literal: out += piece.text; break;
+        case TemplatePiece::Kind::counter: out += std::to_string(number); break;
+        case TemplatePiece::Kind::counter_chinese: out += number_to_chinese(number); break;
+        case TemplatePiece::Kind::group: {
+          if (piece.group >= pairs) break;  // took no part in the match
+          const PCRE2_SIZE start = ovector[2 * piece.group];
+          const PCRE2_SIZE end = ovector[2 * piece.group + 1];
+          if (start == PCRE2_UNSET || end < start) break;
+          out.append(subject.substr(start, end - start));
+          break;
+        }
+      }
+    }
+  }
+};
+
+PatternRule::PatternRule(const Rule& rule) : impl_(std::make_unique<Impl>()) {
+  Pcre2Ptr<pcre2_compile_context, pcre2_compile_context_free> compile_context(
+      pcre2_compile_context_create(nullptr));
+  pcre2_set_newline(compile_context.get(), PCRE2_NEWLINE_LF);
+  constexpr uint32_t kOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL |
+                                PCRE2_ALT_CIRCUMFLEX;
+  int error = 0;
+  PCRE2_SIZE error_offset = 0;
+  impl_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rule.find.data()),
+                                  rule.find.size(), kOptions, &error, &error_offset,
+                                  compile_context.get()));
+  if (!impl_->code) {
+    throw PatternError("正则表达式无效: " + pcre2_message(error) + " (位置 " +
+                       std::to_string(error_offset) + ")");
+  }
+  pcre2_code* code = impl_->code.get();
+  const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+
+  impl_->numbering = is_numbering_template(rule.replace);
+  if (impl_->numbering) {
+    impl_->pieces = parse_numbering_template(rule.replace);
+  } else {
+    uint32_t capture_count = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
+    impl_->pieces = parse_substitution_template(
+        rule.replace, static_cast<int>(capture_count), [code](std::string_view name) {
+          const std::string key(name);
+          const int n = pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(key.c_str()));
+          return n < 0 ? -1 : n;
+        });
+  }
+
+  impl_->match_data.reset(pcre2_match_data_create_from_pattern(code, nullptr));
+  impl_->match_context.reset(pcre2_match_context_create(nullptr));
+  pcre2_match_context* context = impl_->match_context.get();
+  pcre2_set_match_limit(context, kMatchLimit);
+  pcre2_set_depth_limit(context, kDepthLimit);
+  pcre2_set_heap_limit(context, kHeapLimitKiB);
+  if (jit) {
+    impl_->jit_stack.reset(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
+    if (impl_->jit_stack) pcre2_jit_stack_assign(context, nullptr, impl_->jit_stack.get());
+  }
+  if (!impl_->match_data || !context) throw PatternError("内存不足");
+}
+
+PatternRule::~PatternRule() = default;
+PatternRule::PatternRule(PatternRule&&) noexcept = default;
+PatternRule& PatternRule::operator=(PatternRule&&) noexcept = default;
+
+std::optional<std::string> PatternRule::apply(std::string_view text) {
+  const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  pcre2_match_data* match_data = impl_->match_data.get();
+  std::string out;
+  bool matched = false;
+  size_t copied_to = 0;  // text before this offset is in out already
+  size_t offset = 0;
+  uint32_t options = 0;
+  long long number = 1;
+  while (offset <= text.size()) {
+    // The working text is valid UTF-8 by construction, so the check is skipped: it would
+    // otherwise rescan the whole text on every call.
+    const int rc = pcre2_match(impl_->code.get(), subject, text.size(), offset,
+                               options | PCRE2_NO_UTF_CHECK, match_data,
+                               impl_->match_context.get());
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) throw PatternError(describe_match_failure(rc));
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
+    const size_t start = ovector[0];
+    const size_t end = ovector[1];
+    if (start < copied_to || end < start) throw PatternError("不支持的匹配结果 (\\K 的用法)");
+    if (!matched) {
+      out.reserve(text.size() + text.size() / 16);
+      matched = true;
+    }
+    out.append(text.substr(copied_to, start - copied_to));
+    impl_->expand(out, text, ovector, rc, number++);
+    copied_to = end;
+    // After an empty match the next one must not be empty at the same place; after a
+    // non-empty match an empty one right at its end is allowed.
+    options = start == end ? PCRE2_NOTEMPTY_ATSTART : 0;
+    offset = end;
+  }
+  if (!matched) return std::nullopt;
+  out.append(text.substr(copied_to));
+  return out;
+}
+
+std::string replace_pattern(std::string_view text, const Rule& rule) {
+  PatternRule compiled(rule);
+  auto replaced = compiled.apply(text);
+  return replaced ? std::move(*replaced) : std::string(text);
+}
+
+}  // namespace quillmere
