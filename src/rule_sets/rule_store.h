@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "engine/rule.h"
+#include "rule_sets/rule_file_names.h"
 #include "rule_sets/rule_rows.h"
 
 namespace quillmere {
-
-inline constexpr std::string_view kDefaultRuleFile = "txtmd.json";
-inline constexpr std::string_view kLastImportRecordFile = "last_config.json";
 
 struct RuleListCallbacks {
   // All rows of the rule list, top to bottom.

@@ -1,0 +1,26 @@
+// Keeping the bytes of a rule file that failed to load, before anything writes over it.
+#include "rule_sets/rule_file_backup.h"
+
+#include "engine/file_io.h"
+
+namespace quillmere {
+
+std::string back_up_file_bytes(const std::string& path, std::string_view bytes) {
+  for (int number = 0; number < 1000; ++number) {
+    const std::string candidate =
+        path + ".bak" + (number == 0 ? std::string() : "." + std::to_string(number));
+    if (path_exists(candidate)) {
+      if (is_directory(candidate)) continue;
+      try {
+        if (read_file_bytes(candidate) == bytes) return candidate;
+      } catch (const FileError&) {
+        // An unreadable backup is left alone; try the next name.
+      }
+      continue;
+    }
+    if (create_file_exclusively(candidate, bytes)) return candidate;
+  }
+  throw FileError("无法备份 " + path + ": 备份文件名已用尽");
+}
+
+}  // namespace quillmere

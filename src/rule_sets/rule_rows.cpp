@@ -1,0 +1,51 @@
+// Rule rows: building them from rules and cutting them back into rules.
+#include "rule_sets/rule_rows.h"
+
+namespace quillmere {
+
+std::string rule_row(const Rule& rule) {
+  std::string row;
+  row.reserve(rule.find.size() + kRuleRowSeparator.size() + rule.replace.size());
+  row.append(rule.find).append(kRuleRowSeparator).append(rule.replace);
+  return row;
+}
+
+std::vector<std::string> rule_rows(const RuleSet& rules) {
+  std::vector<std::string> rows;
+  rows.reserve(rules.size());
+  for (const Rule& rule : rules) rows.push_back(rule_row(rule));
+  return rows;
+}
+
+std::vector<std::string> cut_rule_row(std::string_view row) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = row.find(kRuleRowSeparator, start);
+    if (at == std::string_view::npos) break;
+    pieces.emplace_back(row.substr(start, at - start));
+    start = at + kRuleRowSeparator.size();
+  }
+  pieces.emplace_back(row.substr(start));
+  return pieces;
+}
+
+std::optional<Rule> rule_from_row(std::string_view row) {
+  std::vector<std::string> pieces = cut_rule_row(row);
+  if (pieces.size() != 2) return std::nullopt;
+  return Rule{std::move(pieces[0]), std::move(pieces[1])};
+}
+
+RuleSet get_current_rules(const std::vector<std::string>& rows, const MessageBoxFn& error_box) {
+  RuleSet rules;
+  for (const std::string& row : rows) {
+    if (std::optional<Rule> rule = rule_from_row(row)) {
+      rules.push_back(std::move(*rule));
+    } else {
+      error_box("错误", "规则格式不正确: " + row);
+    }
+  }
+  return rules;
+}
+
+}  // namespace quillmere
