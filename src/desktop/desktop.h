@@ -12,14 +12,17 @@ using ConsoleLine = std::function<void(const std::string&)>;
 
 // Makes sure a shortcut to this program is on the user's desktop; never inspects or
 // touches an existing one. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
+// Windows: "Quillmere.lnk"; elsewhere an executable "Quillmere.desktop" launcher.
 void create_shortcut(const ConsoleLine& console);
 
-// The icon file "3232.ico": beside the installed resources, else relative to the working
-// directory. Returns its path, or nothing when no icon file can be found.
+// The icon file "3232.ico", looked for in the installed resources (found from the
+// executable's folder), then beside the executable, then in the working directory.
+// Returns its absolute path, or nothing when no icon file can be found.
 std::optional<std::string> locate_icon_file();
 
 // The address the "使用说明" button opens: the address fixed at build time, or, when
 // that is empty, the usage page that ships with the program (as a file address).
+// Empty when neither exists.
 std::string usage_page_address();
 
 // Opens an address or a folder with the desktop's default handler, without waiting for

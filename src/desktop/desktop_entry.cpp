@@ -1,0 +1,158 @@
+// Desktop folder lookup through user-dirs.dirs, and the text of the desktop launcher.
+#ifndef _WIN32
+
+#include "desktop/desktop_entry.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace quillmere::desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDesktopKey = "XDG_DESKTOP_DIR";
+
+std::string_view trim_left(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+// The path one line assigns to XDG_DESKTOP_DIR, or nothing for any other line.
+std::optional<fs::path> desktop_assignment(std::string_view line, const fs::path& home) {
+  line = trim_left(line);
+  if (!line.starts_with(kDesktopKey)) return std::nullopt;
+  line = trim_left(line.substr(kDesktopKey.size()));
+  if (!line.starts_with('=')) return std::nullopt;
+  line = trim_left(line.substr(1));
+  if (!line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+
+  std::string value;
+  bool closed = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size()) {
+      value += line[++i];
+    } else if (line[i] == '"') {
+      closed = true;
+      break;
+    } else {
+      value += line[i];
+    }
+  }
+  if (!closed) return std::nullopt;
+
+  constexpr std::string_view kHome = "$HOME";
+  if (value.starts_with(kHome)) {
+    const std::string_view rest = std::string_view(value).substr(kHome.size());
+    if (rest.empty()) return home;
+    if (!rest.starts_with('/')) return std::nullopt;
+    return home / rest.substr(1);
+  }
+  if (value.starts_with('/')) return fs::path(value);
+  return std::nullopt;
+}
+
+fs::path home_folder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && *found->pw_dir != '\0') {
+    return found->pw_dir;
+  }
+  throw std::runtime_error("the home folder is unknown (HOME is not set)");
+}
+
+}  // namespace
+
+std::optional<fs::path> desktop_folder_from_user_dirs(std::string_view user_dirs_text,
+                                                      const fs::path& home) {
+  std::optional<fs::path> folder;
+  while (!user_dirs_text.empty()) {
+    const auto end = user_dirs_text.find('\n');
+    const std::string_view line = user_dirs_text.substr(0, end);
+    user_dirs_text.remove_prefix(end == std::string_view::npos ? user_dirs_text.size() : end + 1);
+    if (auto assigned = desktop_assignment(line, home)) folder = std::move(assigned);
+  }
+  return folder;
+}
+
+fs::path configured_desktop_folder() {
+  const fs::path home = home_folder();
+  fs::path config = home / ".config";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') config = xdg;
+
+  std::ifstream in(config / "user-dirs.dirs", std::ios::binary);
+  if (in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (auto folder = desktop_folder_from_user_dirs(text.str(), home)) return *folder;
+  }
+  return home / "Desktop";
+}
+
+std::string quote_exec_argument(std::string_view argument) {
+  std::string quoted = "\"";
+  for (char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (c == '%') {
+      quoted += "%%";  // a lone % would start a field code
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string escape_entry_value(std::string_view value) {
+  std::string escaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\') {
+      escaped += "\\\\";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else if (c == ' ' && i == 0) {
+      escaped += "\\s";  // leading white space would be taken for padding
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string desktop_entry_text(const fs::path& exe, const std::optional<fs::path>& icon) {
+  std::string text =
+      "[Desktop Entry]\n"
+      "Type=Application\n"
+      "Version=1.0\n"
+      "Name=Quillmere\n"
+      "Comment=Quillmere\n";
+  text += "Exec=" + escape_entry_value(quote_exec_argument(exe.string())) + "\n";
+  text += "Path=" + escape_entry_value(exe.parent_path().string()) + "\n";
+  if (icon) text += "Icon=" + escape_entry_value(icon->string()) + "\n";
+  text += "Terminal=false\n";
+  text += "Categories=Utility;TextTools;\n";
+  return text;
+}
+
+}  // namespace quillmere::desktop
+
+#endif  // !_WIN32

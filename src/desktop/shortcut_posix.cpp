@@ -1,0 +1,83 @@
+// The desktop shortcut on Linux: an executable "Quillmere.desktop" launcher.
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "desktop/desktop.h"
+#include "desktop/desktop_entry.h"
+#include "desktop/own_executable.h"
+#include "desktop/resource_lookup.h"
+
+namespace quillmere::desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::runtime_error system_failure(const std::string& what, const fs::path& path, int error) {
+  return std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// Creates `path` holding `text`, executable by its owner. Returns false, and touches
+// nothing, when something of that name already exists (a dangling link included).
+bool create_new_file(const fs::path& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw system_failure("cannot create", path, errno);
+  }
+  int error = 0;
+  for (std::size_t done = 0; done < text.size() && error == 0;) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      error = errno;
+    }
+  }
+  struct stat info {};
+  if (error == 0 && ::fstat(fd, &info) == 0 && (info.st_mode & S_IXUSR) == 0 &&
+      ::fchmod(fd, (info.st_mode & 07777) | S_IXUSR) != 0) {
+    error = errno;
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    // A half-written launcher would count as existing at every later start.
+    ::unlink(path.c_str());
+    throw system_failure("cannot write", path, error);
+  }
+  return true;
+}
+
+}  // namespace
+
+void create_shortcut(const ConsoleLine& console) {
+  try {
+    const fs::path desktop = configured_desktop_folder();
+    std::error_code ec;
+    if (!fs::is_directory(desktop, ec)) {
+      throw std::runtime_error("no desktop folder at " + desktop.string());
+    }
+    const fs::path launcher = desktop / kLauncherFileName;
+    if (!fs::exists(fs::symlink_status(launcher, ec))) {
+      const fs::path exe = own_executable_file();
+      create_new_file(launcher, desktop_entry_text(exe, find_icon_file(exe.parent_path())));
+    }
+    console("快捷方式创建成功");
+  } catch (const std::exception& failure) {
+    console(std::string("创建快捷方式失败: ") + failure.what());
+  }
+}
+
+}  // namespace quillmere::desktop
+
+#endif  // !_WIN32
