@@ -3,7 +3,7 @@
 # Idempotent: packages already present are left alone, and the package lists are
 # refreshed only when something has to be installed.
 #
-# usage: scripts/setup.sh [build|test|bench|gui]...   (default: test)
+# usage: scripts/setup.sh [build|test|bench|gui|windows]...   (default: test)
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
@@ -11,6 +11,9 @@ build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
 gui_pkgs=(fonts-wqy-microhei)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils)
 bench_pkgs=(time python3 sed sd)
+windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+              wine wine64 xvfb xauth dpkg-dev make cmake ninja-build pkg-config
+              nlohmann-json3-dev googletest)
 
 want=()
 [ $# -eq 0 ] && set -- test
@@ -20,7 +23,8 @@ for group in "$@"; do
     gui)   want+=("${build_pkgs[@]}" "${gui_pkgs[@]}") ;;
     test)  want+=("${build_pkgs[@]}" "${gui_pkgs[@]}" "${test_pkgs[@]}") ;;
     bench) want+=("${build_pkgs[@]}" "${bench_pkgs[@]}") ;;
-    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench)" >&2; exit 2 ;;
+    windows) want+=("${windows_pkgs[@]}") ;;
+    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench, windows)" >&2; exit 2 ;;
   esac
 done
 
