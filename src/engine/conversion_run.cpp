@@ -53,9 +53,8 @@ std::optional<std::string> apply_all(const std::string& unchanged, const RuleSet
       if (auto replaced = compiled.get(i, rule).apply(current)) working = std::move(*replaced);
     } else if (working) {
       replace_plain(*working, rule.find, rule.replace);
-    } else if (find_text(unchanged, rule.find) != std::string::npos) {
-      working = unchanged;
-      replace_plain(*working, rule.find, rule.replace);
+    } else {
+      working = replace_plain_copy(unchanged, rule.find, rule.replace);
     }
   }
   return working;

@@ -1,6 +1,7 @@
 // Reading input files: strict UTF-8, GBK and GB2312 through tables, UTF-16, line breaks.
 #include "engine/decoding.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,9 +39,9 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// A double-byte table with each entry's UTF-8 form ready to copy: the low byte holds the
-// length (0 for invalid, 0xFF for a lead byte), the upper three bytes the UTF-8 bytes
-// for code points below U+10000, which is all that GBK and GB2312 hold.
+// A double-byte table with each entry's UTF-8 form ready to copy: the low three bytes
+// hold the UTF-8 bytes (GBK and GB2312 hold only code points below U+10000), the top
+// byte the length: 0 for bytes that do not decode, kLead for a lead byte.
 class DbcsDecoder {
  public:
   explicit DbcsDecoder(DbcsCharset charset) {
@@ -50,42 +51,50 @@ class DbcsDecoder {
   }
 
   std::optional<std::string> decode(std::string_view bytes) const {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = p + bytes.size();
+    // Two bytes never grow beyond three; a single high byte can become three.
+    std::string out(bytes.size() + bytes.size() / 2 + 8, '\0');
+    size_t w = 0;
     while (p < end) {
-      const unsigned char* run = p;
-      while (end - p >= 8 && all_ascii8(p)) p += 8;
-      while (p < end && *p < 0x80) ++p;
-      if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-      if (p == end) break;
+      if (out.size() - w < 16) out.resize(out.size() + out.size() / 2 + 16);
+      char* dst = out.data() + w;
+      if (end - p >= 8 && all_ascii8(p)) {
+        // Output room for eight bytes is there: each earlier byte left at least one spare.
+        std::memcpy(dst, p, 8);
+        p += 8;
+        w += 8;
+        continue;
+      }
       uint32_t entry = packed_[*p];
-      if ((entry & 0xFF) == 0xFF) {
+      if (entry >> 24 == kLead) {
         if (end - p < 2) return std::nullopt;
         entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
         p += 2;
       } else {
         ++p;
       }
-      const unsigned length = entry & 0xFF;
+      const unsigned length = entry >> 24;
       if (length == 0) return std::nullopt;
-      const char utf8[3] = {static_cast<char>(entry >> 8), static_cast<char>(entry >> 16),
-                            static_cast<char>(entry >> 24)};
-      out.append(utf8, length);
+      std::memcpy(dst, &entry, 4);  // little-endian: the UTF-8 bytes come first
+      w += length;
     }
+    out.resize(w);
     return out;
   }
 
  private:
+  static constexpr uint32_t kLead = 0xFF;
+  static_assert(std::endian::native == std::endian::little, "packed entries are copied as bytes");
+
   static uint32_t pack(char32_t cp) {
-    if (cp == kLeadByte) return 0xFF;
+    if (cp == kLeadByte) return kLead << 24;
     if (cp == kInvalidChar || cp >= 0x10000 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     std::string utf8;
     append_utf8(utf8, cp);
-    uint32_t entry = static_cast<uint32_t>(utf8.size());
+    uint32_t entry = static_cast<uint32_t>(utf8.size()) << 24;
     for (size_t i = 0; i < utf8.size(); ++i)
-      entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * (i + 1));
+      entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * i);
     return entry;
   }
 
@@ -112,41 +121,6 @@ const char* encoding_name(Encoding e) {
     case Encoding::utf16: return "utf-16";
   }
   return "?";
-}
-
-bool is_strict_utf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* end = p + bytes.size();
-  while (p < end) {
-    while (end - p >= 8 && all_ascii8(p)) p += 8;
-    if (p == end) break;
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;  // no overlong forms
-      if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;  // no overlong forms
-      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) <= need) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (size_t i = 2; i <= need; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
-    p += need + 1;
-  }
-  return true;
 }
 
 std::optional<std::string> decode_gbk(std::string_view bytes) { return gbk_decoder().decode(bytes); }

@@ -1,0 +1,168 @@
+// Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
+//
+// Large inputs go through a vectorised check (16 bytes at a time with SSSE3, after the
+// lookup-table method of Keiser and Lemire); the scalar check handles the rest and
+// machines without SSSE3.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "engine/decoding.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define QUILLMERE_HAVE_SSSE3_PATH 1
+#endif
+
+namespace quillmere {
+
+namespace {
+
+bool all_ascii8(const unsigned char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
+bool is_strict_utf8_scalar(const unsigned char* p, const unsigned char* end) {
+  while (p < end) {
+    while (end - p >= 8 && all_ascii8(p)) p += 8;
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;  // no overlong forms
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;  // no overlong forms
+      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    if (static_cast<size_t>(end - p) <= need) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (size_t i = 2; i <= need; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += need + 1;
+  }
+  return true;
+}
+
+#ifdef QUILLMERE_HAVE_SSSE3_PATH
+
+// Error classes, one bit each, looked up from the high and low nibbles of a byte and
+// the high nibble of the byte after it.
+constexpr uint8_t kTooShort = 1 << 0;   // lead byte followed by a non-continuation
+constexpr uint8_t kTooLong = 1 << 1;    // ASCII followed by a continuation
+constexpr uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr uint8_t kTooLarge1000 = 1 << 6;
+constexpr uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
+constexpr uint8_t kTwoConts = 1 << 7;   // two continuations in a row
+constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+__attribute__((target("ssse3"))) inline __m128i lookup16(__m128i nibbles, __m128i table) {
+  return _mm_shuffle_epi8(table, nibbles);
+}
+
+__attribute__((target("ssse3"))) inline __m128i high_nibbles(__m128i v) {
+  return _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
+}
+
+// Validates [p, p + blocks * 16); returns the state needed to finish the check.
+__attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p, size_t blocks) {
+  const __m128i byte_1_high_table = _mm_setr_epi8(
+      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+      kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+      kTooShort | kOverlong3 | kSurrogate,
+      static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
+  const __m128i byte_1_low_table = _mm_setr_epi8(
+      static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
+      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry),
+      static_cast<char>(kCarry), static_cast<char>(kCarry | kTooLarge),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000 | kSurrogate),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000));
+  const __m128i byte_2_high_table = _mm_setr_epi8(
+      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 |
+                        kOverlong4),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge), kTooShort,
+      kTooShort, kTooShort, kTooShort);
+
+  __m128i error = _mm_setzero_si128();
+  __m128i previous = _mm_setzero_si128();
+  for (size_t i = 0; i < blocks; ++i, p += 16) {
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(input) == 0 &&
+        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(0), previous)) == 0) {
+      // All ASCII and nothing open from the block before.
+      previous = input;
+      continue;
+    }
+    const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
+    const __m128i special = _mm_and_si128(
+        _mm_and_si128(lookup16(high_nibbles(prev1), byte_1_high_table),
+                      lookup16(_mm_and_si128(prev1, _mm_set1_epi8(0x0F)), byte_1_low_table)),
+        lookup16(high_nibbles(input), byte_2_high_table));
+    const __m128i prev2 = _mm_alignr_epi8(input, previous, 14);
+    const __m128i prev3 = _mm_alignr_epi8(input, previous, 13);
+    const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m128i must23 =
+        _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+    error = _mm_or_si128(error, _mm_xor_si128(must23, special));
+    previous = input;
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool has_ssse3() {
+  static const bool supported = __builtin_cpu_supports("ssse3");
+  return supported;
+}
+
+#endif  // QUILLMERE_HAVE_SSSE3_PATH
+
+}  // namespace
+
+bool is_strict_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* end = p + bytes.size();
+#ifdef QUILLMERE_HAVE_SSSE3_PATH
+  if (bytes.size() >= 64 && has_ssse3()) {
+    const size_t blocks = bytes.size() / 16;
+    if (!check_blocks_ssse3(p, blocks)) return false;
+    // A character that runs past the last block is checked again in full from its lead
+    // byte: the vector check only saw its beginning.
+    const unsigned char* tail = p + blocks * 16;
+    for (int back = 0; back < 3 && tail > p && (tail[-1] & 0xC0) == 0x80; ++back) --tail;
+    if (tail > p && tail[-1] >= 0xC0) --tail;
+    return is_strict_utf8_scalar(tail, end);
+  }
+#endif
+  return is_strict_utf8_scalar(p, end);
+}
+
+}  // namespace quillmere

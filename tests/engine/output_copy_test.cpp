@@ -1,0 +1,58 @@
+// Output copies: their names and their bytes.
+#include "engine/output_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+TEST(OutputCopyPath, StemPlusOkPlusExtension) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {R"(D:\docs\notes.txt)", R"(D:\docs\notesOK.txt)"},
+      {R"(D:\docs\backup.tar.gz)", R"(D:\docs\backup.tarOK.gz)"},
+      {R"(D:\docs\README)", R"(D:\docs\READMEOK)"},
+      {R"(D:\docs\.env)", R"(D:\docs\.envOK)"},
+      {R"(D:\docs\v1.2\list)", R"(D:\docs\v1.2\listOK)"},
+      {R"(D:\a\xOK.txt)", R"(D:\a\xOKOK.txt)"},
+      {"/home/u/v1.2/list", "/home/u/v1.2/listOK"},
+      {"/home/u/书.md", "/home/u/书OK.md"},
+      {"D:/mixed\\dir.d/file", "D:/mixed\\dir.d/fileOK"},
+      {"dir.d\\file", "dir.d\\fileOK"},
+      {"..", "..OK"},
+      {"...x", "...xOK"},
+      {"..a.b", "..aOK.b"},
+      {"name.", "nameOK."},
+      {"plain", "plainOK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(output_copy_path(c.in), c.out) << c.in;
+}
+
+TEST(OutputCopyBytes, Utf8WithCrLfAndNothingElse) {
+  testing::TempDir dir;
+  struct Case {
+    std::string text, bytes;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a\nb", "a\r\nb"},
+      {"中\n\n", "中\r\n\r\n"},
+      {"\xEF\xBB\xBF" "x\n", "\xEF\xBB\xBF" "x\r\n"},
+      {std::string(3 << 20, 'x') + "\n" + std::string(10, 'y'),  // lines beyond one chunk
+       std::string(3 << 20, 'x') + "\r\n" + std::string(10, 'y')},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("out.txt");
+    testing::write_bytes(path, "old content that must be replaced entirely");
+    write_output_copy(path, c.text);
+    EXPECT_EQ(testing::read_bytes(path), c.bytes) << c.text.size();
+  }
+}
+
+}  // namespace
+}  // namespace quillmere

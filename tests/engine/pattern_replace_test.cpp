@@ -1,0 +1,125 @@
+// Pattern rules: scanning, templates, numbering, Unicode classes and runaway patterns.
+#include "engine/pattern_replace.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quillmere {
+namespace {
+
+struct Case {
+  std::string find, replace, text, out;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(replace_pattern(c.text, {c.find, c.replace}), c.out)
+        << "pattern " << c.find << " template " << c.replace << " on "
+        << testing::PrintToString(c.text);
+  }
+}
+
+TEST(PatternScanning, EmptyMatchesAnchorsAndFlags) {
+  expect_cases({
+      {"x*", "-", "abxd", "-a-b--d-"},
+      {"^", "> ", "a\nb\n", "> a\n> b\n> "},      // also after a final LF
+      {"^", "> ", "a\nb", "> a\n> b"},
+      {"$", ";", "a\nb\n", "a;\nb;\n;"},
+      {"$", ";", "", ";"},
+      {"a.c", "X", "a\nc", "X"},                   // dot-all
+      {"^b", "X", "a\nb", "a\nX"},                 // multi-line
+      {"\\r\\n", "X", "a\nb", "a\nb"},             // the working text holds no CR
+      {"(?<=a)b", "X", "abab", "aXaX"},            // look-behind sees the text before
+      {"b(?=c)", "X", "abcb", "aXcb"},
+      {"A", "x", "aA", "ax"},                      // case-sensitive
+      {"(?i)a", "x", "aA", "xx"},                  // inline flags
+      {"nothing", "x", "text", "text"},
+      {"a|", "-", "ab", "--b-"},
+  });
+}
+
+TEST(PatternScanning, UnicodeClasses) {
+  expect_cases({
+      {"\\w+", "W", "中文 café_1", "W W"},
+      {"\\d+", "D", "１２３ and ٣٤ and 56", "D and D and D"},
+      {"\\s", "_", "a\u3000b\u00a0c\td", "a_b_c_d"},
+      {"\\b", "|", "中文 ab", "|中文| |ab|"},
+      {"[一-龥]+", "X", "甲乙ab丁", "XabX"},
+      {"😀+", "E", "a😀😀b", "aEb"},
+  });
+}
+
+TEST(SubstitutionTemplate, GroupsAndEscapes) {
+  expect_cases({
+      {"\\w+", "\\g<0>\\g<0>", "ab cd", "abab cdcd"},
+      {"(a)|b", "[\\1]", "ab", "[a][]"},          // a group that took no part: nothing
+      {"(\\d+)-(\\d+)", "\\2-\\1", "1-22", "22-1"},
+      {"(?P<year>\\d{4})", "<\\g<year>>", "in 2026", "in <2026>"},
+      {"(?P<c>.)(?P=c)", "\\g<1>", "aabcc", "abc"},
+      {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", "\\11\\10\\1", "abcdefghijk", "kja"},
+      {"(a)", "\\g<1>0", "a", "a0"},
+      {"x", "\\n\\t\\\\\\r", "x", "\n\t\\\r"},
+      {"x", "\\f\\v\\a\\b", "x", "\f\v\a\b"},
+      {"x", "\\-\\0\\中\\{", "x", "\\-\\0\\中\\{"},  // other characters stay with their backslash
+  });
+}
+
+TEST(SubstitutionTemplate, ErrorsFailTheRule) {
+  const Case bad[] = {
+      {"x", "\\d", "", ""},        // backslash before another ASCII letter
+      {"x", "\\q", "", ""},
+      {"x", "a\\", "", ""},        // lone trailing backslash
+      {"(x)", "\\2", "", ""},      // group the pattern does not have
+      {"x", "\\g<1>", "", ""},
+      {"(?P<a>x)", "\\g<b>", "", ""},
+      {"x", "\\g<", "", ""},
+      {"x", "\\g1", "", ""},
+      {"x", "\\g<>", "", ""},
+      {"(", "y", "", ""},           // invalid pattern
+      {"a{2,1}", "y", "", ""},
+      {"(?<=a+)b", "y", "", ""},    // look-behind of variable width
+  };
+  for (const Case& c : bad) {
+    EXPECT_THROW(PatternRule({c.find, c.replace}), PatternError) << c.find << " " << c.replace;
+  }
+  // Template errors are found even when nothing would match.
+  EXPECT_THROW(replace_pattern("no match here", {"zzz", "\\q"}), PatternError);
+}
+
+TEST(Numbering, CountsMatchesInBothForms) {
+  std::string chapters, renumbered;
+  for (int i = 1; i <= 101; ++i) {
+    chapters += "第" + std::to_string(i) + "章 标题\n正文\n";
+  }
+  const std::string out = replace_pattern(chapters, {"^第.+?章", "第{countzhcn}章"});
+  EXPECT_NE(out.find("第一章 标题\n正文\n第二章"), std::string::npos);
+  EXPECT_NE(out.find("第十章 标题\n正文\n第十一章"), std::string::npos);
+  EXPECT_NE(out.find("第九十九章 标题\n正文\n第100章 标题\n正文\n第101章"), std::string::npos);
+  expect_cases({
+      {"x", "({counter}) {countzhcn}", "x x x", "(1) 一 (2) 二 (3) 三"},
+      {"(x)", "\\1{counter}", "xx", "\\11\\12"},      // no group references here
+      {"x", "{counter}{counter}", "xx", "1122"},
+      {"x", "{countzhcn", "x", "{countzhcn"},         // not a placeholder: a template
+      {"x*", "{counter}", "ab", "1a2b3"},
+  });
+  EXPECT_EQ(replace_with_counter("{counter}-{countzhcn}", 21), "21-二十一");
+}
+
+TEST(RunawayPatterns, FailInsteadOfHanging) {
+  const std::string text = std::string(40, 'a') + "b\n" + std::string(5000, 'a');
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(replace_pattern(text, {"(a+)+$", "x"}), PatternError);
+  EXPECT_THROW(replace_pattern(text, {"(a|aa)+$", "x"}), PatternError);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(seconds.count(), 10.0);
+}
+
+TEST(RunawayPatterns, LongLegitimateMatchesStillWork) {
+  const std::string text = "<" + std::string(2'000'000, 'x') + ">\n";
+  EXPECT_EQ(replace_pattern(text, {"<.+?>", "[]"}), "[]\n");
+  EXPECT_EQ(replace_pattern(text, {"<(x|y)*>", "[]"}), "[]\n");
+}
+
+}  // namespace
+}  // namespace quillmere
