@@ -1,6 +1,8 @@
 // Keeping the bytes of a rule file that failed to load, before anything writes over it.
 #include "rule_sets/rule_file_backup.h"
 
+#include <filesystem>
+
 #include "engine/file_io.h"
 
 namespace quillmere {
@@ -18,7 +20,14 @@ std::string back_up_file_bytes(const std::string& path, std::string_view bytes) 
       }
       continue;
     }
-    if (create_file_exclusively(candidate, bytes)) return candidate;
+    try {
+      if (create_file_exclusively(candidate, bytes)) return candidate;
+    } catch (const FileError&) {
+      // Do not leave a cut-off copy behind under the backup's name.
+      std::error_code ec;
+      std::filesystem::remove(native_path(candidate), ec);
+      throw;
+    }
   }
   throw FileError("无法备份 " + path + ": 备份文件名已用尽");
 }

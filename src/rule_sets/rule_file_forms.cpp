@@ -28,14 +28,29 @@ void append_u_escape(std::string& out, unsigned value) {
 
 bool append_short_escape(std::string& out, char32_t c) {
   switch (c) {
-    case '"': out += "\\\""; return true;
-    case '\\': out += "\\\\"; return true;
-    case '\b': out += "\\b"; return true;
-    case '\f': out += "\\f"; return true;
-    case '\n': out += "\\n"; return true;
-    case '\r': out += "\\r"; return true;
-    case '\t': out += "\\t"; return true;
-    default: return false;
+    case '"':
+      out += "\\\"";
+      return true;
+    case '\\':
+      out += "\\\\";
+      return true;
+    case '\b':
+      out += "\\b";
+      return true;
+    case '\f':
+      out += "\\f";
+      return true;
+    case '\n':
+      out += "\\n";
+      return true;
+    case '\r':
+      out += "\\r";
+      return true;
+    case '\t':
+      out += "\\t";
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -69,7 +84,9 @@ void append_string(std::string& out, std::string_view text, Escaping escaping) {
   out += '"';
 }
 
-void append_indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 4, ' '); }
+void append_indent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 4, ' ');
+}
 
 void append_value(std::string& out, const ordered_json& value, int depth, Escaping escaping) {
   if (value.is_object()) {

@@ -18,8 +18,7 @@ namespace quillmere {
 class RuleFileParseError : public std::runtime_error {
  public:
   enum class Kind { not_utf8, not_json, invalid_rules };
-  RuleFileParseError(Kind kind, const std::string& what)
-      : std::runtime_error(what), kind_(kind) {}
+  RuleFileParseError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
   Kind kind() const { return kind_; }
 
  private:

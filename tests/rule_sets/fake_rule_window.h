@@ -1,0 +1,57 @@
+// A stand-in for the window in rule store tests: the rule list rows and everything shown.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rule_sets/rule_store.h"
+
+namespace quillmere::testing {
+
+struct Box {
+  std::string title;
+  std::string text;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& box) {
+  return out << "[" << box.title << "] " << box.text;
+}
+
+inline std::vector<Box> one_box(const std::string& title, const std::string& text) {
+  return {Box{title, text}};
+}
+
+struct FakeRuleWindow {
+  std::vector<std::string> rows;
+  std::vector<Box> error_boxes;
+  std::vector<Box> info_boxes;
+  std::vector<std::string> statuses;
+  std::vector<std::string> error_lines;
+
+  RuleListCallbacks callbacks() {
+    return {
+        .read_rows = [this] { return rows; },
+        .replace_rows = [this](const std::vector<std::string>& new_rows) { rows = new_rows; },
+        .append_row = [this](const std::string& row) { rows.push_back(row); },
+        .error_box =
+            [this](const std::string& t, const std::string& x) {
+              error_boxes.push_back({t, x});
+            },
+        .info_box =
+            [this](const std::string& t, const std::string& x) {
+              info_boxes.push_back({t, x});
+            },
+        .set_status = [this](const std::string& text) { statuses.push_back(text); },
+        .error_line = [this](const std::string& line) { error_lines.push_back(line); },
+    };
+  }
+
+  bool showed_nothing() const {
+    return error_boxes.empty() && info_boxes.empty() && statuses.empty() && error_lines.empty();
+  }
+};
+
+}  // namespace quillmere::testing

@@ -1,0 +1,146 @@
+// The written forms of rule files and of the record, byte for byte.
+#include "rule_sets/rule_file_forms.h"
+
+#include <gtest/gtest.h>
+
+#include "rule_sets/rule_file_parsing.h"
+
+namespace quillmere {
+namespace {
+
+using nlohmann::ordered_json;
+
+TEST(FullForm, OneRuleLineByLine) {
+  EXPECT_EQ(full_form({{"甲", "乙"}}),
+            "{\r\n"
+            "    \"rules\": [\r\n"
+            "        {\r\n"
+            "            \"find\": \"甲\",\r\n"
+            "            \"replace\": \"乙\"\r\n"
+            "        }\r\n"
+            "    ]\r\n"
+            "}");
+}
+
+TEST(FullForm, EmptyRuleSetIsThreeLines) {
+  EXPECT_EQ(full_form({}), "{\r\n    \"rules\": []\r\n}");
+}
+
+TEST(FullForm, EscapesAsJsonRequiresAndKeepsOtherCharacters) {
+  const std::string find = "q\"b\\s/\n\r\t\b\f\x01\x1f\x7f";
+  const std::string replace = "é中😀\xC2\x85";  // U+0085 is not an ASCII control
+  EXPECT_EQ(full_form({{find, replace}, {"a", "b"}}),
+            "{\r\n"
+            "    \"rules\": [\r\n"
+            "        {\r\n"
+            "            \"find\": \"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\",\r\n"
+            "            \"replace\": \"é中😀\xC2\x85\"\r\n"
+            "        },\r\n"
+            "        {\r\n"
+            "            \"find\": \"a\",\r\n"
+            "            \"replace\": \"b\"\r\n"
+            "        }\r\n"
+            "    ]\r\n"
+            "}");
+}
+
+TEST(FullForm, RefusesTextThatIsNotUtf8) {
+  EXPECT_THROW(full_form({{"a\xFF", "b"}}), RuleFormError);
+  EXPECT_THROW(full_form({{"a", "\xE4\xB8"}}), RuleFormError);
+}
+
+// A document with every kind of value, nested and empty containers, and members in an
+// order that is not alphabetical.
+const char* const kMixedDocument = R"({"zeta": {"b": [], "a": {}}, "rules": [
+    {"replace": "乙\u0007", "find": "甲", "n": [1, -2.5, true, false, null, {"x": "y"}]}],
+    "alpha": "\ud83d\ude00"})";
+
+TEST(AddMergeForm, KeepsEveryMemberInOrderInTheIndentedLayout) {
+  ordered_json document = ordered_json::parse(kMixedDocument);
+  document["rules"].push_back({{"find", "新"}, {"replace", "規"}});
+  EXPECT_EQ(add_merge_form(document),
+            "{\r\n"
+            "    \"zeta\": {\r\n"
+            "        \"b\": [],\r\n"
+            "        \"a\": {}\r\n"
+            "    },\r\n"
+            "    \"rules\": [\r\n"
+            "        {\r\n"
+            "            \"replace\": \"乙\\u0007\",\r\n"
+            "            \"find\": \"甲\",\r\n"
+            "            \"n\": [\r\n"
+            "                1,\r\n"
+            "                -2.5,\r\n"
+            "                true,\r\n"
+            "                false,\r\n"
+            "                null,\r\n"
+            "                {\r\n"
+            "                    \"x\": \"y\"\r\n"
+            "                }\r\n"
+            "            ]\r\n"
+            "        },\r\n"
+            "        {\r\n"
+            "            \"find\": \"新\",\r\n"
+            "            \"replace\": \"規\"\r\n"
+            "        }\r\n"
+            "    ],\r\n"
+            "    \"alpha\": \"😀\"\r\n"
+            "}");
+}
+
+TEST(AddMergeForm, MatchesTheLibraryIndentedDumpWithCrLf) {
+  const ordered_json document = ordered_json::parse(kMixedDocument);
+  std::string expected;
+  for (char c : document.dump(4)) {
+    if (c == '\n') expected += '\r';
+    expected += c;
+  }
+  EXPECT_EQ(add_merge_form(document), expected);
+}
+
+TEST(DeleteForm, EscapesEverythingOutsidePrintableAscii) {
+  const ordered_json document = ordered_json::parse(
+      "{\"名\": \"中文 ~\", \"rules\": [{\"find\": \"é\\n\\t\\u007f\\\"\\\\\", "
+      "\"replace\": \"😀𠀀\", \"note\": 1}]}");
+  EXPECT_EQ(delete_form(document),
+            "{\r\n"
+            "    \"\\u540d\": \"\\u4e2d\\u6587 ~\",\r\n"
+            "    \"rules\": [\r\n"
+            "        {\r\n"
+            "            \"find\": \"\\u00e9\\u000a\\u0009\\u007f\\\"\\\\\",\r\n"
+            "            \"replace\": \"\\ud83d\\ude00\\ud840\\udc00\",\r\n"
+            "            \"note\": 1\r\n"
+            "        }\r\n"
+            "    ]\r\n"
+            "}");
+  EXPECT_EQ(delete_form(ordered_json::parse(R"({"rules": []})")), "{\r\n    \"rules\": []\r\n}");
+}
+
+TEST(CreationForm, IsThirteenBytes) {
+  EXPECT_EQ(kCreationForm, "{\"rules\": []}");
+  EXPECT_EQ(kCreationForm.size(), 13u);
+  EXPECT_TRUE(is_valid_rule_file(parse_json_text(kCreationForm)));
+}
+
+TEST(LastImportRecordForm, OneLineWithBackslashesDoubledAndAsciiOnly) {
+  EXPECT_EQ(last_import_record_form("C:\\规则\\a \"b\".json"),
+            "{\"last_imported_rule_file\": \"C:\\\\\\u89c4\\u5219\\\\a \\\"b\\\".json\"}");
+  EXPECT_EQ(last_import_record_form("/tmp/😀\x7f"),
+            "{\"last_imported_rule_file\": \"/tmp/\\ud83d\\ude00\\u007f\"}");
+}
+
+TEST(WrittenForms, ReadBackToTheSameRules) {
+  const RuleSet rules = {{"甲 -", "> 乙"}, {" \t\n", "\r\"\\"}, {"\x7f\x01", "😀é"}, {"a", ""}};
+  EXPECT_EQ(rules_of(parse_rule_file(full_form(rules))), rules);
+
+  ordered_json document = parse_rule_file(full_form(rules));
+  document["extra"] = "ü";
+  EXPECT_EQ(parse_json_text(delete_form(document)), document);
+  EXPECT_EQ(parse_json_text(add_merge_form(document)), document);
+
+  const std::string path = "D:\\导入\\规则 😀.json";
+  EXPECT_EQ(parse_json_text(last_import_record_form(path))["last_imported_rule_file"], path);
+}
+
+}  // namespace
+}  // namespace quillmere

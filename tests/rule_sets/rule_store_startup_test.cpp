@@ -1,0 +1,258 @@
+// Start-up loading: the default rule file, the last-import record and every broken case.
+#include <gtest/gtest.h>
+
+#include "engine/file_io.h"
+#include "rule_store_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+const RuleSet kDefaultRules = {{"甲", "乙"}, {" a ", "b\nc"}};
+const RuleSet kImportedRules = {{"导入", "规则"}};
+
+TEST_F(RuleStoreTest, FirstStartInAnEmptyFolderCreatesTheDefaultRuleFile) {
+  start_up();
+  EXPECT_EQ(read_bytes("txtmd.json"), "{\"rules\": []}");
+  EXPECT_EQ(read_bytes("txtmd.json").size(), 13u);
+  EXPECT_TRUE(window.rows.empty());
+  EXPECT_FALSE(path_exists("last_config.json"));
+  EXPECT_EQ(store.last_imported_rule_file(), std::nullopt);
+  EXPECT_EQ(store.active_rule_file(), "txtmd.json");
+  EXPECT_TRUE(window.showed_nothing());
+}
+
+TEST_F(RuleStoreTest, AnExistingDefaultRuleFileIsLoadedAndLeftAlone) {
+  const std::string bytes = "\xEF\xBB\xBF" + full_form(kDefaultRules);  // Notepad's mark
+  write_bytes("txtmd.json", bytes);
+  start_up();
+  EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
+  EXPECT_EQ(read_bytes("txtmd.json"), bytes);
+  EXPECT_TRUE(window.showed_nothing());
+}
+
+TEST_F(RuleStoreTest, ValuesThatAreNotTextsLoadAsTheirJsonText) {
+  write_bytes("txtmd.json", R"({"rules": [{"find": 12, "replace": null}]})");
+  start_up();
+  EXPECT_EQ(window.rows, std::vector<std::string>{"12 -> null"});
+}
+
+TEST_F(RuleStoreTest, ARecordNamingAValidRuleFileMakesItActive) {
+  write_bytes("txtmd.json", full_form(kDefaultRules));
+  std::filesystem::create_directory(dir.path() / "我的 规则");
+  const std::string imported = absolute("我的 规则/导入.json");
+  write_bytes(imported, full_form(kImportedRules));
+  write_record(imported);
+  start_up();
+  EXPECT_EQ(window.rows, rule_rows(kImportedRules));
+  EXPECT_EQ(store.last_imported_rule_file(), imported);
+  EXPECT_TRUE(window.showed_nothing());
+
+  window.rows.push_back("新 -> 行");
+  ASSERT_TRUE(store.save_current_rules());
+  EXPECT_EQ(read_bytes(imported), full_form({{"导入", "规则"}, {"新", "行"}}));
+  EXPECT_EQ(read_bytes("txtmd.json"), full_form(kDefaultRules));
+}
+
+TEST_F(RuleStoreTest, ARecordNamingADeletedFileLeavesTheDefaultActive) {
+  write_bytes("txtmd.json", full_form(kDefaultRules));
+  write_record(absolute("gone.json"));
+  start_up();
+  EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
+  EXPECT_EQ(store.active_rule_file(), "txtmd.json");
+  EXPECT_TRUE(window.showed_nothing());
+
+  window.rows.pop_back();
+  ASSERT_TRUE(store.save_current_rules());
+  EXPECT_EQ(read_bytes("txtmd.json"), full_form({kDefaultRules[0]}));
+  EXPECT_FALSE(path_exists("gone.json"));
+}
+
+TEST_F(RuleStoreTest, ARecordNamingAMalformedFileReportsItAndNeverWritesIt) {
+  write_bytes("txtmd.json", full_form(kDefaultRules));
+  const std::string malformed = "{\"rules\": [{\"find\": \"a\",";
+  write_bytes("broken.json", malformed);
+  write_record("broken.json");
+  start_up();
+  ASSERT_EQ(window.error_boxes.size(), 1u);
+  EXPECT_EQ(window.error_boxes[0].title, "错误");
+  EXPECT_TRUE(
+      window.error_boxes[0].text.starts_with("加载规则文件失败: [json.exception.parse_error"))
+      << window.error_boxes[0].text;
+  EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
+  EXPECT_EQ(store.last_imported_rule_file(), std::nullopt);
+
+  ASSERT_TRUE(store.save_current_rules());
+  EXPECT_EQ(read_bytes("broken.json"), malformed);
+}
+
+TEST_F(RuleStoreTest, ARecordNamingAFileThatFailsValidationOrUtf8IsReported) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"rules": {}})", "加载规则文件失败: JSON 文件格式不正确"},
+      {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
+       "加载规则文件失败: 不是有效的 UTF-8 文本（第 22 字节）"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    window = {};
+    RuleStore fresh(window.callbacks());
+    write_bytes("txtmd.json", full_form(kDefaultRules));
+    write_bytes("bad.json", bytes);
+    write_record("bad.json");
+    fresh.initialize_config();
+    fresh.load_initial_rules();
+    fresh.load_last_imported_rules();
+    EXPECT_EQ(window.error_boxes, one_box("错误", text));
+    EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
+    EXPECT_EQ(fresh.active_rule_file(), "txtmd.json");
+  }
+}
+
+TEST_F(RuleStoreTest, BrokenRecordsArePassedOverQuietly) {
+  const std::string records[] = {
+      "",
+      "not json",
+      "[\"txtmd2.json\"]",
+      "\"imported.json\"",
+      "{}",
+      "{\"last_imported_rule_file\": 7}",
+      "{\"last_imported_rule_file\": null}",
+      "{\"last_imported_rule_file\": [\"imported.json\"]}",
+      "{\"last_imported_rule_file\": \"\"}",
+      "{\"last_imported_rule_file\": \"imported\xFF.json\"}",
+  };
+  write_bytes("imported.json", full_form(kImportedRules));
+  for (const std::string& record : records) {
+    window = {};
+    RuleStore fresh(window.callbacks());
+    write_bytes("txtmd.json", full_form(kDefaultRules));
+    write_bytes("last_config.json", record);
+    fresh.initialize_config();
+    fresh.load_initial_rules();
+    fresh.load_last_imported_rules();
+    EXPECT_EQ(window.rows, rule_rows(kDefaultRules)) << record;
+    EXPECT_TRUE(window.showed_nothing()) << record;
+    EXPECT_EQ(fresh.active_rule_file(), "txtmd.json") << record;
+  }
+  // A folder in place of the record.
+  std::filesystem::remove("last_config.json");
+  std::filesystem::create_directory("last_config.json");
+  window = {};
+  RuleStore fresh(window.callbacks());
+  fresh.load_last_imported_rules();
+  EXPECT_TRUE(window.showed_nothing());
+}
+
+TEST_F(RuleStoreTest, ARecordWithAByteOrderMarkIsRead) {
+  write_bytes("imported.json", full_form(kImportedRules));
+  write_bytes("last_config.json", "\xEF\xBB\xBF" + last_import_record_form("imported.json"));
+  start_up();
+  EXPECT_EQ(window.rows, rule_rows(kImportedRules));
+  EXPECT_EQ(store.active_rule_file(), "imported.json");
+}
+
+TEST_F(RuleStoreTest, ABrokenDefaultRuleFileIsBackedUpBeforeAnySave) {
+  const std::string cases[] = {
+      "not json at all", "[]", R"({"rules": [{"find": "a"}]})",
+      "{\"rules\": [{\"find\": \"\xD6\xD0\xCE\xC4\", \"replace\": \"x\"}]}",  // GBK bytes
+  };
+  for (const std::string& bytes : cases) {
+    std::filesystem::remove("txtmd.json.bak");
+    window = {};
+    RuleStore fresh(window.callbacks());
+    write_bytes("txtmd.json", bytes);
+    fresh.initialize_config();
+    fresh.load_initial_rules();
+    fresh.load_last_imported_rules();
+    ASSERT_EQ(window.error_boxes.size(), 1u) << bytes;
+    EXPECT_EQ(window.error_boxes[0].title, "错误");
+    const std::string expected_start =
+        "配置文件格式错误，原文件已备份到 " + absolute("txtmd.json.bak") + "\n";
+    EXPECT_TRUE(window.error_boxes[0].text.starts_with(expected_start))
+        << window.error_boxes[0].text;
+    EXPECT_TRUE(window.rows.empty());
+    EXPECT_EQ(read_bytes("txtmd.json.bak"), bytes);
+    EXPECT_EQ(read_bytes("txtmd.json"), bytes);
+
+    window.rows = {"新 -> 规则"};
+    ASSERT_TRUE(fresh.save_current_rules());
+    EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"新", "规则"}}));
+    EXPECT_EQ(read_bytes("txtmd.json.bak"), bytes);
+  }
+}
+
+TEST_F(RuleStoreTest, AnOlderBackupIsNeverOverwritten) {
+  write_bytes("txtmd.json.bak", "older backup");
+  write_bytes("txtmd.json", "broken once");
+  start_up();
+  EXPECT_EQ(read_bytes("txtmd.json.bak"), "older backup");
+  EXPECT_EQ(read_bytes("txtmd.json.bak.1"), "broken once");
+  EXPECT_TRUE(window.error_boxes.at(0).text.starts_with("配置文件格式错误，原文件已备份到 " +
+                                                        absolute("txtmd.json.bak.1")));
+
+  // The same broken bytes at the next start reuse their backup instead of piling up copies.
+  window = {};
+  RuleStore again(window.callbacks());
+  again.load_initial_rules();
+  EXPECT_TRUE(window.error_boxes.at(0).text.find(absolute("txtmd.json.bak.1")) !=
+              std::string::npos);
+  EXPECT_FALSE(path_exists("txtmd.json.bak.2"));
+}
+
+TEST_F(RuleStoreTest, ABackupThatCannotBeMadeAtStartIsMadeBeforeTheFirstWrite) {
+  const std::string broken(300, 'x');
+  write_bytes("txtmd.json", broken);
+  {
+    FileSizeLimit limit(100);
+    SKIP_UNLESS_ACTIVE(limit);
+    store.load_initial_rules();
+  }
+  ASSERT_EQ(window.error_boxes.size(), 1u);
+  EXPECT_TRUE(window.error_boxes[0].text.starts_with("配置文件格式错误，原文件暂未能备份"))
+      << window.error_boxes[0].text;
+  EXPECT_FALSE(path_exists("txtmd.json.bak"));  // no cut-off copy left behind
+
+  window.rows = {"a -> b"};
+  {
+    FileSizeLimit limit(100);
+    EXPECT_FALSE(store.save_current_rules());  // the backup fails again: nothing written
+  }
+  EXPECT_EQ(read_bytes("txtmd.json"), broken);
+  ASSERT_EQ(window.error_boxes.size(), 2u);
+  EXPECT_TRUE(window.error_boxes[1].text.starts_with("无法保存规则: 无法先备份格式错误的原文件: "))
+      << window.error_boxes[1].text;
+
+  ASSERT_TRUE(store.save_current_rules());
+  EXPECT_EQ(read_bytes("txtmd.json.bak"), broken);
+  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"a", "b"}}));
+}
+
+TEST_F(RuleStoreTest, StartUpCompletesWhenTheDefaultRuleFileCannotBeCreated) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the working folder cannot be removed while in use on Windows";
+#else
+  const std::filesystem::path gone = dir.path() / "removed";
+  std::filesystem::create_directory(gone);
+  ScopedWorkingDir inside(gone);
+  std::filesystem::remove(gone);  // creating files in the working folder now fails
+  start_up();
+  EXPECT_TRUE(window.rows.empty());
+  ASSERT_EQ(window.error_lines.size(), 1u);
+  EXPECT_TRUE(window.error_lines[0].starts_with("无法创建默认规则文件: ")) << window.error_lines[0];
+  EXPECT_TRUE(window.error_boxes.empty());
+
+  window.rows = {"a -> b"};
+  EXPECT_FALSE(store.save_current_rules());
+  EXPECT_EQ(window.statuses.back(), "规则保存失败");
+#endif
+}
+
+TEST_F(RuleStoreTest, ADefaultRuleFileThatIsAFolderDoesNotStopStartUp) {
+  std::filesystem::create_directory("txtmd.json");
+  start_up();
+  EXPECT_TRUE(window.rows.empty());
+  EXPECT_TRUE(window.error_boxes.empty());
+  ASSERT_EQ(window.error_lines.size(), 1u);
+  EXPECT_TRUE(window.error_lines[0].starts_with("无法读取默认规则文件: ")) << window.error_lines[0];
+}
+
+}  // namespace
+}  // namespace quillmere::testing
