@@ -1,0 +1,202 @@
+// quillmere-batch end to end: the real program on real files in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::write_bytes;
+
+const fs::path kFixtures = QUILLMERE_CLI_FIXTURES;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with the arguments in cwd, capturing both output streams.
+Result run_batch(const std::vector<std::string>& args, const fs::path& cwd) {
+  const fs::path out_file = cwd / ".stdout", err_file = cwd / ".stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr))
+      _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(QUILLMERE_BATCH_EXE));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(QUILLMERE_BATCH_EXE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = read_bytes(out_file.string());
+  r.err = read_bytes(err_file.string());
+  fs::remove(out_file);
+  fs::remove(err_file);
+  return r;
+}
+
+class BatchTool : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  fs::path cwd() const { return dir.path(); }
+  void copy_fixture(const std::string& name) {
+    fs::copy_file(kFixtures / name, cwd() / fs::path(name).filename());
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(cwd())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Every fixture in every encoding, with the expected bytes worked out by Python's codecs.
+TEST_F(BatchTool, FixturesInEveryEncodingGiveTheExpectedCopies) {
+  std::ifstream cases(kFixtures / "cases.tsv");
+  std::string line;
+  int count = 0;
+  while (std::getline(cases, line)) {
+    std::istringstream fields(line);
+    std::string input, mode, rules, expected, console;
+    std::getline(fields, input, '\t');
+    std::getline(fields, mode, '\t');
+    std::getline(fields, rules, '\t');
+    std::getline(fields, expected, '\t');
+    std::getline(fields, console, '\t');
+    SCOPED_TRACE(input);
+    copy_fixture("input/" + input);
+    if (!fs::exists(cwd() / rules)) copy_fixture(rules);
+    std::vector<std::string> args;
+    if (mode == "regex") args.push_back("--regex");
+    args.insert(args.end(), {"--rules", rules, input});
+    const Result r = run_batch(args, cwd());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, console.empty() ? "" : console + "\n");
+    EXPECT_EQ(read_bytes((cwd() / expected).string()),
+              read_bytes((kFixtures / "expected" / expected).string()));
+    ++count;
+  }
+  EXPECT_GT(count, 0) << "no cases read from cases.tsv";
+}
+
+TEST_F(BatchTool, FailedFilesGiveStatusOneAndTheRestGoesOn) {
+  copy_fixture("rules_plain.json");
+  copy_fixture("input/gbk.txt");
+  fs::create_directory(cwd() / "folder");
+  write_bytes((cwd() / "bad.txt").string(), std::string("\x91\x03\x3D", 3));
+  const Result r =
+      run_batch({"--rules=rules_plain.json", "missing.txt", "folder", "bad.txt", "gbk.txt"}, cwd());
+  EXPECT_EQ(r.status, 1);
+  std::istringstream lines(r.out);
+  std::string l1, l2, l3, l4;
+  std::getline(lines, l1);
+  std::getline(lines, l2);
+  std::getline(lines, l3);
+  std::getline(lines, l4);
+  EXPECT_EQ(l1, "文件不存在: missing.txt");
+  EXPECT_TRUE(l2.starts_with("处理文件时出错: folder, 错误: ")) << l2;
+  EXPECT_EQ(l3, "无法读取文件: bad.txt");
+  EXPECT_EQ(l4, "文件已成功转换: gbk.txt");
+  EXPECT_EQ(read_bytes((cwd() / "gbkOK.txt").string()),
+            read_bytes((kFixtures / "expected/gbkOK.txt").string()));
+}
+
+TEST_F(BatchTool, CatastrophicPatternFailsItsFileQuickly) {
+  write_bytes((cwd() / "r.json").string(), R"({"rules": [{"find": "(a+)+$", "replace": "x"}]})");
+  write_bytes((cwd() / "slow.txt").string(), std::string(60, 'a') + "b\n");
+  write_bytes((cwd() / "ok.txt").string(), "b\n");
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = run_batch({"--regex", "--rules", "r.json", "slow.txt", "ok.txt"}, cwd());
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.starts_with("处理文件时出错: slow.txt, 错误: ")) << r.out;
+  EXPECT_TRUE(fs::exists(cwd() / "okOK.txt"));
+}
+
+TEST_F(BatchTool, DefaultRuleFileFollowsTheRecord) {
+  write_bytes((cwd() / "txtmd.json").string(), R"({"rules": [{"find": "a", "replace": "T"}]})");
+  write_bytes((cwd() / "in.txt").string(), "a\n");
+  EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "T\r\n");
+
+  // A record naming a rule file that loads makes that file the rules.
+  fs::create_directory(cwd() / "sets");
+  write_bytes((cwd() / "sets/我的.json").string(),
+              "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
+  write_bytes((cwd() / "last_config.json").string(),
+              R"({"last_imported_rule_file": "sets/\u6211\u7684.json"})");
+  EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "I\r\n");
+
+  // A record naming a file that does not load falls back to txtmd.json.
+  write_bytes((cwd() / "sets/我的.json").string(), "{not json");
+  EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "T\r\n");
+}
+
+TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
+  write_bytes((cwd() / "in.txt").string(), "a\n");
+  struct Case {
+    std::string rule_bytes;  // empty: no rule file at all
+    std::vector<std::string> args;
+    std::string err_part;
+  };
+  const Case cases[] = {
+      {"", {"in.txt"}, "txtmd.json"},
+      {"", {"--rules", "nope.json", "in.txt"}, "nope.json"},
+      {"{\"rules\": [", {"--rules", "r.json", "in.txt"}, "r.json"},
+      {"{\"rules\": {}}", {"--rules", "r.json", "in.txt"}, "r.json"},
+      {"[]", {"--rules", "r.json", "in.txt"}, "r.json"},
+      {"{\"rules\": [{\"find\": \"a\"}]}", {"--rules", "r.json", "in.txt"}, "r.json"},
+      {"{\"rules\": [{\"find\": 1, \"replace\": \"b\"}]}", {"--rules", "r.json", "in.txt"},
+       "r.json"},
+      {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"b\"}]}",
+       {"--rules", "r.json", "in.txt"}, "r.json"},  // GBK bytes: not UTF-8
+      {"{\"rules\": []}", {"--rules", "r.json"}, "PATH"},
+      {"{\"rules\": []}", {"--nope", "in.txt"}, "--nope"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule_bytes + " " + ::testing::PrintToString(c.args));
+    if (!c.rule_bytes.empty()) write_bytes((cwd() / "r.json").string(), c.rule_bytes);
+    const Result r = run_batch(c.args, cwd());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(cwd() / "inOK.txt"));
+    fs::remove(cwd() / "r.json");
+  }
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.txt"}));
+}
+
+TEST_F(BatchTool, HelpAndEmptyFiles) {
+  const Result help = run_batch({"--help"}, cwd());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: quillmere-batch [--regex] [--rules RULEFILE] PATH..."),
+            std::string::npos);
+  write_bytes((cwd() / "r.json").string(), R"({"rules": [{"find": "^", "replace": "> "}]})");
+  write_bytes((cwd() / "empty.txt").string(), "");
+  EXPECT_EQ(run_batch({"--rules", "r.json", "empty.txt"}, cwd()).status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "emptyOK.txt").string()), "");  // plain mode: stays empty
+  const Result regex = run_batch({"--regex", "--rules", "r.json", "empty.txt"}, cwd());
+  EXPECT_EQ(regex.status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "emptyOK.txt").string()), "> ");
+  EXPECT_EQ(regex.out, "文件已成功转换: empty.txt\n");
+}
+
+}  // namespace
+}  // namespace quillmere
