@@ -1,0 +1,93 @@
+// The launcher file's text and the reading of user-dirs.dirs.
+#include "desktop/desktop_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillmere::desktop {
+namespace {
+
+struct QuoteCase {
+  const char* argument;
+  const char* quoted;
+};
+
+TEST(QuoteExecArgument, EscapesWhatALauncherWouldReadOtherwise) {
+  const QuoteCase cases[] = {
+      {"/opt/quillmere/bin/quillmere", R"("/opt/quillmere/bin/quillmere")"},
+      {"/home/u/My Tools/q", R"("/home/u/My Tools/q")"},
+      {R"(/a"b)", R"("/a\"b")"},
+      {"/a$HOME`x`", R"("/a\$HOME\`x\`")"},
+      {R"(/a\b)", R"("/a\\b")"},
+      {"/100%/q", R"("/100%%/q")"},
+      {"/a'b;c&d|e", R"("/a'b;c&d|e")"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quote_exec_argument(c.argument), c.quoted) << c.argument;
+}
+
+TEST(EscapeEntryValue, EscapesBackslashLineBreaksAndLeadingSpace) {
+  EXPECT_EQ(escape_entry_value(R"(a\b)"), R"(a\\b)");
+  EXPECT_EQ(escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
+  EXPECT_EQ(escape_entry_value(" a b"), R"(\sa b)");
+  EXPECT_EQ(escape_entry_value("/opt/中文 目录"), "/opt/中文 目录");
+}
+
+TEST(DesktopEntryText, NamesTheProgramItsFolderAndItsIcon) {
+  const std::string text = desktop_entry_text("/opt/My Tools/q\"m\\x", "/usr/share/q/3232.ico");
+  EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
+  for (const char* line : {"Type=Application\n", "Name=Quillmere\n", "Comment=Quillmere\n",
+                           // Quoting first, then the string escape: a backslash becomes four.
+                           "Exec=\"/opt/My Tools/q\\\\\"m\\\\\\\\x\"\n", "Path=/opt/My Tools\n",
+                           "Icon=/usr/share/q/3232.ico\n", "Terminal=false\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << "in\n" << text;
+  }
+}
+
+TEST(DesktopEntryText, LeavesOutIconWhenThereIsNone) {
+  const std::string text = desktop_entry_text("/opt/q/quillmere", std::nullopt);
+  EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec=\"/opt/q/quillmere\"\n"), std::string::npos) << text;
+}
+
+struct UserDirsCase {
+  const char* name;
+  const char* text;
+  std::optional<const char*> folder;
+};
+
+TEST(DesktopFolderFromUserDirs, ReadsTheDesktopAssignment) {
+  const UserDirsCase cases[] = {
+      {"home relative",
+       "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+       "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n",
+       "/home/u/桌面"},
+      {"absolute", "XDG_DESKTOP_DIR=\"/srv/desk top\"\n", "/srv/desk top"},
+      {"home itself", "XDG_DESKTOP_DIR=\"$HOME\"", "/home/u"},
+      {"spaces around", "  XDG_DESKTOP_DIR = \"$HOME/D\"  \n", "/home/u/D"},
+      {"escapes undone", R"(XDG_DESKTOP_DIR="$HOME/a\"b\\c\$d")", R"(/home/u/a"b\c$d)"},
+      {"last one wins", "XDG_DESKTOP_DIR=\"$HOME/A\"\nXDG_DESKTOP_DIR=\"$HOME/B\"\n",
+       "/home/u/B"},
+      {"invalid later line ignored", "XDG_DESKTOP_DIR=\"$HOME/A\"\nXDG_DESKTOP_DIR=\"B\"\n",
+       "/home/u/A"},
+      {"commented out", "#XDG_DESKTOP_DIR=\"$HOME/A\"\n", std::nullopt},
+      {"relative path", "XDG_DESKTOP_DIR=\"Desktop\"\n", std::nullopt},
+      {"other variable", "XDG_DESKTOP_DIRS=\"$HOME/A\"\n", std::nullopt},
+      {"not $HOME", "XDG_DESKTOP_DIR=\"$HOMEWORK/A\"\n", std::nullopt},
+      {"unquoted", "XDG_DESKTOP_DIR=$HOME/A\n", std::nullopt},
+      {"unterminated", "XDG_DESKTOP_DIR=\"$HOME/A\n", std::nullopt},
+      {"empty file", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto folder = desktop_folder_from_user_dirs(c.text, "/home/u");
+    if (c.folder) {
+      ASSERT_TRUE(folder.has_value()) << c.name;
+      EXPECT_EQ(folder->string(), *c.folder) << c.name;
+    } else {
+      EXPECT_FALSE(folder.has_value()) << c.name << ": " << folder.value_or("").string();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmere::desktop

@@ -1,0 +1,139 @@
+// The desktop launcher made at start-up, in a temporary home folder.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "desktop/desktop_entry.h"
+#include "scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace quillmere::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using quillmere::testing::read_bytes;
+using quillmere::testing::ScopedEnv;
+using quillmere::testing::ScopedWorkingDir;
+using quillmere::testing::TempDir;
+using quillmere::testing::write_bytes;
+
+constexpr const char* kCreated = "快捷方式创建成功";
+constexpr const char* kFailed = "创建快捷方式失败: ";
+
+class ShortcutTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> start() {
+    std::vector<std::string> lines;
+    create_shortcut([&lines](const std::string& line) { lines.push_back(line); });
+    return lines;
+  }
+
+  static fs::perms permissions(const fs::path& path) { return fs::status(path).permissions(); }
+
+  TempDir home;
+  TempDir work;  // holds an icon, so that the launcher names one
+  ScopedEnv home_env{"HOME", home.path().string()};
+  ScopedEnv config_env{"XDG_CONFIG_HOME", std::nullopt};
+  ScopedWorkingDir here{work.path()};
+  fs::path desktop = home.path() / "Desktop";
+  fs::path launcher = desktop / "Quillmere.desktop";
+  fs::path exe = fs::read_symlink("/proc/self/exe");
+};
+
+TEST_F(ShortcutTest, FirstStartWritesAnExecutableLauncherForThisProgram) {
+  fs::create_directory(desktop);
+  write_bytes(work.file("3232.ico"), "icon");
+
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+
+  ASSERT_TRUE(fs::is_regular_file(launcher));
+  EXPECT_NE(permissions(launcher) & fs::perms::owner_exec, fs::perms::none);
+  const std::string text = read_bytes(launcher.string());
+  EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
+  for (const std::string& line : std::vector<std::string>{
+           "Type=Application", "Name=Quillmere", "Comment=Quillmere", "Exec=\"" + exe.string() + "\"",
+        "Path=" + exe.parent_path().string(), "Icon=" + work.file("3232.ico")}) {
+    EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << text;
+  }
+}
+
+TEST_F(ShortcutTest, ExistingLauncherIsLeftAloneAndMadeAgainAfterDeletion) {
+  fs::create_directory(desktop);
+  ASSERT_EQ(start(), std::vector<std::string>{kCreated});
+  const std::string made = read_bytes(launcher.string());
+
+  // The user changed it; the next start must not notice.
+  write_bytes(launcher.string(), "changed by the user\n");
+  fs::permissions(launcher, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_EQ(read_bytes(launcher.string()), "changed by the user\n");
+  EXPECT_EQ(permissions(launcher), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::remove(launcher);
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_EQ(read_bytes(launcher.string()), made);
+}
+
+TEST_F(ShortcutTest, LinkAtTheLauncherPathIsNotFollowed) {
+  fs::create_directory(desktop);
+  const fs::path target = home.path() / "elsewhere";
+  fs::create_symlink(target, launcher);
+
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  EXPECT_EQ(fs::read_symlink(launcher), target);
+}
+
+TEST_F(ShortcutTest, NoDesktopFolderGivesOnlyTheFailureLine) {
+  const auto lines = start();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with(kFailed)) << lines[0];
+  EXPECT_GT(lines[0].size(), std::string(kFailed).size()) << "no description";
+  EXPECT_TRUE(fs::is_empty(home.path())) << "something was created in the home folder";
+}
+
+TEST_F(ShortcutTest, DesktopNamedByUserDirsInTheConfigFolder) {
+  fs::create_directory(desktop);  // must not be used when user-dirs.dirs names another
+  const fs::path named = home.path() / "桌面";
+  fs::create_directory(named);
+  fs::create_directories(home.path() / ".config");
+  write_bytes((home.path() / ".config" / "user-dirs.dirs").string(),
+              "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_TRUE(fs::is_regular_file(named / "Quillmere.desktop"));
+  EXPECT_FALSE(fs::exists(launcher));
+}
+
+TEST_F(ShortcutTest, DesktopNamedByUserDirsUnderXdgConfigHome) {
+  const fs::path config = home.path() / "cfg";
+  const fs::path named = home.path() / "my desk";
+  fs::create_directories(config);
+  fs::create_directory(named);
+  write_bytes((config / "user-dirs.dirs").string(), "XDG_DESKTOP_DIR=\"" + named.string() + "\"\n");
+  ScopedEnv xdg("XDG_CONFIG_HOME", config.string());
+
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_TRUE(fs::is_regular_file(named / "Quillmere.desktop"));
+}
+
+TEST_F(ShortcutTest, MissingFolderNamedByUserDirsIsAFailure) {
+  fs::create_directory(desktop);
+  fs::create_directories(home.path() / ".config");
+  write_bytes((home.path() / ".config" / "user-dirs.dirs").string(),
+              "XDG_DESKTOP_DIR=\"$HOME/gone\"\n");
+
+  const auto lines = start();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with(kFailed)) << lines[0];
+  EXPECT_FALSE(fs::exists(launcher));
+  EXPECT_FALSE(fs::exists(home.path() / "gone"));
+}
+
+}  // namespace
+}  // namespace quillmere::desktop
