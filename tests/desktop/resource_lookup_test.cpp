@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "desktop/build_settings.h"
@@ -111,10 +110,7 @@ TEST(ThisBuild, UsagePageIsTheSourceTreesPageUnlessAnAddressWasConfigured) {
     EXPECT_EQ(usage_page_address(), kConfiguredUsageAddress);
     return;
   }
-  const char* test_data = std::getenv("QUILLMERE_TEST_DATA");
-  ASSERT_NE(test_data, nullptr);
-  const fs::path page = fs::canonical(fs::path(test_data) / ".." / ".." / "docs" / "usage.html");
-  EXPECT_EQ(usage_page_address(), file_address(page));
+  EXPECT_EQ(usage_page_address(), file_address(QUILLMERE_TEST_USAGE_PAGE));
 }
 
 TEST(ThisBuild, IconFromWorkingDirectory) {
