@@ -12,12 +12,12 @@ using nlohmann::ordered_json;
 TEST_F(RuleStoreTest, AddTrimsUnicodeWhiteSpaceAndMergesIntoTheFileAsRead) {
   const std::string before =
       R"({"name": "我的", "rules": [{"find": "a", "replace": "b", "n": 1}], "z": []})";
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   EXPECT_TRUE(store.add_rule_to_config("\u3000 甲\n乙\t\n", "\u00a0 丙 丁\u3000"));
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲\n乙 -> 丙 丁"});
   ordered_json expected = ordered_json::parse(before);
   expected["rules"].push_back({{"find", "甲\n乙"}, {"replace", "丙 丁"}});
-  EXPECT_EQ(read_bytes("txtmd.json"), add_merge_form(expected));
+  EXPECT_EQ(file_bytes("txtmd.json"), add_merge_form(expected));
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则已添加并保存到文件"});
   EXPECT_TRUE(window.error_boxes.empty());
   EXPECT_TRUE(window.info_boxes.empty());
@@ -33,13 +33,13 @@ TEST_F(RuleStoreTest, AddRefusesEmptyTextsAndTextsHoldingTheSeparator) {
       {"   ", "x", empty}, {"\u3000\u3000", "x", empty}, {"x", "\n\t", empty},
       {"", "", empty},     {"a -> b", "c", separator},   {"a", "b -> c", separator},
   };
-  write_bytes("txtmd.json", full_form({}));
+  put_file("txtmd.json", full_form({}));
   for (const auto& c : cases) {
     window = {};
     EXPECT_FALSE(store.add_rule_to_config(c.find, c.replace));
     EXPECT_EQ(window.error_boxes, one_box("错误", c.text)) << c.find;
     EXPECT_TRUE(window.rows.empty());
-    EXPECT_EQ(read_bytes("txtmd.json"), full_form({}));
+    EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
   }
   // Trimmed at the end, "a ->" no longer holds the separator and reads back by the cut.
   window = {};
@@ -49,19 +49,19 @@ TEST_F(RuleStoreTest, AddRefusesEmptyTextsAndTextsHoldingTheSeparator) {
 
 TEST_F(RuleStoreTest, AddOfARuleTheFileHoldsAddsTheRowButNotTheFile) {
   const std::string before = full_form({{"甲", "乙"}});
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   EXPECT_FALSE(store.add_rule_to_config(" 甲 ", "乙"));
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(window.info_boxes, one_box("提示", "该规则已存在，无需重复添加"));
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_TRUE(window.statuses.empty());
 }
 
 TEST_F(RuleStoreTest, AnElementWithMoreMembersIsNotTheSameRule) {
-  write_bytes("txtmd.json", R"({"rules": [{"find": "甲", "replace": "乙", "note": "x"}]})");
+  put_file("txtmd.json", R"({"rules": [{"find": "甲", "replace": "乙", "note": "x"}]})");
   EXPECT_TRUE(store.add_rule_to_config("甲", "乙"));
   EXPECT_TRUE(window.info_boxes.empty());
-  const ordered_json after = parse_rule_file(read_bytes("txtmd.json"));
+  const ordered_json after = parse_rule_file(file_bytes("txtmd.json"));
   EXPECT_EQ(rules_of(after), (RuleSet{{"甲", "乙"}, {"甲", "乙"}}));
 }
 
@@ -69,10 +69,10 @@ TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
   const std::string cases[] = {"{not json", "[]", R"({"rules": {}})", "{\"rules\": [\"\xFF\"]}"};
   for (const std::string& bytes : cases) {
     window = {};
-    write_bytes("txtmd.json", bytes);
+    put_file("txtmd.json", bytes);
     EXPECT_FALSE(store.add_rule_to_config("a", "b"));
     EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
-    EXPECT_EQ(read_bytes("txtmd.json"), bytes);
+    EXPECT_EQ(file_bytes("txtmd.json"), bytes);
     ASSERT_EQ(window.error_lines.size(), 1u);
     EXPECT_TRUE(window.error_lines[0].starts_with("添加规则未写入文件: txtmd.json: "))
         << window.error_lines[0];
@@ -89,12 +89,12 @@ TEST_F(RuleStoreTest, DeleteRemovesThatPositionInTheDeleteForm) {
   const char* const before = R"({"名": "表", "rules": [
       {"find": "甲", "replace": "乙"}, {"find": "😀", "replace": "\u007f", "n": 1},
       {"find": "a", "replace": "b"}]})";
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   store.delete_rule_at(1, "😀 -> \x7f");
   ordered_json expected = ordered_json::parse(before);
   expected["rules"].erase(1);
-  EXPECT_EQ(read_bytes("txtmd.json"), delete_form(expected));
-  EXPECT_NE(read_bytes("txtmd.json").find("\"\\u540d\": \"\\u8868\""), std::string::npos);
+  EXPECT_EQ(file_bytes("txtmd.json"), delete_form(expected));
+  EXPECT_NE(file_bytes("txtmd.json").find("\"\\u540d\": \"\\u8868\""), std::string::npos);
   EXPECT_TRUE(window.showed_nothing());
 }
 
@@ -113,53 +113,53 @@ TEST_F(RuleStoreTest, DeleteNeverRemovesADifferentRule) {
   };
   for (const auto& c : cases) {
     window = {};
-    write_bytes("txtmd.json", full_form(file));
+    put_file("txtmd.json", full_form(file));
     store.delete_rule_at(c.index, c.row);
-    EXPECT_EQ(rules_of(parse_rule_file(read_bytes("txtmd.json"))), c.left) << c.index << c.row;
+    EXPECT_EQ(rules_of(parse_rule_file(file_bytes("txtmd.json"))), c.left) << c.index << c.row;
     EXPECT_TRUE(window.showed_nothing());
   }
 }
 
 TEST_F(RuleStoreTest, DeleteOfARuleTheFileDoesNotHoldLeavesTheFile) {
   const std::string before = full_form({{"a", "1"}, {"b", "2"}});
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   store.delete_rule_at(0, "x -> y");
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_EQ(window.error_lines,
             std::vector<std::string>{"删除规则未写入文件: txtmd.json 中没有这条规则: x -> y"});
 }
 
 TEST_F(RuleStoreTest, DeleteFindsRowsOfValuesThatAreNotTexts) {
-  write_bytes("txtmd.json", R"({"rules": [{"find": 5, "replace": null}]})");
+  put_file("txtmd.json", R"({"rules": [{"find": 5, "replace": null}]})");
   store.delete_rule_at(0, "5 -> null");
-  EXPECT_EQ(read_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
   EXPECT_TRUE(window.showed_nothing());
 }
 
 TEST_F(RuleStoreTest, DeletingTheLastRuleLeavesAnEmptyArray) {
-  write_bytes("txtmd.json", full_form({{"甲", "乙"}}));
+  put_file("txtmd.json", full_form({{"甲", "乙"}}));
   store.delete_rule_at(0, "甲 -> 乙");
-  EXPECT_EQ(read_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
 }
 
 TEST_F(RuleStoreTest, DeleteFromAFileThatDoesNotParseLeavesIt) {
   const std::string before = "{\"rules\": [{\"find\": \"a\", ";
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   store.delete_rule_at(0, "a -> b");
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
   ASSERT_EQ(window.error_lines.size(), 1u);
   EXPECT_TRUE(window.error_lines[0].starts_with("删除规则未写入文件: txtmd.json: "));
 }
 
 TEST_F(RuleStoreTest, EditsGoToTheImportedRuleFile) {
-  write_bytes("txtmd.json", full_form({}));
-  write_bytes("mine.json", full_form({{"a", "b"}}));
+  put_file("txtmd.json", full_form({}));
+  put_file("mine.json", full_form({{"a", "b"}}));
   store.import_rules("mine.json");
   ASSERT_EQ(store.active_rule_file(), "mine.json");
   EXPECT_TRUE(store.add_rule_to_config("c", "d"));
   store.delete_rule_at(0, "a -> b");
-  EXPECT_EQ(rules_of(parse_rule_file(read_bytes("mine.json"))), (RuleSet{{"c", "d"}}));
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({}));
+  EXPECT_EQ(rules_of(parse_rule_file(file_bytes("mine.json"))), (RuleSet{{"c", "d"}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <csignal>
 #endif
 
+#include "engine/file_io.h"
 #include "fake_rule_window.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_store.h"
@@ -32,8 +33,17 @@ class RuleStoreTest : public ::testing::Test {
     store.load_last_imported_rules();
   }
 
+  // File access by UTF-8 path texts, as the store itself does it (non-ASCII names too).
+  static void put_file(const std::string& path, std::string_view bytes) {
+    write_file_bytes(path, bytes);
+  }
+  static std::string file_bytes(const std::string& path) { return read_file_bytes(path); }
+  static void make_folder(const std::string& path) {
+    std::filesystem::create_directory(native_path(path));
+  }
+
   void write_record(const std::string& path) {
-    write_bytes("last_config.json", last_import_record_form(path));
+    put_file("last_config.json", last_import_record_form(path));
   }
 
   // Names in the working folder, to see that no temporary file stays behind.
@@ -44,7 +54,16 @@ class RuleStoreTest : public ::testing::Test {
     return names;
   }
 
-  std::string absolute(const std::string& name) const { return (dir.path() / name).string(); }
+  // A name in the temporary folder as a UTF-8 path text.
+  std::string absolute(const std::string& name) const { return utf8_text(dir.path()) + "/" + name; }
+  // Where a file named relative to the working directory is, as messages name it.
+  static std::string in_working_folder(const std::string& name) {
+    return utf8_text((std::filesystem::current_path() / native_path(name)).lexically_normal());
+  }
+  static std::string utf8_text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  }
 };
 
 // Makes every file write beyond `bytes` fail (with EFBIG) while it lives; permission bits

@@ -9,32 +9,32 @@ namespace quillmere::testing {
 namespace {
 
 TEST_F(RuleStoreTest, SaveWritesTheRowsInFullForm) {
-  write_bytes("txtmd.json", R"({"rules": [{"find": "old", "replace": "x", "note": 1}], "k": 2})");
+  put_file("txtmd.json", R"({"rules": [{"find": "old", "replace": "x", "note": 1}], "k": 2})");
   window.rows = {"甲 -> 乙", "bad row", " a  ->  b ", "c -> "};
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"甲", "乙"}, {" a ", " b "}, {"c", ""}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"甲", "乙"}, {" a ", " b "}, {"c", ""}}));
   EXPECT_EQ(window.error_boxes, one_box("错误", "规则格式不正确: bad row"));
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
   EXPECT_EQ(window.rows.size(), 4u);  // the bad row stays in the list
 
   window.rows.clear();
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
 }
 
 TEST_F(RuleStoreTest, SaveReadsTheRowsBeforeTouchingTheFile) {
   const std::string before = full_form({{"a", "b"}});
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   std::string file_while_reading;
   RuleListCallbacks callbacks = window.callbacks();
   callbacks.read_rows = [&] {
-    file_while_reading = read_bytes("txtmd.json");
+    file_while_reading = file_bytes("txtmd.json");
     return std::vector<std::string>{"c -> d"};
   };
   RuleStore watched(callbacks);
   ASSERT_TRUE(watched.save_current_rules());
   EXPECT_EQ(file_while_reading, before);
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"c", "d"}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"c", "d"}}));
 }
 
 TEST_F(RuleStoreTest, SaveThatCannotWriteReportsIt) {
@@ -51,52 +51,55 @@ TEST_F(RuleStoreTest, SaveThatCannotWriteReportsIt) {
 
 TEST_F(RuleStoreTest, SaveOfTextThatIsNotUtf8IsRefusedAndLeavesTheFile) {
   const std::string before = full_form({{"a", "b"}});
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   window.rows = {"\xC0\x80 -> b"};
   EXPECT_FALSE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_EQ(window.error_boxes.at(0).text, "无法保存规则: 文本不是有效的 UTF-8（第 1 字节）");
 }
 
 TEST_F(RuleStoreTest, AWriteThatFailsLeavesTheOldFileByteForByte) {
   const std::string before = "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"b\"}]}";
-  write_bytes("txtmd.json", before);
+  put_file("txtmd.json", before);
   const std::set<std::string> names_before = folder_names();
   const std::string long_text(400, 'x');
-  FileSizeLimit limit(100);
-  SKIP_UNLESS_ACTIVE(limit);
+  {
+    FileSizeLimit limit(100);
+    SKIP_UNLESS_ACTIVE(limit);
+    window.rows = {long_text + " -> y"};
+    EXPECT_FALSE(store.save_current_rules());
+    EXPECT_EQ(window.statuses.back(), "规则保存失败");
+    EXPECT_EQ(file_bytes("txtmd.json"), before);
 
-  window.rows = {long_text + " -> y"};
-  EXPECT_FALSE(store.save_current_rules());
-  EXPECT_EQ(window.statuses.back(), "规则保存失败");
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
-
-  EXPECT_FALSE(store.add_rule_to_config(long_text, "y"));
-  EXPECT_EQ(read_bytes("txtmd.json"), before);
-  ASSERT_EQ(window.error_lines.size(), 1u);
-  EXPECT_TRUE(window.error_lines[0].starts_with("添加规则未写入文件: 无法写入 txtmd.json: "))
-      << window.error_lines[0];
-
-  write_bytes("txtmd.json", full_form({{"a", "b"}, {long_text, "y"}}));
-  const std::string longer = read_bytes("txtmd.json");
-  store.delete_rule_at(0, "a -> b");
-  EXPECT_EQ(read_bytes("txtmd.json"), longer);
+    EXPECT_FALSE(store.add_rule_to_config(long_text, "y"));
+    EXPECT_EQ(file_bytes("txtmd.json"), before);
+    ASSERT_EQ(window.error_lines.size(), 1u);
+    EXPECT_TRUE(window.error_lines[0].starts_with("添加规则未写入文件: 无法写入 txtmd.json: "))
+        << window.error_lines[0];
+  }
+  const std::string longer = full_form({{"a", "b"}, {long_text, "y"}});
+  put_file("txtmd.json", longer);
+  {
+    FileSizeLimit limit(100);
+    store.delete_rule_at(0, "a -> b");
+  }
+  EXPECT_EQ(file_bytes("txtmd.json"), longer);
   EXPECT_EQ(window.error_lines.size(), 2u);
   EXPECT_EQ(folder_names(), names_before);  // no temporary file left behind
 }
 
 TEST_F(RuleStoreTest, SaveAsWritesTheFullFormAndChangesNothingElse) {
-  write_bytes("txtmd.json", full_form({}));
+  put_file("txtmd.json", full_form({}));
   window.rows = {"甲 -> 乙"};
   const RuleSet rules = store.current_rules();
   store.save_rules_as(rules, absolute("另存.json"));
-  EXPECT_EQ(read_bytes("另存.json"), full_form({{"甲", "乙"}}));
+  EXPECT_EQ(file_bytes("另存.json"), full_form({{"甲", "乙"}}));
   EXPECT_EQ(window.info_boxes, one_box("成功", "规则已成功保存到文件"));
   EXPECT_EQ(store.active_rule_file(), "txtmd.json");
   EXPECT_FALSE(path_exists("last_config.json"));
 
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"甲", "乙"}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"甲", "乙"}}));
 }
 
 TEST_F(RuleStoreTest, SaveAsCancelledOrFailingIsReported) {
@@ -113,21 +116,21 @@ TEST_F(RuleStoreTest, SaveAsCancelledOrFailingIsReported) {
 }
 
 TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
-  write_bytes("txtmd.json", full_form({{"默认", "规则"}}));
-  std::filesystem::create_directory(dir.path() / "规则 集");
+  put_file("txtmd.json", full_form({{"默认", "规则"}}));
+  make_folder(absolute("规则 集"));
   const std::string chosen = absolute("规则 集/导入.json");
-  write_bytes(chosen,
-              "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
-              "  \"other\": true\n}\n");
+  put_file(chosen,
+           "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
+           "  \"other\": true\n}\n");
   window.rows = {"默认 -> 规则"};
   store.import_rules(chosen);
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(store.last_imported_rule_file(), chosen);
-  EXPECT_EQ(read_bytes(chosen), full_form({{"甲", "乙"}}));
-  EXPECT_EQ(read_bytes("last_config.json"), last_import_record_form(chosen));
+  EXPECT_EQ(file_bytes(chosen), full_form({{"甲", "乙"}}));
+  EXPECT_EQ(file_bytes("last_config.json"), last_import_record_form(chosen));
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
   EXPECT_TRUE(window.error_boxes.empty() && window.error_lines.empty());
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"默认", "规则"}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"默认", "规则"}}));
 
   // The next start shows the imported rules again.
   FakeRuleWindow next_window;
@@ -148,20 +151,20 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
       {"{\"rules\": [{\"find\": \"\xE7\x94\", \"replace\": \"b\"}]}",
        "文件格式不正确或损坏: 不是有效的 UTF-8 文本（第 22 字节）"},
   };
-  write_bytes("txtmd.json", full_form({{"a", "b"}}));
+  put_file("txtmd.json", full_form({{"a", "b"}}));
   for (const auto& [bytes, text] : cases) {
     window = {};
     window.rows = {"a -> b"};
-    write_bytes("bad.json", bytes);
+    put_file("bad.json", bytes);
     store.import_rules("bad.json");
     EXPECT_EQ(window.error_boxes, one_box("错误", text)) << bytes;
     EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
-    EXPECT_EQ(read_bytes("bad.json"), bytes);
+    EXPECT_EQ(file_bytes("bad.json"), bytes);
     EXPECT_EQ(store.active_rule_file(), "txtmd.json");
     EXPECT_FALSE(path_exists("last_config.json"));
   }
   window = {};
-  write_bytes("bad.json", "{\"rules\": [");
+  put_file("bad.json", "{\"rules\": [");
   store.import_rules("bad.json");
   ASSERT_EQ(window.error_boxes.size(), 1u);
   EXPECT_TRUE(
@@ -185,7 +188,7 @@ TEST_F(RuleStoreTest, ImportCancelledOrUnreadable) {
 
 TEST_F(RuleStoreTest, ImportWhoseRecordCannotBeWrittenStillChangedTheRows) {
   std::filesystem::create_directory("last_config.json");
-  write_bytes("mine.json", full_form({{"a", "b"}}));
+  put_file("mine.json", full_form({{"a", "b"}}));
   store.import_rules("mine.json");
   EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
   EXPECT_EQ(store.active_rule_file(), "mine.json");

@@ -12,8 +12,8 @@ const RuleSet kImportedRules = {{"导入", "规则"}};
 
 TEST_F(RuleStoreTest, FirstStartInAnEmptyFolderCreatesTheDefaultRuleFile) {
   start_up();
-  EXPECT_EQ(read_bytes("txtmd.json"), "{\"rules\": []}");
-  EXPECT_EQ(read_bytes("txtmd.json").size(), 13u);
+  EXPECT_EQ(file_bytes("txtmd.json"), "{\"rules\": []}");
+  EXPECT_EQ(file_bytes("txtmd.json").size(), 13u);
   EXPECT_TRUE(window.rows.empty());
   EXPECT_FALSE(path_exists("last_config.json"));
   EXPECT_EQ(store.last_imported_rule_file(), std::nullopt);
@@ -23,24 +23,24 @@ TEST_F(RuleStoreTest, FirstStartInAnEmptyFolderCreatesTheDefaultRuleFile) {
 
 TEST_F(RuleStoreTest, AnExistingDefaultRuleFileIsLoadedAndLeftAlone) {
   const std::string bytes = "\xEF\xBB\xBF" + full_form(kDefaultRules);  // Notepad's mark
-  write_bytes("txtmd.json", bytes);
+  put_file("txtmd.json", bytes);
   start_up();
   EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
-  EXPECT_EQ(read_bytes("txtmd.json"), bytes);
+  EXPECT_EQ(file_bytes("txtmd.json"), bytes);
   EXPECT_TRUE(window.showed_nothing());
 }
 
 TEST_F(RuleStoreTest, ValuesThatAreNotTextsLoadAsTheirJsonText) {
-  write_bytes("txtmd.json", R"({"rules": [{"find": 12, "replace": null}]})");
+  put_file("txtmd.json", R"({"rules": [{"find": 12, "replace": null}]})");
   start_up();
   EXPECT_EQ(window.rows, std::vector<std::string>{"12 -> null"});
 }
 
 TEST_F(RuleStoreTest, ARecordNamingAValidRuleFileMakesItActive) {
-  write_bytes("txtmd.json", full_form(kDefaultRules));
-  std::filesystem::create_directory(dir.path() / "我的 规则");
+  put_file("txtmd.json", full_form(kDefaultRules));
+  make_folder(absolute("我的 规则"));
   const std::string imported = absolute("我的 规则/导入.json");
-  write_bytes(imported, full_form(kImportedRules));
+  put_file(imported, full_form(kImportedRules));
   write_record(imported);
   start_up();
   EXPECT_EQ(window.rows, rule_rows(kImportedRules));
@@ -49,12 +49,12 @@ TEST_F(RuleStoreTest, ARecordNamingAValidRuleFileMakesItActive) {
 
   window.rows.push_back("新 -> 行");
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes(imported), full_form({{"导入", "规则"}, {"新", "行"}}));
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form(kDefaultRules));
+  EXPECT_EQ(file_bytes(imported), full_form({{"导入", "规则"}, {"新", "行"}}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form(kDefaultRules));
 }
 
 TEST_F(RuleStoreTest, ARecordNamingADeletedFileLeavesTheDefaultActive) {
-  write_bytes("txtmd.json", full_form(kDefaultRules));
+  put_file("txtmd.json", full_form(kDefaultRules));
   write_record(absolute("gone.json"));
   start_up();
   EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
@@ -63,14 +63,14 @@ TEST_F(RuleStoreTest, ARecordNamingADeletedFileLeavesTheDefaultActive) {
 
   window.rows.pop_back();
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({kDefaultRules[0]}));
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({kDefaultRules[0]}));
   EXPECT_FALSE(path_exists("gone.json"));
 }
 
 TEST_F(RuleStoreTest, ARecordNamingAMalformedFileReportsItAndNeverWritesIt) {
-  write_bytes("txtmd.json", full_form(kDefaultRules));
+  put_file("txtmd.json", full_form(kDefaultRules));
   const std::string malformed = "{\"rules\": [{\"find\": \"a\",";
-  write_bytes("broken.json", malformed);
+  put_file("broken.json", malformed);
   write_record("broken.json");
   start_up();
   ASSERT_EQ(window.error_boxes.size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(RuleStoreTest, ARecordNamingAMalformedFileReportsItAndNeverWritesIt) {
   EXPECT_EQ(store.last_imported_rule_file(), std::nullopt);
 
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("broken.json"), malformed);
+  EXPECT_EQ(file_bytes("broken.json"), malformed);
 }
 
 TEST_F(RuleStoreTest, ARecordNamingAFileThatFailsValidationOrUtf8IsReported) {
@@ -94,8 +94,8 @@ TEST_F(RuleStoreTest, ARecordNamingAFileThatFailsValidationOrUtf8IsReported) {
   for (const auto& [bytes, text] : cases) {
     window = {};
     RuleStore fresh(window.callbacks());
-    write_bytes("txtmd.json", full_form(kDefaultRules));
-    write_bytes("bad.json", bytes);
+    put_file("txtmd.json", full_form(kDefaultRules));
+    put_file("bad.json", bytes);
     write_record("bad.json");
     fresh.initialize_config();
     fresh.load_initial_rules();
@@ -119,12 +119,12 @@ TEST_F(RuleStoreTest, BrokenRecordsArePassedOverQuietly) {
       "{\"last_imported_rule_file\": \"\"}",
       "{\"last_imported_rule_file\": \"imported\xFF.json\"}",
   };
-  write_bytes("imported.json", full_form(kImportedRules));
+  put_file("imported.json", full_form(kImportedRules));
   for (const std::string& record : records) {
     window = {};
     RuleStore fresh(window.callbacks());
-    write_bytes("txtmd.json", full_form(kDefaultRules));
-    write_bytes("last_config.json", record);
+    put_file("txtmd.json", full_form(kDefaultRules));
+    put_file("last_config.json", record);
     fresh.initialize_config();
     fresh.load_initial_rules();
     fresh.load_last_imported_rules();
@@ -142,8 +142,8 @@ TEST_F(RuleStoreTest, BrokenRecordsArePassedOverQuietly) {
 }
 
 TEST_F(RuleStoreTest, ARecordWithAByteOrderMarkIsRead) {
-  write_bytes("imported.json", full_form(kImportedRules));
-  write_bytes("last_config.json", "\xEF\xBB\xBF" + last_import_record_form("imported.json"));
+  put_file("imported.json", full_form(kImportedRules));
+  put_file("last_config.json", "\xEF\xBB\xBF" + last_import_record_form("imported.json"));
   start_up();
   EXPECT_EQ(window.rows, rule_rows(kImportedRules));
   EXPECT_EQ(store.active_rule_file(), "imported.json");
@@ -158,48 +158,48 @@ TEST_F(RuleStoreTest, ABrokenDefaultRuleFileIsBackedUpBeforeAnySave) {
     std::filesystem::remove("txtmd.json.bak");
     window = {};
     RuleStore fresh(window.callbacks());
-    write_bytes("txtmd.json", bytes);
+    put_file("txtmd.json", bytes);
     fresh.initialize_config();
     fresh.load_initial_rules();
     fresh.load_last_imported_rules();
     ASSERT_EQ(window.error_boxes.size(), 1u) << bytes;
     EXPECT_EQ(window.error_boxes[0].title, "错误");
     const std::string expected_start =
-        "配置文件格式错误，原文件已备份到 " + absolute("txtmd.json.bak") + "\n";
+        "配置文件格式错误，原文件已备份到 " + in_working_folder("txtmd.json.bak") + "\n";
     EXPECT_TRUE(window.error_boxes[0].text.starts_with(expected_start))
         << window.error_boxes[0].text;
     EXPECT_TRUE(window.rows.empty());
-    EXPECT_EQ(read_bytes("txtmd.json.bak"), bytes);
-    EXPECT_EQ(read_bytes("txtmd.json"), bytes);
+    EXPECT_EQ(file_bytes("txtmd.json.bak"), bytes);
+    EXPECT_EQ(file_bytes("txtmd.json"), bytes);
 
     window.rows = {"新 -> 规则"};
     ASSERT_TRUE(fresh.save_current_rules());
-    EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"新", "规则"}}));
-    EXPECT_EQ(read_bytes("txtmd.json.bak"), bytes);
+    EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"新", "规则"}}));
+    EXPECT_EQ(file_bytes("txtmd.json.bak"), bytes);
   }
 }
 
 TEST_F(RuleStoreTest, AnOlderBackupIsNeverOverwritten) {
-  write_bytes("txtmd.json.bak", "older backup");
-  write_bytes("txtmd.json", "broken once");
+  put_file("txtmd.json.bak", "older backup");
+  put_file("txtmd.json", "broken once");
   start_up();
-  EXPECT_EQ(read_bytes("txtmd.json.bak"), "older backup");
-  EXPECT_EQ(read_bytes("txtmd.json.bak.1"), "broken once");
+  EXPECT_EQ(file_bytes("txtmd.json.bak"), "older backup");
+  EXPECT_EQ(file_bytes("txtmd.json.bak.1"), "broken once");
   EXPECT_TRUE(window.error_boxes.at(0).text.starts_with("配置文件格式错误，原文件已备份到 " +
-                                                        absolute("txtmd.json.bak.1")));
+                                                        in_working_folder("txtmd.json.bak.1")));
 
   // The same broken bytes at the next start reuse their backup instead of piling up copies.
   window = {};
   RuleStore again(window.callbacks());
   again.load_initial_rules();
-  EXPECT_TRUE(window.error_boxes.at(0).text.find(absolute("txtmd.json.bak.1")) !=
+  EXPECT_TRUE(window.error_boxes.at(0).text.find(in_working_folder("txtmd.json.bak.1")) !=
               std::string::npos);
   EXPECT_FALSE(path_exists("txtmd.json.bak.2"));
 }
 
 TEST_F(RuleStoreTest, ABackupThatCannotBeMadeAtStartIsMadeBeforeTheFirstWrite) {
   const std::string broken(300, 'x');
-  write_bytes("txtmd.json", broken);
+  put_file("txtmd.json", broken);
   {
     FileSizeLimit limit(100);
     SKIP_UNLESS_ACTIVE(limit);
@@ -215,14 +215,14 @@ TEST_F(RuleStoreTest, ABackupThatCannotBeMadeAtStartIsMadeBeforeTheFirstWrite) {
     FileSizeLimit limit(100);
     EXPECT_FALSE(store.save_current_rules());  // the backup fails again: nothing written
   }
-  EXPECT_EQ(read_bytes("txtmd.json"), broken);
+  EXPECT_EQ(file_bytes("txtmd.json"), broken);
   ASSERT_EQ(window.error_boxes.size(), 2u);
   EXPECT_TRUE(window.error_boxes[1].text.starts_with("无法保存规则: 无法先备份格式错误的原文件: "))
       << window.error_boxes[1].text;
 
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(read_bytes("txtmd.json.bak"), broken);
-  EXPECT_EQ(read_bytes("txtmd.json"), full_form({{"a", "b"}}));
+  EXPECT_EQ(file_bytes("txtmd.json.bak"), broken);
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"a", "b"}}));
 }
 
 TEST_F(RuleStoreTest, StartUpCompletesWhenTheDefaultRuleFileCannotBeCreated) {
