@@ -1,0 +1,27 @@
+// What the window tells the user after a conversion run: the closing status text and the
+// list of files that failed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/conversion_run.h"
+
+namespace quillmere {
+
+// At most this many failed files are listed one per line; the rest are counted.
+inline constexpr std::size_t kListedFailures = 20;
+
+// "转换中... 37/120" while the run goes on.
+std::string progress_status(std::size_t done, std::size_t total);
+
+// The status after a run that went through its files: "转换完成" when every file was
+// converted, else "转换完成，失败 N 个".
+std::string finished_status(const RunSummary& summary);
+
+// The text of the error box listing the failed files with their reasons; nothing when no
+// file failed.
+std::optional<std::string> failed_files_report(const RunSummary& summary);
+
+}  // namespace quillmere

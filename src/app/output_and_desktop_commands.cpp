@@ -1,0 +1,33 @@
+// The output folder, the window icon and the usage page.
+#include "app/win_gui.h"
+#include "tk/dialogs.h"
+#include "tk/main_window.h"
+#include "tk/tk_error.h"
+
+namespace quillmere {
+
+void WinGUI::set_output_path() {
+  if (std::optional<std::string> folder = tk::ask_directory(interp_)) {
+    output_path_ = std::move(folder);
+  }
+}
+
+void WinGUI::set_icon() {
+  const std::optional<std::string> icon_file = surroundings_.desktop.locate_icon_file();
+  if (!icon_file) {
+    surroundings_.console("Error setting icon: 找不到图标文件 3232.ico");
+    return;
+  }
+  try {
+    tk::set_icon_from_ico(interp_, *icon_file);
+  } catch (const tk::TkError& failure) {
+    surroundings_.console(std::string("Error setting icon: ") + failure.what());
+  }
+}
+
+void WinGUI::open_usage_url() {
+  // The browser starts on its own; a failure to start it is not reported.
+  surroundings_.desktop.open_with_default_handler(surroundings_.desktop.usage_page_address());
+}
+
+}  // namespace quillmere

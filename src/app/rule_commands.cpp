@@ -1,0 +1,78 @@
+// The rule list's commands: add, delete, modify, clear, save, save as, import, pop-up menu.
+#include "app/widget_kinds.h"
+#include "app/win_gui.h"
+#include "rule_sets/rule_rows.h"
+#include "tk/dialogs.h"
+
+namespace quillmere {
+namespace {
+
+const std::vector<tk::FileType> kRuleFileTypes = {{"JSON 文件", "*.json"}};
+
+}  // namespace
+
+void WinGUI::save_current_rules() {
+  rule_store_.save_current_rules();
+}
+
+void WinGUI::add_rule_to_config() {
+  if (rule_store_.add_rule_to_config(tk_text_m3jws3md.content(), tk_text_m3jx31pb.content())) {
+    tk_text_m3jws3md.clear();
+    tk_text_m3jx31pb.clear();
+  }
+}
+
+void WinGUI::delete_selected_rule() {
+  const std::optional<std::size_t> selected = tk_list_box_m3jw7v3q.selected_index();
+  if (!selected) return;
+  const std::string row = tk_list_box_m3jw7v3q.rows().at(*selected);
+  tk_list_box_m3jw7v3q.remove(*selected);
+  rule_store_.delete_rule_at(*selected, row);
+}
+
+void WinGUI::modify_selected_rule() {
+  const std::optional<std::size_t> selected = tk_list_box_m3jw7v3q.selected_index();
+  if (!selected) return;
+  const std::string row = tk_list_box_m3jw7v3q.rows().at(*selected);
+  const std::vector<std::string> pieces = cut_rule_row(row);
+  if (pieces.size() != 2) {
+    surroundings_.error_line("无法修改规则: 规则格式不正确: " + row);
+    return;
+  }
+  tk_text_m3jws3md.set_content(pieces[0]);
+  tk_text_m3jx31pb.set_content(pieces[1]);
+  delete_selected_rule();
+}
+
+void WinGUI::clear_rules_list() {
+  tk_list_box_m3jw7v3q.clear();
+  set_status("规则列表已清空");
+}
+
+void WinGUI::save_rules() {
+  const RuleSet rules = rule_store_.current_rules();
+  const std::optional<std::string> chosen = tk::ask_save_file(interp_, ".json", kRuleFileTypes);
+  rule_store_.save_rules_as(rules, chosen.value_or(std::string()));
+}
+
+void WinGUI::load_rules() {
+  const std::optional<std::string> chosen = tk::ask_open_file(interp_, kRuleFileTypes);
+  if (!chosen) return;
+  rule_store_.import_rules(*chosen);
+}
+
+void WinGUI::show_context_menu(int screen_x, int screen_y) {
+  context_menu.popup_at(screen_x, screen_y);
+}
+
+void WinGUI::create_context_menu() {
+  context_menu = tk::create_menu(interp_, ".context_menu");
+  context_menu.add_command("删除规则",
+                           tk::bind_action(interp_, command_name("delete_selected_rule"),
+                                           [this] { delete_selected_rule(); }));
+  context_menu.add_command("修改本条规则",
+                           tk::bind_action(interp_, command_name("modify_selected_rule"),
+                                           [this] { modify_selected_rule(); }));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,27 @@
+// The program's entry into its window.
+#include "app/start_gui.h"
+
+#include <exception>
+#include <iostream>
+
+#include "app/desktop_actions.h"
+#include "app/win_gui.h"
+#include "tk/interpreter.h"
+
+namespace quillmere {
+
+int start_gui(const char* argv0) {
+  try {
+    tk::Interpreter interp(argv0);
+    interp.report_background_errors_to(
+        [](const std::string& report) { std::cerr << report << std::endl; });
+    WinGUI window(interp, real_surroundings());
+    interp.main_loop();
+    return 0;
+  } catch (const std::exception& failure) {
+    std::cerr << "Quillmere: " << failure.what() << std::endl;
+    return 1;
+  }
+}
+
+}  // namespace quillmere

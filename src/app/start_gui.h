@@ -1,0 +1,11 @@
+// The program's entry into its window.
+#pragma once
+
+namespace quillmere {
+
+// Creates the window and runs the event loop until the window is closed. Failures that
+// reach the event loop are written to standard error and the window keeps running.
+// Returns the process exit status: 0, or 1 when the window could not be created.
+int start_gui(const char* argv0);
+
+}  // namespace quillmere

@@ -1,0 +1,104 @@
+// The main window: start-up in its fixed order, and the status label.
+#include "app/win_gui.h"
+
+#include "app/drop_text.h"
+#include "app/widget_factories.h"
+#include "app/widget_kinds.h"
+#include "app/window_geometry.h"
+#include "tk/dialogs.h"
+#include "tk/file_drop.h"
+#include "tk/main_window.h"
+
+namespace quillmere {
+
+WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
+    : interp_(interp), surroundings_(std::move(surroundings)), rule_store_(rule_list_callbacks()) {
+  // 1. The window, with drag-and-drop support and the platform's theme. Elsewhere than on
+  // Windows the default fonts get the size they have there, so that every text fits its
+  // widget (at 10 points "要转换的文件列表" overflows its 110 pixels).
+  tk::load_drag_and_drop(interp_);
+#ifndef _WIN32
+  tk::use_theme(interp_, "clam");
+  tk::set_default_font_size(interp_, 9);
+#endif
+  // 2. The desktop shortcut.
+  surroundings_.desktop.create_shortcut(surroundings_.console);
+  // 3. last_imported_rule_file starts unset: the rule store was just made.
+  // 4. Title, size, position, fixed size.
+  apply_geometry();
+  // 5. The icon.
+  set_icon();
+  // 6. The widgets, in the order of the table.
+  create_widgets();
+  // 7. The rules of the rule files.
+  rule_store_.initialize_config();
+  rule_store_.load_initial_rules();
+  rule_store_.load_last_imported_rules();
+  // 8. The right mouse button over the rule list.
+  bind_right_button(tk_list_box_m3jw7v3q, [this](int x, int y) { show_context_menu(x, y); });
+  // 9. The pop-up menus.
+  create_context_menu();
+  create_file_context_menu();
+}
+
+void WinGUI::apply_geometry() {
+  tk::set_title(interp_, "Quillmere");
+  const tk::ScreenSize screen = tk::screen_size(interp_);
+  const WindowPosition at = centred_position(screen.width, screen.height);
+  tk::set_geometry(interp_, kWindowWidth, kWindowHeight, at.x, at.y);
+  tk::set_resizable(interp_, false, false);
+}
+
+void WinGUI::create_widgets() {
+  tk_list_box_m3jw7ahp = create_tk_list_box_m3jw7ahp(
+      interp_, [this](int x, int y) { show_file_context_menu(x, y); },
+      [this](const std::vector<std::string>& names) { on_drop(quote_dropped_names(names)); });
+  tk_list_box_m3jw7v3q = create_tk_list_box_m3jw7v3q(interp_);
+  tk_button_m3jwdczw = create_tk_button_m3jwdczw(interp_, [this] { import_files(); });
+  tk_button_m3jwdrr5 = create_tk_button_m3jwdrr5(interp_, [this] { set_output_path(); });
+  tk_button_m3jwfp3m = create_tk_button_m3jwfp3m(interp_, [this] { clear_file_list(); });
+  tk_check_button_m3jwld34 = create_tk_check_button_m3jwld34(interp_);
+  tk_button_m3jwop1a = create_tk_button_m3jwop1a(interp_, [this] { load_rules(); });
+  tk_button_m3jwpx0v = create_tk_button_m3jwpx0v(interp_, [this] { save_current_rules(); });
+  tk_text_m3jws3md = create_tk_text_m3jws3md(interp_);
+  tk_label_m3jwstcw = create_tk_label_m3jwstcw(interp_);
+  tk_label_m3jwttkr = create_tk_label_m3jwttkr(interp_);
+  tk_button_m3jwwyms = create_tk_button_m3jwwyms(interp_, [this] { add_rule_to_config(); });
+  tk_button_m3jwyapr = create_tk_button_m3jwyapr(interp_, [this] { save_rules(); });
+  tk_button_m3k5549l = create_tk_button_m3k5549l(interp_, [this] { clear_rules_list(); });
+  tk_button_m3jwz519 = create_tk_button_m3jwz519(interp_, [this] { apply_rules(); });
+  tk_text_m3jx31pb = create_tk_text_m3jx31pb(interp_);
+  tk_label_m3jx3nvs = create_tk_label_m3jx3nvs(interp_);
+  tk_label_conversion_status = create_tk_label_conversion_status(interp_);
+  tk_check_button_m3kbnzrz = create_tk_check_button_m3kbnzrz(interp_);
+  tk_check_button_m3kbogrh = create_tk_check_button_m3kbogrh(interp_);
+  tk_check_button_m3kbosq4 = create_tk_check_button_m3kbosq4(interp_);
+  tk_button_m3mre811 = create_tk_button_m3mre811(interp_, [this] { open_usage_url(); });
+  tk_label_m3nwl95j = create_tk_label_m3nwl95j(interp_);
+  tk_label_m3nwlykl = create_tk_label_m3nwlykl(interp_);
+}
+
+void WinGUI::set_status(const std::string& text) {
+  tk_label_conversion_status.set_text(text);
+}
+
+RuleListCallbacks WinGUI::rule_list_callbacks() {
+  RuleListCallbacks callbacks;
+  callbacks.read_rows = [this] { return tk_list_box_m3jw7v3q.rows(); };
+  callbacks.replace_rows = [this](const std::vector<std::string>& rows) {
+    tk_list_box_m3jw7v3q.clear();
+    for (const std::string& row : rows) tk_list_box_m3jw7v3q.append(row);
+  };
+  callbacks.append_row = [this](const std::string& row) { tk_list_box_m3jw7v3q.append(row); };
+  callbacks.error_box = [this](const std::string& title, const std::string& text) {
+    tk::show_error_box(interp_, title, text);
+  };
+  callbacks.info_box = [this](const std::string& title, const std::string& text) {
+    tk::show_info_box(interp_, title, text);
+  };
+  callbacks.set_status = [this](const std::string& text) { set_status(text); };
+  callbacks.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
+  return callbacks;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,102 @@
+// The main window: its widgets, its start-up and its commands.
+//
+// One fixed-size window holds every control at a fixed pixel position. The rows of the
+// rule list are the working rule set and the rows of the file list the input set; the
+// window itself keeps only the imported rule file (through its rule store) and the
+// chosen output folder. Every command runs to completion on the toolkit's one thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop_actions.h"
+#include "rule_sets/rule_store.h"
+#include "tk/interpreter.h"
+#include "tk/widget.h"
+
+namespace quillmere {
+
+class WinGUI {
+ public:
+  // Start-up: drag-and-drop support, desktop shortcut, geometry, icon, widgets, the rules
+  // of the rule files, the pop-up menus. The interpreter must outlive the window.
+  WinGUI(tk::Interpreter& interp, Surroundings surroundings);
+  WinGUI(const WinGUI&) = delete;
+  WinGUI& operator=(const WinGUI&) = delete;
+
+  const std::optional<std::string>& last_imported_rule_file() const {
+    return rule_store_.last_imported_rule_file();
+  }
+  const std::optional<std::string>& output_path() const { return output_path_; }
+
+  // Conversion and output.
+  void apply_rules();
+  void set_output_path();
+
+  // The file list.
+  void import_files();
+  void on_drop(const std::string& dropped_text);
+  void clear_file_list();
+  void show_file_context_menu(int screen_x, int screen_y);
+  void delete_selected_file();
+  void open_file_location();
+
+  // The rule list and the rule files.
+  void save_current_rules();
+  void add_rule_to_config();
+  void delete_selected_rule();
+  void modify_selected_rule();
+  void clear_rules_list();
+  void save_rules();
+  void load_rules();
+  void show_context_menu(int screen_x, int screen_y);
+
+  // The desktop.
+  void set_icon();
+  void open_usage_url();
+
+ private:
+  void apply_geometry();
+  void create_widgets();
+  void create_context_menu();
+  void create_file_context_menu();
+  void set_status(const std::string& text);
+  void append_file_row(const std::string& path);
+  RuleListCallbacks rule_list_callbacks();
+
+  tk::Interpreter& interp_;
+  Surroundings surroundings_;
+  RuleStore rule_store_;  // holds last_imported_rule_file
+  std::optional<std::string> output_path_;
+
+  tk::ListBox tk_list_box_m3jw7ahp;  // file list
+  tk::ListBox tk_list_box_m3jw7v3q;  // rule list
+  tk::Widget tk_button_m3jwdczw;
+  tk::Widget tk_button_m3jwdrr5;
+  tk::Widget tk_button_m3jwfp3m;
+  tk::CheckButton tk_check_button_m3jwld34;
+  tk::Widget tk_button_m3jwop1a;
+  tk::Widget tk_button_m3jwpx0v;
+  tk::TextBox tk_text_m3jws3md;  // find box
+  tk::Label tk_label_m3jwstcw;
+  tk::Label tk_label_m3jwttkr;
+  tk::Widget tk_button_m3jwwyms;
+  tk::Widget tk_button_m3jwyapr;
+  tk::Widget tk_button_m3k5549l;
+  tk::Widget tk_button_m3jwz519;
+  tk::TextBox tk_text_m3jx31pb;  // replace box
+  tk::Label tk_label_m3jx3nvs;
+  tk::Label tk_label_conversion_status;
+  tk::CheckButton tk_check_button_m3kbnzrz;
+  tk::CheckButton tk_check_button_m3kbogrh;
+  tk::CheckButton tk_check_button_m3kbosq4;  // pattern flag
+  tk::Widget tk_button_m3mre811;
+  tk::Label tk_label_m3nwl95j;
+  tk::Label tk_label_m3nwlykl;
+
+  tk::Menu context_menu;       // of the rule list
+  tk::Menu file_context_menu;  // of the file list
+};
+
+}  // namespace quillmere

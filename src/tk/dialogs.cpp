@@ -1,0 +1,56 @@
+// The toolkit's standard dialogs and message boxes.
+#include "tk/dialogs.h"
+
+namespace quillmere::tk {
+namespace {
+
+std::string file_types_list(Interpreter& interp, const std::vector<FileType>& types) {
+  std::vector<std::string> entries;
+  for (const FileType& type : types) {
+    entries.push_back(interp.make_list({type.title, type.patterns}));
+  }
+  return interp.make_list(entries);
+}
+
+std::optional<std::string> chosen(std::string path) {
+  if (path.empty()) return std::nullopt;
+  return path;
+}
+
+void show_message_box(Interpreter& interp, const char* icon, const std::string& title,
+                      const std::string& text) {
+  interp.call("tk_messageBox", "-icon", icon, "-type", "ok", "-title", title, "-message", text,
+              "-parent", ".");
+}
+
+}  // namespace
+
+std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types) {
+  return interp.list_elements(interp.call("tk_getOpenFile", "-multiple", "1", "-filetypes",
+                                          file_types_list(interp, types), "-parent", "."));
+}
+
+std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types) {
+  return chosen(
+      interp.call("tk_getOpenFile", "-filetypes", file_types_list(interp, types), "-parent", "."));
+}
+
+std::optional<std::string> ask_save_file(Interpreter& interp, const std::string& default_extension,
+                                         const std::vector<FileType>& types) {
+  return chosen(interp.call("tk_getSaveFile", "-defaultextension", default_extension, "-filetypes",
+                            file_types_list(interp, types), "-parent", "."));
+}
+
+std::optional<std::string> ask_directory(Interpreter& interp) {
+  return chosen(interp.call("tk_chooseDirectory", "-parent", "."));
+}
+
+void show_error_box(Interpreter& interp, const std::string& title, const std::string& text) {
+  show_message_box(interp, "error", title, text);
+}
+
+void show_info_box(Interpreter& interp, const std::string& title, const std::string& text) {
+  show_message_box(interp, "info", title, text);
+}
+
+}  // namespace quillmere::tk

@@ -1,0 +1,33 @@
+// The toolkit's standard dialogs and message boxes, called by their Tcl names so that a
+// script may stand in for them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tk/interpreter.h"
+
+namespace quillmere::tk {
+
+// One entry of a file dialog's type menu: a title and patterns separated by spaces.
+struct FileType {
+  std::string title;
+  std::string patterns;
+};
+
+// The open dialog for several files; empty when cancelled.
+std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types);
+// The open dialog for one file; nothing when cancelled.
+std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types);
+// The save dialog; nothing when cancelled.
+std::optional<std::string> ask_save_file(Interpreter& interp, const std::string& default_extension,
+                                         const std::vector<FileType>& types);
+// The folder chooser; nothing when cancelled.
+std::optional<std::string> ask_directory(Interpreter& interp);
+
+// Modal message boxes with an OK button; they return once closed.
+void show_error_box(Interpreter& interp, const std::string& title, const std::string& text);
+void show_info_box(Interpreter& interp, const std::string& title, const std::string& text);
+
+}  // namespace quillmere::tk

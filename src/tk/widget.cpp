@@ -1,0 +1,120 @@
+// Handles to Tk widgets.
+#include "tk/widget.h"
+
+#include <charconv>
+
+#include "tk/tk_error.h"
+
+namespace quillmere::tk {
+namespace {
+
+std::size_t to_index(const std::string& text) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw TkError("not an index: " + text);
+  }
+  return value;
+}
+
+}  // namespace
+
+void Widget::configure(const std::string& option, std::string_view value) const {
+  interp_->call(path_, "configure", option, value);
+}
+
+std::string Widget::cget(const std::string& option) const {
+  return interp_->call(path_, "cget", option);
+}
+
+void Widget::place(const Placement& at) const {
+  interp_->call("place", path_, "-x", std::to_string(at.x), "-y", std::to_string(at.y), "-width",
+                std::to_string(at.width), "-height", std::to_string(at.height));
+}
+
+void Widget::bind(const std::string& sequence, const std::string& script) const {
+  interp_->call("bind", path_, sequence, script);
+}
+
+Widget create_widget(Interpreter& interp, const std::string& kind, const std::string& path,
+                     const std::vector<std::string>& options) {
+  std::vector<std::string> words{kind, path};
+  words.insert(words.end(), options.begin(), options.end());
+  interp.call_words(words);
+  return Widget(interp, path);
+}
+
+std::string bind_action(Interpreter& interp, const std::string& name,
+                        std::function<void()> action) {
+  interp.create_command(name, [action = std::move(action)](const CommandArgs&) {
+    action();
+    return std::string();
+  });
+  return name;
+}
+
+std::size_t ListBox::size() const {
+  return to_index(call("size"));
+}
+
+std::vector<std::string> ListBox::rows() const {
+  return interp_->list_elements(call("get", "0", "end"));
+}
+
+void ListBox::append(std::string_view row) const {
+  call("insert", "end", row);
+}
+
+void ListBox::remove(std::size_t index) const {
+  call("delete", std::to_string(index));
+}
+
+void ListBox::clear() const {
+  call("delete", "0", "end");
+}
+
+std::optional<std::size_t> ListBox::selected_index() const {
+  const std::vector<std::string> selected = interp_->list_elements(call("curselection"));
+  if (selected.empty()) return std::nullopt;
+  return to_index(selected.front());
+}
+
+std::string TextBox::content() const {
+  return call("get", "1.0", "end-1c");
+}
+
+void TextBox::set_content(std::string_view text) const {
+  clear();
+  call("insert", "1.0", text);
+}
+
+void TextBox::clear() const {
+  call("delete", "1.0", "end");
+}
+
+bool CheckButton::is_on() const {
+  return interp_->get_var(variable_) == "1";
+}
+
+void CheckButton::set_on(bool on) const {
+  interp_->set_var(variable_, on ? "1" : "0");
+}
+
+void Menu::add_command(std::string_view label, const std::string& command) const {
+  call("add", "command", "-label", label, "-command", command);
+}
+
+void Menu::popup_at(int screen_x, int screen_y) const {
+  interp_->call("tk_popup", path_, std::to_string(screen_x), std::to_string(screen_y));
+  // Where the pop-up runs modally (Windows) it has closed by now; elsewhere it is still
+  // posted and the <Unmap> binding made at creation releases the grab when it closes.
+  if (interp_->call("winfo", "ismapped", path_) == "0") interp_->call("grab", "release", path_);
+}
+
+Menu create_menu(Interpreter& interp, const std::string& path) {
+  Menu menu(create_widget(interp, "menu", path, {"-tearoff", "0"}));
+  menu.bind("<Unmap>", "grab release %W");
+  return menu;
+}
+
+}  // namespace quillmere::tk

@@ -1,0 +1,116 @@
+// Handles to Tk widgets: the path name and the interpreter, with the few operations the
+// window needs. A handle does not own its widget; copies name the same widget.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tk/interpreter.h"
+
+namespace quillmere::tk {
+
+// Absolute position and size in pixels inside the parent.
+struct Placement {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+class Widget {
+ public:
+  Widget() = default;  // names no widget until assigned
+  Widget(Interpreter& interp, std::string path) : interp_(&interp), path_(std::move(path)) {}
+
+  const std::string& path() const { return path_; }
+  Interpreter& interp() const { return *interp_; }
+
+  // The widget command with these words after the path.
+  template <typename... Words>
+  std::string call(const Words&... words) const {
+    return interp_->call(path_, words...);
+  }
+  void configure(const std::string& option, std::string_view value) const;
+  std::string cget(const std::string& option) const;
+  void place(const Placement& at) const;
+  // Binds an event sequence to a command, replacing earlier bindings of the sequence.
+  void bind(const std::string& sequence, const std::string& script) const;
+
+ protected:
+  Interpreter* interp_ = nullptr;
+  std::string path_;
+};
+
+// Creates a widget: `kind` is the creating command ("ttk::button", "listbox", ...).
+Widget create_widget(Interpreter& interp, const std::string& kind, const std::string& path,
+                     const std::vector<std::string>& options);
+
+// Makes a Tcl command that runs the action; returns the command's name for -command.
+std::string bind_action(Interpreter& interp, const std::string& name, std::function<void()> action);
+
+class ListBox : public Widget {
+ public:
+  ListBox() = default;
+  explicit ListBox(const Widget& w) : Widget(w) {}
+
+  std::size_t size() const;
+  std::vector<std::string> rows() const;
+  void append(std::string_view row) const;
+  void remove(std::size_t index) const;
+  void clear() const;
+  // The first selected row, if any.
+  std::optional<std::size_t> selected_index() const;
+};
+
+class TextBox : public Widget {
+ public:
+  TextBox() = default;
+  explicit TextBox(const Widget& w) : Widget(w) {}
+
+  // The whole content, without the newline Tk keeps after the last character.
+  std::string content() const;
+  void set_content(std::string_view text) const;
+  void clear() const;
+};
+
+class Label : public Widget {
+ public:
+  Label() = default;
+  explicit Label(const Widget& w) : Widget(w) {}
+
+  std::string text() const { return cget("-text"); }
+  void set_text(std::string_view text) const { configure("-text", text); }
+};
+
+// A check button with its own global variable, holding "1" when on and "0" when off.
+class CheckButton : public Widget {
+ public:
+  CheckButton() = default;
+  CheckButton(const Widget& w, std::string variable) : Widget(w), variable_(std::move(variable)) {}
+
+  const std::string& variable() const { return variable_; }
+  bool is_on() const;
+  void set_on(bool on) const;
+
+ private:
+  std::string variable_;
+};
+
+// A pop-up menu without a tear-off entry.
+class Menu : public Widget {
+ public:
+  Menu() = default;
+  explicit Menu(const Widget& w) : Widget(w) {}
+
+  void add_command(std::string_view label, const std::string& command) const;
+  // Posts the menu at a screen position; the pointer grab is released once it has closed.
+  void popup_at(int screen_x, int screen_y) const;
+};
+
+Menu create_menu(Interpreter& interp, const std::string& path);
+
+}  // namespace quillmere::tk

@@ -1,0 +1,111 @@
+// A real main window for tests, with recording stand-ins.
+#include "window_fixture.h"
+
+#include <cstdlib>
+
+namespace quillmere::testing {
+namespace {
+
+constexpr const char* kStandIns = R"tcl(
+namespace eval ::stand_in {
+  variable calls {}
+  variable answers
+  array set answers {}
+}
+proc ::stand_in::record {command arguments} {
+  lappend ::stand_in::calls [list $command $arguments]
+  if {[info exists ::stand_in::answers($command)] && [llength $::stand_in::answers($command)]} {
+    set answer [lindex $::stand_in::answers($command) 0]
+    set ::stand_in::answers($command) [lrange $::stand_in::answers($command) 1 end]
+    return $answer
+  }
+  return ""
+}
+foreach dialog {tk_getOpenFile tk_getSaveFile tk_chooseDirectory} {
+  proc ::$dialog args "::stand_in::record $dialog \$args"
+}
+proc ::tk_messageBox args { ::stand_in::record tk_messageBox $args; return ok }
+)tcl";
+
+}  // namespace
+
+WindowTest::WindowTest() {
+  if (const char* home = std::getenv("HOME")) saved_home_ = home;
+  setenv("HOME", home_.path().c_str(), 1);
+  interp_ = std::make_unique<tk::Interpreter>("window_test");
+  interp_->report_background_errors_to(
+      [this](const std::string& report) { background_errors_.push_back(report); });
+  interp_->eval(kStandIns);
+}
+
+WindowTest::~WindowTest() {
+  window_.reset();
+  interp_.reset();
+  setenv("HOME", saved_home_.c_str(), 1);
+}
+
+void WindowTest::start_window() {
+  Surroundings surroundings;
+  surroundings.desktop.create_shortcut = [this](const ConsoleLine& console) {
+    ++shortcut_calls_;
+    console("快捷方式创建成功");
+  };
+  surroundings.desktop.locate_icon_file = [this] { return icon_file_; };
+  surroundings.desktop.usage_page_address = [] { return std::string("https://example.org/usage"); };
+  surroundings.desktop.open_with_default_handler = [this](const std::string& target) {
+    opened_.push_back(target);
+    return std::string();
+  };
+  surroundings.console = [this](const std::string& line) { console_.push_back(line); };
+  surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
+  window_ = std::make_unique<WinGUI>(*interp_, std::move(surroundings));
+  settle();
+}
+
+void WindowTest::answer(const std::string& dialog_command, const std::string& value) {
+  interp_->call("lappend", "::stand_in::answers(" + dialog_command + ")", value);
+}
+
+std::vector<DialogCall> WindowTest::dialog_calls(const std::string& command) const {
+  std::vector<DialogCall> calls;
+  for (const std::string& call : interp_->list_elements(interp_->get_var("::stand_in::calls"))) {
+    const std::vector<std::string> parts = interp_->list_elements(call);
+    if (parts.at(0) != command) continue;
+    DialogCall recorded{parts[0], {}};
+    const std::vector<std::string> options = interp_->list_elements(parts.at(1));
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+      recorded.options[options[i]] = options[i + 1];
+    }
+    calls.push_back(std::move(recorded));
+  }
+  return calls;
+}
+
+std::vector<std::string> WindowTest::message_boxes() const {
+  std::vector<std::string> boxes;
+  for (const DialogCall& call : dialog_calls("tk_messageBox")) {
+    boxes.push_back(call.options.at("-icon") + "|" + call.options.at("-title") + "|" +
+                    call.options.at("-message"));
+  }
+  return boxes;
+}
+
+std::vector<std::string> WindowTest::rows(const std::string& list_box) {
+  return interp_->list_elements(interp_->call(list_box, "get", "0", "end"));
+}
+
+void WindowTest::set_box(const std::string& text_box, const std::string& text) {
+  interp_->call(text_box, "delete", "1.0", "end");
+  interp_->call(text_box, "insert", "1.0", text);
+}
+
+std::string WindowTest::box(const std::string& text_box) {
+  return interp_->call(text_box, "get", "1.0", "end-1c");
+}
+
+void WindowTest::select_row(const std::string& list_box, int index) {
+  interp_->call(list_box, "selection", "clear", "0", "end");
+  interp_->call(list_box, "selection", "set", std::to_string(index));
+}
+
+}  // namespace quillmere::testing

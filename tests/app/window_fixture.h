@@ -1,0 +1,70 @@
+// A real main window for tests: temporary home and working folders, the desktop replaced
+// by recording stand-ins, and the toolkit's dialogs and message boxes by Tcl procedures
+// that record their arguments and give queued answers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win_gui.h"
+#include "support/temp_dir.h"
+#include "tk/interpreter.h"
+
+namespace quillmere::testing {
+
+// One recorded dialog or message box: its command name and its options.
+struct DialogCall {
+  std::string command;
+  std::map<std::string, std::string> options;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  // Builds the window (start-up runs here) once the files of a test are in place.
+  void start_window();
+
+  // Queues the answer the next call of a dialog command gives ("" is a cancel).
+  void answer(const std::string& dialog_command, const std::string& value);
+  std::vector<DialogCall> dialog_calls(const std::string& command) const;
+  // The message boxes shown so far, as "icon|title|message" (icon: error or info).
+  std::vector<std::string> message_boxes() const;
+
+  std::string tcl(const std::string& script) { return interp_->eval(script); }
+  std::vector<std::string> rows(const std::string& list_box);
+  std::vector<std::string> file_rows() { return rows(".tk_list_box_m3jw7ahp"); }
+  std::vector<std::string> rule_rows() { return rows(".tk_list_box_m3jw7v3q"); }
+  std::string status() { return tcl(".tk_label_conversion_status cget -text"); }
+  void set_box(const std::string& text_box, const std::string& text);
+  std::string box(const std::string& text_box);
+  void select_row(const std::string& list_box, int index);
+  // Runs the event loop until it is idle.
+  void settle() { interp_->update(); }
+
+  std::string file(const std::string& name) const { return work_.file(name); }
+
+  TempDir home_;
+  TempDir work_;
+  ScopedWorkingDir in_work_{work_.path()};
+  std::unique_ptr<tk::Interpreter> interp_;
+  std::unique_ptr<WinGUI> window_;
+
+  // What reached the surroundings.
+  std::vector<std::string> console_;
+  std::vector<std::string> error_lines_;
+  std::vector<std::string> background_errors_;
+  std::vector<std::string> opened_;  // handed to the default handler
+  int shortcut_calls_ = 0;
+  std::optional<std::string> icon_file_;  // what the icon lookup finds
+
+ private:
+  std::string saved_home_;
+};
+
+}  // namespace quillmere::testing
