@@ -32,7 +32,8 @@ void check(HRESULT result, const char* what) {
 // runs COM in another mode keeps it; shell links work in either.
 class ComSession {
  public:
-  ComSession() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {
+  ComSession()
+      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {
     if (FAILED(result_) && result_ != RPC_E_CHANGED_MODE) throw com_failure("COM", result_);
   }
   ~ComSession() {

@@ -109,7 +109,9 @@ TEST(DefaultHandler, MissingHandlerIsReported) {
   EXPECT_NE(failure.find("xdg-open"), std::string::npos) << failure;
 }
 
-TEST(DefaultHandler, NothingToOpenIsReported) { EXPECT_NE(open_with_default_handler(""), ""); }
+TEST(DefaultHandler, NothingToOpenIsReported) {
+  EXPECT_NE(open_with_default_handler(""), "");
+}
 
 }  // namespace
 }  // namespace quillmere::desktop

@@ -77,7 +77,8 @@ TEST_F(InstalledLayout, FolderNamedLikeTheIconIsNotTheIcon) {
 
 TEST_F(InstalledLayout, ConfiguredUsageAddressWinsOverShippedPage) {
   put(share / "usage.html");
-  EXPECT_EQ(usage_address("https://example.org/使用说明", bin, docs), "https://example.org/使用说明");
+  EXPECT_EQ(usage_address("https://example.org/使用说明", bin, docs),
+            "https://example.org/使用说明");
 }
 
 TEST_F(InstalledLayout, EmptyUsageAddressOpensShippedPageInLookupOrder) {

@@ -56,8 +56,9 @@ TEST_F(ShortcutTest, FirstStartWritesAnExecutableLauncherForThisProgram) {
   const std::string text = read_bytes(launcher.string());
   EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
   for (const std::string& line : std::vector<std::string>{
-           "Type=Application", "Name=Quillmere", "Comment=Quillmere", "Exec=\"" + exe.string() + "\"",
-        "Path=" + exe.parent_path().string(), "Icon=" + work.file("3232.ico")}) {
+           "Type=Application", "Name=Quillmere", "Comment=Quillmere",
+           "Exec=\"" + exe.string() + "\"", "Path=" + exe.parent_path().string(),
+           "Icon=" + work.file("3232.ico")}) {
     EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << text;
   }
 }
