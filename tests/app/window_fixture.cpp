@@ -32,10 +32,16 @@ proc ::tk_messageBox args { ::stand_in::record tk_messageBox $args; return ok }
 WindowTest::WindowTest() {
   if (const char* home = std::getenv("HOME")) saved_home_ = home;
   setenv("HOME", home_.path().c_str(), 1);
-  interp_ = std::make_unique<tk::Interpreter>("window_test");
-  interp_->report_background_errors_to(
-      [this](const std::string& report) { background_errors_.push_back(report); });
-  interp_->eval(kStandIns);
+}
+
+tk::Interpreter& WindowTest::interp() {
+  if (!interp_) {
+    interp_ = std::make_unique<tk::Interpreter>("window_test");
+    interp_->report_background_errors_to(
+        [this](const std::string& report) { background_errors_.push_back(report); });
+    interp_->eval(kStandIns);
+  }
+  return *interp_;
 }
 
 WindowTest::~WindowTest() {
@@ -58,21 +64,21 @@ void WindowTest::start_window() {
   };
   surroundings.console = [this](const std::string& line) { console_.push_back(line); };
   surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
-  window_ = std::make_unique<WinGUI>(*interp_, std::move(surroundings));
+  window_ = std::make_unique<WinGUI>(interp(), std::move(surroundings));
   settle();
 }
 
 void WindowTest::answer(const std::string& dialog_command, const std::string& value) {
-  interp_->call("lappend", "::stand_in::answers(" + dialog_command + ")", value);
+  interp().call("lappend", "::stand_in::answers(" + dialog_command + ")", value);
 }
 
-std::vector<DialogCall> WindowTest::dialog_calls(const std::string& command) const {
+std::vector<DialogCall> WindowTest::dialog_calls(const std::string& command) {
   std::vector<DialogCall> calls;
-  for (const std::string& call : interp_->list_elements(interp_->get_var("::stand_in::calls"))) {
-    const std::vector<std::string> parts = interp_->list_elements(call);
+  for (const std::string& call : interp().list_elements(interp().get_var("::stand_in::calls"))) {
+    const std::vector<std::string> parts = interp().list_elements(call);
     if (parts.at(0) != command) continue;
     DialogCall recorded{parts[0], {}};
-    const std::vector<std::string> options = interp_->list_elements(parts.at(1));
+    const std::vector<std::string> options = interp().list_elements(parts.at(1));
     for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
       recorded.options[options[i]] = options[i + 1];
     }
@@ -81,7 +87,7 @@ std::vector<DialogCall> WindowTest::dialog_calls(const std::string& command) con
   return calls;
 }
 
-std::vector<std::string> WindowTest::message_boxes() const {
+std::vector<std::string> WindowTest::message_boxes() {
   std::vector<std::string> boxes;
   for (const DialogCall& call : dialog_calls("tk_messageBox")) {
     boxes.push_back(call.options.at("-icon") + "|" + call.options.at("-title") + "|" +
@@ -91,21 +97,21 @@ std::vector<std::string> WindowTest::message_boxes() const {
 }
 
 std::vector<std::string> WindowTest::rows(const std::string& list_box) {
-  return interp_->list_elements(interp_->call(list_box, "get", "0", "end"));
+  return interp().list_elements(interp().call(list_box, "get", "0", "end"));
 }
 
 void WindowTest::set_box(const std::string& text_box, const std::string& text) {
-  interp_->call(text_box, "delete", "1.0", "end");
-  interp_->call(text_box, "insert", "1.0", text);
+  interp().call(text_box, "delete", "1.0", "end");
+  interp().call(text_box, "insert", "1.0", text);
 }
 
 std::string WindowTest::box(const std::string& text_box) {
-  return interp_->call(text_box, "get", "1.0", "end-1c");
+  return interp().call(text_box, "get", "1.0", "end-1c");
 }
 
 void WindowTest::select_row(const std::string& list_box, int index) {
-  interp_->call(list_box, "selection", "clear", "0", "end");
-  interp_->call(list_box, "selection", "set", std::to_string(index));
+  interp().call(list_box, "selection", "clear", "0", "end");
+  interp().call(list_box, "selection", "set", std::to_string(index));
 }
 
 }  // namespace quillmere::testing

@@ -32,11 +32,13 @@ class WindowTest : public ::testing::Test {
 
   // Queues the answer the next call of a dialog command gives ("" is a cancel).
   void answer(const std::string& dialog_command, const std::string& value);
-  std::vector<DialogCall> dialog_calls(const std::string& command) const;
+  std::vector<DialogCall> dialog_calls(const std::string& command);
   // The message boxes shown so far, as "icon|title|message" (icon: error or info).
-  std::vector<std::string> message_boxes() const;
+  std::vector<std::string> message_boxes();
 
-  std::string tcl(const std::string& script) { return interp_->eval(script); }
+  // The interpreter, created on first use (so that a test can choose its display first).
+  tk::Interpreter& interp();
+  std::string tcl(const std::string& script) { return interp().eval(script); }
   std::vector<std::string> rows(const std::string& list_box);
   std::vector<std::string> file_rows() { return rows(".tk_list_box_m3jw7ahp"); }
   std::vector<std::string> rule_rows() { return rows(".tk_list_box_m3jw7v3q"); }
@@ -45,7 +47,7 @@ class WindowTest : public ::testing::Test {
   std::string box(const std::string& text_box);
   void select_row(const std::string& list_box, int index);
   // Runs the event loop until it is idle.
-  void settle() { interp_->update(); }
+  void settle() { interp().update(); }
 
   std::string file(const std::string& name) const { return work_.file(name); }
 

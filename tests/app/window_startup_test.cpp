@@ -47,7 +47,7 @@ const WidgetRow kWidgetTable[] = {
 TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   start_window();
   std::vector<std::string> created;
-  for (const std::string& child : interp_->list_elements(tcl("winfo children ."))) {
+  for (const std::string& child : interp().list_elements(tcl("winfo children ."))) {
     if (child.starts_with(".tk_")) created.push_back(child.substr(1));
   }
   std::vector<std::string> table_order;
@@ -57,34 +57,34 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   for (const WidgetRow& row : kWidgetTable) {
     SCOPED_TRACE(row.name);
     const std::string path = std::string(".") + row.name;
-    const std::string widget_class = interp_->call("winfo", "class", path);
+    const std::string widget_class = interp().call("winfo", "class", path);
     EXPECT_EQ(widget_class, row.widget_class);
-    const std::string place = interp_->call("place", "info", path);
+    const std::string place = interp().call("place", "info", path);
     for (const auto& [option, value] :
          {std::pair{"-x", row.x}, {"-y", row.y}, {"-width", row.width}, {"-height", row.height}}) {
-      EXPECT_EQ(interp_->call("dict", "get", place, option), std::to_string(value)) << option;
+      EXPECT_EQ(interp().call("dict", "get", place, option), std::to_string(value)) << option;
     }
     if (row.text) {
-      EXPECT_EQ(interp_->call(path, "cget", "-text"), row.text);
+      EXPECT_EQ(interp().call(path, "cget", "-text"), row.text);
     }
     if (widget_class == "TButton" || widget_class == "TCheckbutton") {
-      EXPECT_EQ(interp_->call(path, "cget", "-takefocus"), "0");
-      const std::string command = interp_->call(path, "cget", "-command");
+      EXPECT_EQ(interp().call(path, "cget", "-takefocus"), "0");
+      const std::string command = interp().call(path, "cget", "-command");
       if (widget_class == "TButton") {
-        EXPECT_EQ(interp_->call("info", "commands", command), command) << "a bound command";
+        EXPECT_EQ(interp().call("info", "commands", command), command) << "a bound command";
       } else {
         EXPECT_EQ(command, "") << "check buttons have no command";
       }
     }
     if (row.checked) {
-      EXPECT_EQ(interp_->call("set", interp_->call(path, "cget", "-variable")), row.checked);
+      EXPECT_EQ(interp().call("set", interp().call(path, "cget", "-variable")), row.checked);
     }
     if (widget_class == "TLabel") {
-      EXPECT_EQ(interp_->call(path, "cget", "-anchor"), "center");
+      EXPECT_EQ(interp().call(path, "cget", "-anchor"), "center");
     }
     if (widget_class == "Listbox") {
-      EXPECT_EQ(interp_->call(path, "cget", "-selectmode"), "browse");
-      EXPECT_EQ(interp_->call(path, "size"), "0");
+      EXPECT_EQ(interp().call(path, "cget", "-selectmode"), "browse");
+      EXPECT_EQ(interp().call(path, "size"), "0");
     }
     if (widget_class == "Text") {
       EXPECT_EQ(box(path), "");

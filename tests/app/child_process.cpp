@@ -1,0 +1,90 @@
+// Child processes and a private X server for the real-drag test.
+#include "child_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace quillmere::testing {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int pass_fd_as_3, bool quiet) {
+  std::vector<char*> words;
+  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pass_fd_as_3 >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd_as_3, 3);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int error = posix_spawnp(&pid_, words[0], &actions, nullptr, words.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(error));
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (status_) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+std::optional<int> ChildProcess::exit_status() {
+  if (!status_) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  return status_;
+}
+
+PrivateDisplay::PrivateDisplay(int width, int height) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  try {
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
+                                             "-nolisten", "tcp"},
+                    pipe_fds[1], /*quiet=*/true);
+  } catch (...) {
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    throw;
+  }
+  close(pipe_fds[1]);
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  pollfd ready{pipe_fds[0], POLLIN, 0};
+  while (poll(&ready, 1, 10000) == 1) {
+    char c = 0;
+    if (read(pipe_fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(pipe_fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number;
+  if (const char* display = std::getenv("DISPLAY")) previous_display_ = display;
+  setenv("DISPLAY", name_.c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  if (previous_display_) {
+    setenv("DISPLAY", previous_display_->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+}
+
+}  // namespace quillmere::testing

@@ -1,0 +1,138 @@
+// The file list of the window: import dialog, drops, clearing, its pop-up menu and the
+// folder of a row.
+#include <filesystem>
+
+#include "window_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST_F(WindowTest, ImportAppendsNormalisedPathsInDialogOrderEveryTime) {
+  start_window();
+  const std::string chosen =
+      interp().make_list({work_.file("./b.md"), work_.file("sub//../a.txt")});
+  answer("tk_getOpenFile", chosen);
+  answer("tk_getOpenFile", chosen);
+  answer("tk_getOpenFile", "");                                   // cancelled
+  for (int i = 0; i < 3; ++i) tcl(".tk_button_m3jwdczw invoke");  // 导入文件
+  const Rows once = {work_.file("b.md"), work_.file("a.txt")};
+  EXPECT_EQ(file_rows(), Rows({once[0], once[1], once[0], once[1]}));
+
+  const std::vector<DialogCall> calls = dialog_calls("tk_getOpenFile");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].options.at("-multiple"), "1");
+  EXPECT_EQ(calls[0].options.at("-filetypes"),
+            "{所有支持的文件类型 {*.txt *.md *.html *.csv *.json}} {文本文件 *.txt} "
+            "{{Markdown 文} *.md} {{HTML 文件} *.html} {{CSV 文件} *.csv} "
+            "{{JSON 文件} *.json}");
+}
+
+TEST_F(WindowTest, DropLayerDeliversNamesWithSpacesAndChineseExactly) {
+  start_window();
+  const Rows dropped = {"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/x/../plain"};
+  // What tkdnd does on a drop: the list's <<Drop:DND_Files>> script with %D replaced by
+  // the dropped names (one list), evaluated at global level.
+  EXPECT_EQ(tcl("bind .tk_list_box_m3jw7ahp <<DropTargetTypes>>"), "text/uri-list");
+  interp().set_var("::dropped", interp().make_list(dropped));
+  const std::string action =
+      tcl("uplevel #0 [string map [list %D [list $::dropped]] "
+          "[bind .tk_list_box_m3jw7ahp <<Drop:DND_Files>>]]");
+  EXPECT_EQ(action, "copy");
+  EXPECT_EQ(file_rows(), Rows({"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/plain"}));
+}
+
+TEST_F(WindowTest, DropTextKeepsOnlyQuotedPathsOrCutsAtWhiteSpace) {
+  start_window();
+  window_->on_drop("\"/q/a b.txt\" stray words \"/q//中.md\"");
+  EXPECT_EQ(file_rows(), Rows({"/q/a b.txt", "/q/中.md"}));
+  tcl(".tk_list_box_m3jw7ahp delete 0 end");
+  window_->on_drop("/u/a b.txt /u/folder/");
+  EXPECT_EQ(file_rows(), Rows({"/u/a", "b.txt", "/u/folder"}));
+}
+
+TEST_F(WindowTest, UriListsFromX11AreCutAtLineEndsAndDecodedAsUtf8) {
+  start_window();
+  const std::string uri_list =
+      "file:///tmp/%E4%B8%AD%E6%96%87%20%E5%90%8D.txt\r\n"
+      "# a comment line\r\n"
+      "file://localhost/tmp/a%20%20b.txt\r\n"
+      "file:///tmp/already 中文.txt\r\n";
+  const Rows expected = {"/tmp/中文 名.txt", "/tmp/a  b.txt", "/tmp/already 中文.txt"};
+  const std::string decoded =
+      interp().call("::tkdnd::xdnd::_normalise_data", "text/uri-list", uri_list);
+  EXPECT_EQ(interp().list_elements(decoded), expected);
+
+  // Tk hands selections of types it does not know as a list of byte values.
+  std::string byte_values;
+  for (unsigned char c : std::string("file:///tmp/%E7%94%B2.txt\r\n")) {
+    byte_values += std::to_string(static_cast<int>(static_cast<signed char>(c))) + " ";
+  }
+  const std::string from_bytes =
+      interp().call("::tkdnd::xdnd::_normalise_data", "text/uri-list", byte_values);
+  EXPECT_EQ(interp().list_elements(from_bytes), Rows({"/tmp/甲.txt"}));
+}
+
+TEST_F(WindowTest, ClearFileListEmptiesTheListAndSaysSo) {
+  start_window();
+  window_->on_drop("\"/a.txt\" \"/b.txt\"");
+  tcl(".tk_button_m3jwfp3m invoke");  // 清空文件列表
+  EXPECT_TRUE(file_rows().empty());
+  EXPECT_EQ(status(), "文件列表已清空");
+}
+
+TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
+  start_window();
+  write_bytes(file("keep.txt"), "x");
+  window_->on_drop("\"" + file("keep.txt") + "\" \"/b.txt\" \"/c.txt\"");
+  EXPECT_EQ(tcl(".file_context_menu entrycget 0 -label"), "删除文件");
+  EXPECT_EQ(tcl(".file_context_menu entrycget 1 -label"), "打开文件所在文件夹");
+  EXPECT_EQ(tcl(".file_context_menu cget -tearoff"), "0");
+
+  tcl(".file_context_menu invoke 0");  // nothing selected: nothing happens
+  EXPECT_EQ(file_rows().size(), 3u);
+
+  select_row(".tk_list_box_m3jw7ahp", 0);
+  // A right click over another row pops the menu up but leaves the selection alone.
+  const std::string bbox = tcl(".tk_list_box_m3jw7ahp bbox 2");
+  const std::vector<std::string> box_of_row = interp().list_elements(bbox);
+  interp().call("event", "generate", ".tk_list_box_m3jw7ahp", "<Button-3>", "-x",
+                std::to_string(std::stoi(box_of_row.at(0)) + 2), "-y",
+                std::to_string(std::stoi(box_of_row.at(1)) + 2));
+  settle();
+  EXPECT_EQ(tcl("winfo ismapped .file_context_menu"), "1");
+  EXPECT_EQ(tcl(".tk_list_box_m3jw7ahp curselection"), "0");
+  tcl(".file_context_menu unpost");
+  settle();
+  EXPECT_EQ(tcl("grab current"), "") << "the pointer grab is released once the menu closed";
+
+  tcl(".file_context_menu invoke 0");  // 删除文件
+  EXPECT_EQ(file_rows(), Rows({"/b.txt", "/c.txt"}));
+  EXPECT_TRUE(std::filesystem::exists(file("keep.txt"))) << "the file on disk stays";
+}
+
+TEST_F(WindowTest, OpenFileLocationHandsTheFolderOfTheSelectedRowToTheDesktop) {
+  start_window();
+  window_->on_drop("\"/srv/data/中文 名.txt\" \"/top.txt\" \"bare.txt\"");
+  tcl(".file_context_menu invoke 1");  // no selection: nothing opens
+  EXPECT_TRUE(opened_.empty());
+  select_row(".tk_list_box_m3jw7ahp", 0);
+  tcl(".file_context_menu invoke 1");
+  select_row(".tk_list_box_m3jw7ahp", 1);
+  tcl(".file_context_menu invoke 1");
+  EXPECT_EQ(opened_, Rows({"/srv/data", "/"}));
+
+  // A row without a folder part: the failure reaches the event loop, which writes it out
+  // instead of showing a dialog, and the window keeps running.
+  select_row(".tk_list_box_m3jw7ahp", 2);
+  tcl("after idle {.file_context_menu invoke 1}");
+  settle();
+  ASSERT_EQ(background_errors_.size(), 1u);
+  EXPECT_NE(background_errors_[0].find("bare.txt"), std::string::npos) << background_errors_[0];
+  EXPECT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(tcl("winfo exists .tk_list_box_m3jw7ahp"), "1");
+}
+
+}  // namespace
+}  // namespace quillmere::testing
