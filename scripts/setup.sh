@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
             tcl8.6-dev tk8.6-dev tkdnd libtk-img)
-gui_pkgs=(fonts-wqy-microhei)
+gui_pkgs=(fonts-wqy-microhei xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
 bench_pkgs=(time python3 sed sd)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
