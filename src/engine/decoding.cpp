@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/charset_table.h"
+#include "engine/large_buffer.h"
 
 namespace quillmere {
 
@@ -54,7 +55,9 @@ class DbcsDecoder {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = p + bytes.size();
     // Two bytes never grow beyond three; a single high byte can become three.
-    std::string out(bytes.size() + bytes.size() / 2 + 8, '\0');
+    std::string out;
+    reserve_large(out, bytes.size() + bytes.size() / 2 + 8);
+    out.resize(bytes.size() + bytes.size() / 2 + 8);
     size_t w = 0;
     while (p < end) {
       if (out.size() - w < 16) out.resize(out.size() + out.size() / 2 + 16);
@@ -147,7 +150,7 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
                       : static_cast<char32_t>(q[1] << 8 | q[0]);
   };
   std::string out;
-  out.reserve(static_cast<size_t>(end - p) * 3 / 2);
+  reserve_large(out, static_cast<size_t>(end - p) * 3 / 2);
   while (p < end) {
     char32_t cp = unit(p);
     p += 2;

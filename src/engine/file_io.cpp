@@ -1,6 +1,8 @@
 // File access by UTF-8 path texts: POSIX and Windows implementations side by side.
 #include "engine/file_io.h"
 
+#include "engine/large_buffer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,7 @@ std::string read_file_bytes(std::string_view utf8_path) {
   const int stat_rc = fstat(fileno(f), &st);
 #endif
   const size_t expected = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  reserve_large(bytes, expected);
   bytes.resize(expected);
   const size_t got = expected == 0 ? 0 : std::fread(bytes.data(), 1, expected, f);
   bytes.resize(got);

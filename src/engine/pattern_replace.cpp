@@ -5,6 +5,7 @@
 #include <pcre2.h>
 
 #include "engine/chinese_numerals.h"
+#include "engine/large_buffer.h"
 #include "engine/substitution_template.h"
 
 namespace quillmere {
@@ -162,7 +163,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
     const size_t end = ovector[1];
     if (start < copied_to || end < start) throw PatternError("不支持的匹配结果 (\\K 的用法)");
     if (!matched) {
-      out.reserve(text.size() + text.size() / 16);
+      reserve_large(out, text.size() + text.size() / 16);
       matched = true;
     }
     out.append(text.substr(copied_to, start - copied_to));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/large_buffer.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,68 +55,104 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
 
 namespace {
 
-// All occurrences, left to right without overlap, starting with the one at first.
-std::vector<size_t> all_occurrences(std::string_view text, std::string_view find, size_t first) {
-  std::vector<size_t> hits;
-  for (size_t hit = first; hit != std::string_view::npos;
-       hit = find_text(text, find, hit + find.size()))
-    hits.push_back(hit);
-  return hits;
+// Calls on_hit(position) for every occurrence of needle, left to right without overlap,
+// in one sweep: the search state is not set up again for each hit, which matters when
+// hits are dense (a common character every few dozen bytes).
+template <typename OnHit>
+void for_each_occurrence(std::string_view text, std::string_view needle, size_t from,
+                         OnHit&& on_hit) {
+  const size_t n = needle.size();
+  if (text.size() < n || from > text.size() - n) return;
+  const char* base = text.data();
+  const char* last_start = base + text.size() - n;
+  const char* p = base + from;
+  const char* next_allowed = p;  // the first start after the previous occurrence
+  const size_t k = n - 1;
+#if defined(__SSE2__)
+  if (n >= 2) {
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[k]);
+    while (last_start - p >= 15) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      while (mask != 0) {
+        const char* at = p + __builtin_ctz(mask);
+        mask &= mask - 1;
+        if (at < next_allowed || std::memcmp(at + 1, needle.data() + 1, k - 1) != 0) continue;
+        on_hit(static_cast<size_t>(at - base));
+        next_allowed = at + n;
+      }
+      p += 16;
+    }
+  }
+#endif
+  if (p < next_allowed) p = next_allowed;
+  for (; p <= last_start; ++p) {
+    if (*p == needle[0] && p[k] == needle[k] && std::memcmp(p, needle.data(), k) == 0) {
+      on_hit(static_cast<size_t>(p - base));
+      p += k;  // the loop adds the last one
+    }
+  }
 }
 
 }  // namespace
 
 bool replace_plain(std::string& text, std::string_view find, std::string_view replace) {
-  size_t hit = find_text(text, find);
-  if (hit == std::string::npos) return false;
   if (replace.size() > find.size()) {
-    text = *replace_plain_copy(text, find, replace);
+    auto replaced = replace_plain_copy(text, find, replace);
+    if (!replaced) return false;
+    text = std::move(*replaced);
     return true;
   }
-  // In place: the write position never passes the read position.
+  // In place: the write position never passes the read position, and the sweep only
+  // looks at bytes at or after the read position.
   char* data = text.data();
-  size_t write = hit;
-  size_t read = hit;
-  while (hit != std::string::npos) {
-    if (hit > read) {
-      if (write != read) std::memmove(data + write, data + read, hit - read);
-      write += hit - read;
+  size_t write = 0;
+  size_t read = 0;
+  bool any = false;
+  const bool same_length = replace.size() == find.size();
+  for_each_occurrence(text, find, 0, [&](size_t hit) {
+    any = true;
+    if (same_length) {
+      std::memcpy(data + hit, replace.data(), replace.size());
+      return;
     }
+    if (write != read) std::memmove(data + write, data + read, hit - read);
+    write += hit - read;
     std::memcpy(data + write, replace.data(), replace.size());
     write += replace.size();
     read = hit + find.size();
-    hit = find_text(text, find, read);
-  }
+  });
+  if (!any || same_length) return any;
   if (write != read) std::memmove(data + write, data + read, text.size() - read);
-  write += text.size() - read;
-  text.resize(write);
+  text.resize(write + (text.size() - read));
   return true;
 }
 
 std::optional<std::string> replace_plain_copy(std::string_view text, std::string_view find,
                                               std::string_view replace) {
-  size_t hit = find_text(text, find);
-  if (hit == std::string::npos) return std::nullopt;
+  const size_t first = find_text(text, find);
+  if (first == std::string::npos) return std::nullopt;
   std::string out;
+  size_t read = 0;
   if (replace.size() > find.size()) {
-    const std::vector<size_t> hits = all_occurrences(text, find, hit);
-    out.reserve(text.size() + hits.size() * (replace.size() - find.size()));
-    size_t read = 0;
+    std::vector<size_t> hits;
+    for_each_occurrence(text, find, first, [&](size_t hit) { hits.push_back(hit); });
+    reserve_large(out, text.size() + hits.size() * (replace.size() - find.size()));
     for (size_t at : hits) {
       out.append(text.substr(read, at - read));
       out.append(replace);
       read = at + find.size();
     }
-    out.append(text.substr(read));
-    return out;
-  }
-  out.reserve(text.size());
-  size_t read = 0;
-  while (hit != std::string::npos) {
-    out.append(text.substr(read, hit - read));
-    out.append(replace);
-    read = hit + find.size();
-    hit = find_text(text, find, read);
+  } else {
+    reserve_large(out, text.size());
+    for_each_occurrence(text, find, first, [&](size_t at) {
+      out.append(text.substr(read, at - read));
+      out.append(replace);
+      read = at + find.size();
+    });
   }
   out.append(text.substr(read));
   return out;

@@ -53,5 +53,33 @@ TEST(FindText, AgreesWithStdFind) {
   }
 }
 
+// Dense and overlapping occurrences across the 16-byte blocks of the vectorised sweep,
+// for replacements shorter than, as long as and longer than the find text.
+TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
+  auto naive = [](std::string text, const std::string& find, const std::string& replace) {
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(find, pos)) != std::string::npos; pos = hit + find.size())
+      out += text.substr(pos, hit - pos) + replace;
+    return out + text.substr(pos);
+  };
+  std::mt19937 rng(3);
+  const std::string alphabet[] = {"a", "aa", "甲", "b"};
+  const std::string finds[] = {"aa", "aaa", "a甲", "甲甲", "ab"};
+  const std::string replaces[] = {"x", "yy", "zzz", "乙乙"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const size_t pieces = rng() % 80;
+    for (size_t i = 0; i < pieces; ++i) text += alphabet[rng() % 4];
+    const std::string& find = finds[rng() % 5];
+    const std::string& replace = replaces[rng() % 4];
+    std::string in_place = text;
+    replace_plain(in_place, find, replace);
+    const std::string expected = naive(text, find, replace);
+    ASSERT_EQ(in_place, expected) << text << " / " << find << " -> " << replace;
+    ASSERT_EQ(replace_plain_copy(text, find, replace).value_or(text), expected);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release preset and times quillmere-batch against its peers.
+# usage: bench/run.sh [--runs N] [--mb MB] [--keep]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh bench
+cmake --preset release >/dev/null
+cmake --build --preset release --target quillmere-batch
+exec python3 bench/run_bench.py "$@"
