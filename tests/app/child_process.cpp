@@ -75,13 +75,21 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
   close(pipe_fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
   name_ = ":" + number;
-  if (const char* display = std::getenv("DISPLAY")) previous_display_ = display;
-  setenv("DISPLAY", name_.c_str(), 1);
 }
 
-PrivateDisplay::~PrivateDisplay() {
-  if (previous_display_) {
-    setenv("DISPLAY", previous_display_->c_str(), 1);
+PrivateDisplay& PrivateDisplay::shared() {
+  static PrivateDisplay display(1280, 1024);
+  return display;
+}
+
+ScopedDisplay::ScopedDisplay(const std::string& name) {
+  if (const char* display = std::getenv("DISPLAY")) previous_ = display;
+  setenv("DISPLAY", name.c_str(), 1);
+}
+
+ScopedDisplay::~ScopedDisplay() {
+  if (previous_) {
+    setenv("DISPLAY", previous_->c_str(), 1);
   } else {
     unsetenv("DISPLAY");
   }

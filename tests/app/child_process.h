@@ -32,21 +32,33 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-// An Xvfb server of its own, made the display of this process (and so of its children)
-// while the object lives.
+// An Xvfb server of its own. Tk keeps its connection to a display open for as long as
+// the process runs, so the server must outlive every window made on it: it is started on
+// first use and ended only when the process exits.
 class PrivateDisplay {
  public:
-  PrivateDisplay(int width, int height);  // throws std::runtime_error
-  ~PrivateDisplay();
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  // The process's private server, 1280 by 1024. Throws std::runtime_error.
+  static PrivateDisplay& shared();
 
   const std::string& name() const { return name_; }
 
  private:
+  PrivateDisplay(int width, int height);
+
   std::optional<ChildProcess> server_;
   std::string name_;
-  std::optional<std::string> previous_display_;
+};
+
+// Makes the display the one of this process (and so of its children) while it lives.
+class ScopedDisplay {
+ public:
+  explicit ScopedDisplay(const std::string& name);
+  ~ScopedDisplay();
+  ScopedDisplay(const ScopedDisplay&) = delete;
+  ScopedDisplay& operator=(const ScopedDisplay&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
 };
 
 }  // namespace quillmere::testing

@@ -47,7 +47,6 @@ after 30000 exit
 class RealDragTest : public WindowTest {
  protected:
   ~RealDragTest() override {
-    // The window goes before its X server does.
     window_.reset();
     interp_.reset();
   }
@@ -64,7 +63,9 @@ class RealDragTest : public WindowTest {
     return true;
   }
 
-  PrivateDisplay display_{1280, 1024};
+  // A display of its own, so that no other test's window can come between the source and
+  // the list.
+  ScopedDisplay display_{PrivateDisplay::shared().name()};
 };
 
 TEST_F(RealDragTest, NamesWithSpacesAndChineseArriveExactly) {

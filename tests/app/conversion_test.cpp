@@ -1,0 +1,96 @@
+// The Convert button: the run over the file list with the rules of the rule list, its
+// status texts and the report of the files that failed; and the output folder choice.
+#include <filesystem>
+
+#include "window_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class ConversionTest : public WindowTest {
+ protected:
+  // Records every text the status label is given, in order.
+  void record_status_texts() {
+    tcl("proc ::record_status {command args} {"
+        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
+        "}");
+    tcl("set ::status_texts {}; "
+        "trace add execution .tk_label_conversion_status enter ::record_status");
+  }
+  Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
+  void drop(const Rows& paths) {
+    std::string text;
+    for (const std::string& path : paths) text += "\"" + path + "\" ";
+    window_->on_drop(text);
+  }
+};
+
+TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  write_bytes(file("good.txt"), "甲甲\n");
+  std::filesystem::create_directory(file("folder"));
+  start_window();
+  drop({file("good.txt"), file("folder"), file("gone.txt")});
+  record_status_texts();
+  tcl(".tk_button_m3jwz519 invoke");  // 一键开始转换
+
+  EXPECT_EQ(read_bytes(file("goodOK.txt")), "乙乙\r\n");
+  EXPECT_EQ(status(), "转换完成，失败 2 个");
+  const Rows texts = status_texts();
+  const Rows expected_progress = {"转换中...", "转换中... 1/3", "转换中... 2/3", "转换中... 3/3"};
+  ASSERT_GE(texts.size(), 5u);
+  EXPECT_EQ(Rows(texts.end() - 6, texts.end() - 2), expected_progress);
+  const Rows boxes = message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with("error|错误|以下 2 个文件转换失败:\n" + file("folder") + ": "))
+      << boxes[0];
+  EXPECT_TRUE(boxes[0].ends_with("\n" + file("gone.txt") + ": 文件不存在")) << boxes[0];
+  EXPECT_NE(std::find(console_.begin(), console_.end(), "文件不存在: " + file("gone.txt")),
+            console_.end());
+}
+
+TEST_F(ConversionTest, OnlyThePatternCheckButtonSwitchesToPatternRules) {
+  write_bytes(file("txtmd.json"), R"j({"rules": [{"find": "(\\d+)", "replace": "<\\1>"}]})j");
+  write_bytes(file("in.txt"), "a1 (\\d+)");
+  start_window();
+  drop({file("in.txt")});
+  // 普通式, 扩展式 and 输出到源文件所在 change nothing.
+  tcl(".tk_check_button_m3kbogrh invoke; .tk_check_button_m3jwld34 invoke");
+  tcl(".tk_button_m3jwz519 invoke");
+  EXPECT_EQ(read_bytes(file("inOK.txt")), "a1 <\\1>");
+  tcl(".tk_check_button_m3kbosq4 invoke");  // 正达式 on
+  tcl(".tk_button_m3jwz519 invoke");
+  EXPECT_EQ(read_bytes(file("inOK.txt")), "a<1> (\\d+)");
+  EXPECT_EQ(status(), "转换完成");
+  EXPECT_TRUE(message_boxes().empty());
+}
+
+TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
+  write_bytes(file("txtmd.json"), R"({"rules": []})");
+  start_window();
+  tcl(".tk_button_m3jwz519 invoke");
+  EXPECT_EQ(status(), "没有选择任何文件");
+  EXPECT_EQ(read_bytes(file("txtmd.json")), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_TRUE(message_boxes().empty());
+}
+
+TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
+  start_window();
+  EXPECT_FALSE(window_->output_path().has_value());
+  answer("tk_chooseDirectory", "/srv/出力");
+  answer("tk_chooseDirectory", "");
+  tcl(".tk_button_m3jwdrr5 invoke");  // 输出文件路径
+  tcl(".tk_button_m3jwdrr5 invoke");
+  EXPECT_EQ(window_->output_path(), "/srv/出力");
+}
+
+TEST_F(WindowTest, UsageButtonOpensTheUsagePage) {
+  start_window();
+  tcl(".tk_button_m3mre811 invoke");  // 使用说明
+  EXPECT_EQ(opened_, Rows({"https://example.org/usage"}));
+}
+
+}  // namespace
+}  // namespace quillmere::testing

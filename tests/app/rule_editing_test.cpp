@@ -1,0 +1,154 @@
+// Rule editing in the window: the find and replace boxes, the buttons and the rule list's
+// pop-up menu, over the rule files of the working folder.
+#include <nlohmann/json.hpp>
+
+#include "window_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+nlohmann::json rules_in(const std::string& path) {
+  return nlohmann::json::parse(read_bytes(path)).at("rules");
+}
+
+TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
+  start_window();
+  set_box(".tk_text_m3jws3md", "  甲\n乙 \n");
+  set_box(".tk_text_m3jx31pb", "\u3000丙\t");
+  tcl(".tk_button_m3jwwyms invoke");  // 添加规则合并保存
+  EXPECT_EQ(rule_rows(), Rows({"甲\n乙 -> 丙"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")),
+            nlohmann::json::parse(R"([{"find": "甲\n乙", "replace": "丙"}])"));
+  EXPECT_EQ(box(".tk_text_m3jws3md"), "");
+  EXPECT_EQ(box(".tk_text_m3jx31pb"), "");
+  EXPECT_EQ(status(), "规则已添加并保存到文件");
+}
+
+TEST_F(WindowTest, AddRefusesBlankTextsAndReportsARuleTheFileHolds) {
+  start_window();
+  set_box(".tk_text_m3jws3md", "\u3000 ");
+  set_box(".tk_text_m3jx31pb", "x");
+  tcl(".tk_button_m3jwwyms invoke");
+  EXPECT_EQ(message_boxes(), Rows({"error|错误|查找和替换的文本不能为空"}));
+  EXPECT_TRUE(rule_rows().empty());
+  EXPECT_EQ(box(".tk_text_m3jws3md"), "\u3000 ") << "the boxes keep their content";
+
+  for (int i = 0; i < 2; ++i) {
+    set_box(".tk_text_m3jws3md", "a");
+    set_box(".tk_text_m3jx31pb", "b");
+    tcl(".tk_button_m3jwwyms invoke");
+  }
+  EXPECT_EQ(message_boxes().back(), "info|提示|该规则已存在，无需重复添加");
+  EXPECT_EQ(rule_rows(), Rows({"a -> b", "a -> b"}));
+  EXPECT_EQ(box(".tk_text_m3jws3md"), "a");
+  EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
+}
+
+TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2"},)"
+              R"( {"find": "c", "replace": "3"}]})");
+  start_window();
+  EXPECT_EQ(tcl(".context_menu entrycget 0 -label"), "删除规则");
+  EXPECT_EQ(tcl(".context_menu entrycget 1 -label"), "修改本条规则");
+  EXPECT_EQ(tcl(".context_menu cget -tearoff"), "0");
+
+  tcl(".context_menu invoke 0");  // nothing selected: nothing happens
+  EXPECT_EQ(rule_rows().size(), 3u);
+
+  select_row(".tk_list_box_m3jw7v3q", 1);
+  tcl(".context_menu invoke 0");  // 删除规则
+  EXPECT_EQ(rule_rows(), Rows({"a -> 1", "c -> 3"}));
+  EXPECT_EQ(
+      rules_in(file("txtmd.json")),
+      nlohmann::json::parse(R"([{"find": "a", "replace": "1"}, {"find": "c", "replace": "3"}])"));
+
+  select_row(".tk_list_box_m3jw7v3q", 0);
+  tcl(".context_menu invoke 1");  // 修改本条规则
+  EXPECT_EQ(box(".tk_text_m3jws3md"), "a");
+  EXPECT_EQ(box(".tk_text_m3jx31pb"), "1");
+  EXPECT_EQ(rule_rows(), Rows({"c -> 3"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
+}
+
+TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
+  start_window();
+  tcl(".tk_list_box_m3jw7v3q insert end {a -> b -> c}");
+  select_row(".tk_list_box_m3jw7v3q", 0);
+  tcl(".context_menu invoke 1");
+  EXPECT_EQ(rule_rows(), Rows({"a -> b -> c"}));
+  EXPECT_EQ(box(".tk_text_m3jws3md"), "");
+  ASSERT_EQ(error_lines_.size(), 1u);
+  EXPECT_NE(error_lines_[0].find("a -> b -> c"), std::string::npos);
+}
+
+TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
+  start_window();
+  interp().call("event", "generate", ".tk_list_box_m3jw7v3q", "<Button-3>", "-x", "20", "-y", "5");
+  settle();
+  EXPECT_EQ(tcl("winfo ismapped .context_menu"), "1");
+  EXPECT_EQ(tcl(".tk_list_box_m3jw7v3q curselection"), "");
+  tcl(".context_menu unpost");
+  settle();
+  EXPECT_EQ(tcl("grab current"), "");
+}
+
+TEST_F(WindowTest, ClearRulesEmptiesTheListButNotTheFile) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
+  start_window();
+  tcl(".tk_button_m3k5549l invoke");  // 清空规则列表
+  EXPECT_TRUE(rule_rows().empty());
+  EXPECT_EQ(status(), "规则列表已清空");
+  EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
+}
+
+TEST_F(WindowTest, SaveAsWritesTheChosenFileAndKeepsTheActiveOne) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  start_window();
+  answer("tk_getSaveFile", file("copy.json"));
+  tcl(".tk_button_m3jwyapr invoke");  // 规则另保存为
+  answer("tk_getSaveFile", "");
+  tcl(".tk_button_m3jwyapr invoke");
+  EXPECT_EQ(message_boxes(), Rows({"info|成功|规则已成功保存到文件", "info|取消|保存操作已取消"}));
+  EXPECT_EQ(read_bytes(file("copy.json")),
+            "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"甲\",\r\n"
+            "            \"replace\": \"乙\"\r\n        }\r\n    ]\r\n}");
+  const std::vector<DialogCall> calls = dialog_calls("tk_getSaveFile");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].options.at("-defaultextension"), ".json");
+  EXPECT_EQ(calls[0].options.at("-filetypes"), "{{JSON 文件} *.json}");
+  EXPECT_FALSE(window_->last_imported_rule_file().has_value());
+}
+
+TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "old", "replace": "x"}]})");
+  write_bytes(file("broken.json"), R"({"rules": {}})");
+  write_bytes(file("set.json"), R"({"rules": [{"find": "甲", "replace": "乙", "extra": 1}]})");
+  start_window();
+  answer("tk_getOpenFile", "");  // cancelled: nothing happens
+  answer("tk_getOpenFile", file("broken.json"));
+  answer("tk_getOpenFile", file("set.json"));
+  for (int i = 0; i < 3; ++i) tcl(".tk_button_m3jwop1a invoke");  // 导入规则
+
+  EXPECT_EQ(message_boxes(), Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确"}));
+  EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");
+  EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
+  EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));
+  EXPECT_EQ(status(), "规则保存成功");
+  EXPECT_EQ(rules_in(file("set.json")),
+            nlohmann::json::parse(R"([{"find": "甲", "replace": "乙"}])"));
+  EXPECT_EQ(read_bytes(file("last_config.json")),
+            "{\"last_imported_rule_file\": \"" + file("set.json") + "\"}");
+
+  // The next start shows the imported rules again.
+  window_.reset();
+  interp_.reset();
+  start_window();
+  EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
+}
+
+}  // namespace
+}  // namespace quillmere::testing
