@@ -6,6 +6,7 @@
 
 #include "engine/chinese_numerals.h"
 #include "engine/large_buffer.h"
+#include "engine/start_filter.h"
 #include "engine/substitution_template.h"
 
 namespace quillmere {
@@ -45,6 +46,28 @@ struct Pcre2Deleter {
 template <typename T, void (*Free)(T*)>
 using Pcre2Ptr = std::unique_ptr<T, Pcre2Deleter<T, Free>>;
 
+constexpr uint32_t kCompileOptions =
+    PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_ALT_CIRCUMFLEX;
+
+pcre2_code* compile(const std::string& pattern, uint32_t options, std::string* error_text) {
+  std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
+      pcre2_compile_context_create(nullptr), pcre2_compile_context_free);
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  int error = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options, &error, &error_offset, context.get());
+  if (!code && error_text) {
+    *error_text = "正则表达式无效: " + pcre2_message(error) + " (位置 " +
+                  std::to_string(error_offset) + ")";
+  }
+  return code;
+}
+
+size_t utf8_length(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 }  // namespace
 
 bool is_numbering_template(std::string_view replace) {
@@ -71,6 +94,28 @@ struct PatternRule::Impl {
   Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> jit_stack;
   ParsedTemplate pieces;
   bool numbering = false;
+  std::string pattern;
+  PatternTuning tuning;
+  bool filter_tried = false;
+  bool jit = false;
+  Pcre2Ptr<pcre2_code, pcre2_code_free> anchored_code;  // for the start filter
+  bool anchored_jit = false;
+  std::optional<StartFilter> filter;
+
+  // Works the start filter out once, when the engine has no start information of its own.
+  void prepare_filter(size_t text_size) {
+    if (filter_tried || !tuning.start_filter || text_size < tuning.start_filter_min_text) return;
+    filter_tried = true;
+    uint32_t first_code_type = 0;
+    const uint8_t* first_bitmap = nullptr;
+    pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTCODETYPE, &first_code_type);
+    pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTBITMAP, &first_bitmap);
+    if (first_code_type != 0 || first_bitmap != nullptr) return;
+    anchored_code.reset(compile(pattern, kCompileOptions | PCRE2_ANCHORED, nullptr));
+    if (!anchored_code) return;
+    anchored_jit = jit && pcre2_jit_compile(anchored_code.get(), PCRE2_JIT_COMPLETE) == 0;
+    filter = StartFilter::build(pattern, anchored_code.get(), match_context.get());
+  }
 
   void expand(std::string& out, std::string_view subject, const PCRE2_SIZE* ovector, int pairs,
               long long number) const {
@@ -92,23 +137,15 @@ struct PatternRule::Impl {
   }
 };
 
-PatternRule::PatternRule(const Rule& rule) : impl_(std::make_unique<Impl>()) {
-  Pcre2Ptr<pcre2_compile_context, pcre2_compile_context_free> compile_context(
-      pcre2_compile_context_create(nullptr));
-  pcre2_set_newline(compile_context.get(), PCRE2_NEWLINE_LF);
-  constexpr uint32_t kOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL |
-                                PCRE2_ALT_CIRCUMFLEX;
-  int error = 0;
-  PCRE2_SIZE error_offset = 0;
-  impl_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(rule.find.data()),
-                                  rule.find.size(), kOptions, &error, &error_offset,
-                                  compile_context.get()));
-  if (!impl_->code) {
-    throw PatternError("正则表达式无效: " + pcre2_message(error) + " (位置 " +
-                       std::to_string(error_offset) + ")");
-  }
+PatternRule::PatternRule(const Rule& rule, PatternTuning tuning)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->pattern = rule.find;
+  impl_->tuning = tuning;
+  std::string error;
+  impl_->code.reset(compile(rule.find, kCompileOptions, &error));
+  if (!impl_->code) throw PatternError(error);
   pcre2_code* code = impl_->code.get();
-  const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  const bool jit = impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
   impl_->numbering = is_numbering_template(rule.replace);
   if (impl_->numbering) {
@@ -142,21 +179,38 @@ PatternRule::PatternRule(PatternRule&&) noexcept = default;
 PatternRule& PatternRule::operator=(PatternRule&&) noexcept = default;
 
 std::optional<std::string> PatternRule::apply(std::string_view text) {
+  impl_->prepare_filter(text.size());
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   pcre2_match_data* match_data = impl_->match_data.get();
+  const StartFilter* filter = impl_->filter ? &*impl_->filter : nullptr;
+  // With a start filter, every attempt is anchored at a place the filter picked; without
+  // one, the engine walks the text itself. Both find the same matches.
+  const pcre2_code* code = filter ? impl_->anchored_code.get() : impl_->code.get();
+  const bool jit = filter ? impl_->anchored_jit : impl_->jit;
   std::string out;
   bool matched = false;
   size_t copied_to = 0;  // text before this offset is in out already
   size_t offset = 0;
-  uint32_t options = 0;
+  bool after_empty = false;
   long long number = 1;
   while (offset <= text.size()) {
-    // The working text is valid UTF-8 by construction, so the check is skipped: it would
-    // otherwise rescan the whole text on every call.
-    const int rc = pcre2_match(impl_->code.get(), subject, text.size(), offset,
-                               options | PCRE2_NO_UTF_CHECK, match_data,
-                               impl_->match_context.get());
-    if (rc == PCRE2_ERROR_NOMATCH) break;
+    // After an empty match the next one must not be empty at the same place; after a
+    // non-empty match an empty one right at its end is allowed.
+    const uint32_t options = after_empty ? PCRE2_NOTEMPTY_ATSTART : 0;
+    const size_t at = filter && !after_empty ? filter->next_candidate(text, offset) : offset;
+    // The working text is valid UTF-8 by construction, so the check is skipped (the JIT
+    // entry makes none): it would otherwise rescan the whole text on every call.
+    const int rc =
+        jit ? pcre2_jit_match(code, subject, text.size(), at, options, match_data,
+                              impl_->match_context.get())
+            : pcre2_match(code, subject, text.size(), at, options | PCRE2_NO_UTF_CHECK,
+                          match_data, impl_->match_context.get());
+    if (rc == PCRE2_ERROR_NOMATCH) {
+      if (!filter || at >= text.size()) break;
+      offset = at + utf8_length(static_cast<unsigned char>(text[at]));
+      after_empty = false;
+      continue;
+    }
     if (rc < 0) throw PatternError(describe_match_failure(rc));
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
     const size_t start = ovector[0];
@@ -169,9 +223,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
     out.append(text.substr(copied_to, start - copied_to));
     impl_->expand(out, text, ovector, rc, number++);
     copied_to = end;
-    // After an empty match the next one must not be empty at the same place; after a
-    // non-empty match an empty one right at its end is allowed.
-    options = start == end ? PCRE2_NOTEMPTY_ATSTART : 0;
+    after_empty = start == end;
     offset = end;
   }
   if (!matched) return std::nullopt;

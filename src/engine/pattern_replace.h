@@ -23,11 +23,20 @@ bool is_numbering_template(std::string_view replace);
 // The replacement for match number n in numbering mode.
 std::string replace_with_counter(std::string_view replace, long long n);
 
+// How a pattern rule looks for its matches; the results never depend on it.
+struct PatternTuning {
+  // Skip ahead to the characters a match can start with, for patterns where the regex
+  // engine cannot (Unicode classes such as \d); worked out once per rule, on the first
+  // text at least this long.
+  bool start_filter = true;
+  std::size_t start_filter_min_text = 1 << 20;
+};
+
 // One rule compiled once and applied to many texts. Not thread-safe.
 class PatternRule {
  public:
   // Throws PatternError for an invalid pattern or template.
-  explicit PatternRule(const Rule& rule);
+  explicit PatternRule(const Rule& rule, PatternTuning tuning = {});
   ~PatternRule();
   PatternRule(PatternRule&&) noexcept;
   PatternRule& operator=(PatternRule&&) noexcept;

@@ -1,8 +1,8 @@
 // Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
 //
-// Large inputs go through a vectorised check (16 bytes at a time with SSSE3, after the
-// lookup-table method of Keiser and Lemire); the scalar check handles the rest and
-// machines without SSSE3.
+// Large inputs go through a vectorised check (32 bytes at a time with AVX2, 16 with
+// SSSE3, after the lookup-table method of Keiser and Lemire); the scalar check handles
+// the rest and machines without SSSE3.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -138,6 +138,79 @@ __attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p,
   return _mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) == 0xFFFF;
 }
 
+// The same check, 32 bytes at a time. The tables repeat in both 128-bit lanes, and the
+// previous bytes cross the lane boundary through a permute.
+__attribute__((target("avx2"))) bool check_blocks_avx2(const unsigned char* p, size_t blocks) {
+  const __m128i t1 = _mm_setr_epi8(
+      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+      kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+      kTooShort | kOverlong3 | kSurrogate,
+      static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
+  const __m128i t2 = _mm_setr_epi8(
+      static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
+      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry),
+      static_cast<char>(kCarry), static_cast<char>(kCarry | kTooLarge),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000 | kSurrogate),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kTooLarge | kTooLarge1000));
+  const __m128i t3 = _mm_setr_epi8(
+      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 |
+                        kOverlong4),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge),
+      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge), kTooShort,
+      kTooShort, kTooShort, kTooShort);
+  const __m256i byte_1_high_table = _mm256_broadcastsi128_si256(t1);
+  const __m256i byte_1_low_table = _mm256_broadcastsi128_si256(t2);
+  const __m256i byte_2_high_table = _mm256_broadcastsi128_si256(t3);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  __m256i error = _mm256_setzero_si256();
+  __m256i previous = _mm256_setzero_si256();
+  for (size_t i = 0; i < blocks; ++i, p += 32) {
+    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    if (_mm256_movemask_epi8(input) == 0 &&
+        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_setzero_si256(), previous)) == 0) {
+      previous = input;
+      continue;
+    }
+    // The 32 bytes before each of input's bytes, shifted in from the previous block.
+    const __m256i shifted = _mm256_permute2x128_si256(previous, input, 0x21);
+    const __m256i prev1 = _mm256_alignr_epi8(input, shifted, 15);
+    const __m256i prev2 = _mm256_alignr_epi8(input, shifted, 14);
+    const __m256i prev3 = _mm256_alignr_epi8(input, shifted, 13);
+    const __m256i special = _mm256_and_si256(
+        _mm256_and_si256(
+            _mm256_shuffle_epi8(byte_1_high_table,
+                                _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+            _mm256_shuffle_epi8(byte_1_low_table, _mm256_and_si256(prev1, nibble))),
+        _mm256_shuffle_epi8(byte_2_high_table,
+                            _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+    const __m256i third =
+        _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m256i fourth =
+        _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth),
+                                            _mm256_set1_epi8(static_cast<char>(0x80)));
+    error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
+    previous = input;
+  }
+  return _mm256_testz_si256(error, error) != 0;
+}
+
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
 bool has_ssse3() {
   static const bool supported = __builtin_cpu_supports("ssse3");
   return supported;
@@ -152,11 +225,13 @@ bool is_strict_utf8(std::string_view bytes) {
   const unsigned char* end = p + bytes.size();
 #ifdef QUILLMERE_HAVE_SSSE3_PATH
   if (bytes.size() >= 64 && has_ssse3()) {
-    const size_t blocks = bytes.size() / 16;
-    if (!check_blocks_ssse3(p, blocks)) return false;
+    const size_t block_size = has_avx2() ? 32 : 16;
+    const size_t blocks = bytes.size() / block_size;
+    if (!(block_size == 32 ? check_blocks_avx2(p, blocks) : check_blocks_ssse3(p, blocks)))
+      return false;
     // A character that runs past the last block is checked again in full from its lead
     // byte: the vector check only saw its beginning.
-    const unsigned char* tail = p + blocks * 16;
+    const unsigned char* tail = p + blocks * block_size;
     for (int back = 0; back < 3 && tail > p && (tail[-1] & 0xC0) == 0x80; ++back) --tail;
     if (tail > p && tail[-1] >= 0xC0) --tail;
     return is_strict_utf8_scalar(tail, end);

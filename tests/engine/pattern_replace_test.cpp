@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
+
+#include "engine/start_filter.h"
 
 namespace quillmere {
 namespace {
@@ -119,6 +122,60 @@ TEST(RunawayPatterns, LongLegitimateMatchesStillWork) {
   const std::string text = "<" + std::string(2'000'000, 'x') + ">\n";
   EXPECT_EQ(replace_pattern(text, {"<.+?>", "[]"}), "[]\n");
   EXPECT_EQ(replace_pattern(text, {"<(x|y)*>", "[]"}), "[]\n");
+}
+
+// The start filter only changes where the search looks, never what it finds: compare
+// every pattern with and without it on random texts.
+TEST(StartFilter, FindsExactlyWhatTheFullSearchFinds) {
+  const char* const patterns[] = {
+      "\\d+", "(\\d+)", "\\w+", "\\s+", "\\d*", "(?=\\d)\\w", "[^\\W\\d]+",
+      "\\p{Han}+", "\\d章", "(\\d)|x", "\\d|$", "(?!\\d)\\w\\w", "$", "\\d+(?=\\n)",
+      "(?i)\\d[A-Z]", "[\\x{FF10}-\\x{FF19}]+", "\\d\\K\\w", "(?m)^\\d", "\\D\\d",
+      "\\d{2,}", "(?:\\d|\\s)+?", "\\d(*SKIP)x|\\w", "\\b\\d",
+  };
+  const std::string alphabet[] = {"1", "２", "a", "A", "甲", "\n", " ", "\u3000", "章", "x", "😀",
+                                  "٣", "_"};
+  std::mt19937 rng(11);
+  PatternTuning always;
+  always.start_filter_min_text = 0;
+  PatternTuning never;
+  never.start_filter = false;
+  for (const char* pattern : patterns) {
+    PatternRule filtered({pattern, "<{counter}>"}, always);
+    PatternRule full({pattern, "<{counter}>"}, never);
+    for (int round = 0; round < 200; ++round) {
+      std::string text;
+      const size_t pieces = rng() % 40;
+      for (size_t i = 0; i < pieces; ++i) text += alphabet[rng() % std::size(alphabet)];
+      ASSERT_EQ(filtered.apply(text), full.apply(text))
+          << "pattern " << pattern << " on " << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(StartFilter, KnowsWhichCharactersAMatchCanStartWith) {
+  auto build = [](const char* pattern) {
+    int error;
+    PCRE2_SIZE offset;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                                     PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_ANCHORED,
+                                     &error, &offset, nullptr);
+    auto filter = StartFilter::build(pattern, code, nullptr);
+    pcre2_code_free(code);
+    return filter;
+  };
+  const auto digits = build("\\d+章");  // a later required character does not matter
+  ASSERT_TRUE(digits);
+  EXPECT_TRUE(digits->may_start_with(U'7'));
+  EXPECT_TRUE(digits->may_start_with(U'\uFF17'));  // full-width 7
+  EXPECT_TRUE(digits->may_start_with(U'\u0663'));  // Arabic-Indic 3
+  EXPECT_FALSE(digits->may_start_with(U'章'));
+  EXPECT_FALSE(digits->may_start_with(U'a'));
+  EXPECT_EQ(digits->next_candidate("甲乙丙，章 x7", 0), std::string("甲乙丙，章 x").size());
+  EXPECT_FALSE(build("\\w+"));     // too many places to stop: no gain
+  EXPECT_FALSE(build("(?<=a)\\d"));  // looks behind its start
+  EXPECT_FALSE(build("\\b\\d"));
+  EXPECT_FALSE(build("\\G\\d"));
 }
 
 }  // namespace
