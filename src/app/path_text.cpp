@@ -96,7 +96,8 @@ std::string normalize_windows_path(std::string_view path) {
 std::string normalize_posix_path(std::string_view path) {
   const bool rooted = !path.empty() && path.front() == '/';
   std::vector<std::string> components = resolved_components(std::string(path), '/', rooted);
-  std::string text = (rooted ? "/" : "") + joined(components, '/');
+  std::string text = rooted ? "/" : "";
+  text += joined(components, '/');
   return text.empty() ? "." : text;
 }
 

@@ -6,12 +6,12 @@
 
 namespace quillmere {
 
-tk::ListBox create_tk_list_box_m3jw7ahp(
-    tk::Interpreter& interp, std::function<void(int, int)> on_right_button,
-    std::function<void(const std::vector<std::string>&)> on_drop_names) {
+tk::ListBox create_tk_list_box_m3jw7ahp(tk::Interpreter& interp,
+                                        std::function<void(int, int)> on_right_button,
+                                        DroppedNames on_drop_names) {
   tk::ListBox list = make_list_box(interp, "tk_list_box_m3jw7ahp", {17, 42, 499, 130});
   bind_right_button(list, std::move(on_right_button));
-  tk::register_file_drop_target(list, std::move(on_drop_names));
+  if (on_drop_names) tk::register_file_drop_target(list, std::move(on_drop_names));
   return list;
 }
 

@@ -13,10 +13,13 @@ namespace quillmere {
 
 using Action = std::function<void()>;
 
-// The file list; it takes the right mouse button and dropped files from the start.
-tk::ListBox create_tk_list_box_m3jw7ahp(
-    tk::Interpreter& interp, std::function<void(int x, int y)> on_right_button,
-    std::function<void(const std::vector<std::string>& names)> on_drop_names);
+using DroppedNames = std::function<void(const std::vector<std::string>& names)>;
+
+// The file list; it takes the right mouse button and dropped files from the start (no
+// drops when on_drop_names is empty).
+tk::ListBox create_tk_list_box_m3jw7ahp(tk::Interpreter& interp,
+                                        std::function<void(int x, int y)> on_right_button,
+                                        DroppedNames on_drop_names);
 // The rule list.
 tk::ListBox create_tk_list_box_m3jw7v3q(tk::Interpreter& interp);
 tk::Widget create_tk_button_m3jwdczw(tk::Interpreter& interp, Action import_files);

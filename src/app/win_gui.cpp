@@ -8,6 +8,7 @@
 #include "tk/dialogs.h"
 #include "tk/file_drop.h"
 #include "tk/main_window.h"
+#include "tk/tk_error.h"
 
 namespace quillmere {
 
@@ -16,7 +17,13 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   // 1. The window, with drag-and-drop support and the platform's theme. Elsewhere than on
   // Windows the default fonts get the size they have there, so that every text fits its
   // widget (at 10 points "要转换的文件列表" overflows its 110 pixels).
-  tk::load_drag_and_drop(interp_);
+  // Without tkdnd the window still opens; files then come in through the dialog only.
+  try {
+    tk::load_drag_and_drop(interp_);
+    drag_and_drop_ = true;
+  } catch (const tk::TkError& failure) {
+    surroundings_.error_line(std::string("拖放功能不可用: ") + failure.what());
+  }
 #ifndef _WIN32
   tk::use_theme(interp_, "clam");
   tk::set_default_font_size(interp_, 9);
@@ -50,9 +57,14 @@ void WinGUI::apply_geometry() {
 }
 
 void WinGUI::create_widgets() {
+  DroppedNames on_drop_names;
+  if (drag_and_drop_) {
+    on_drop_names = [this](const std::vector<std::string>& names) {
+      on_drop(quote_dropped_names(names));
+    };
+  }
   tk_list_box_m3jw7ahp = create_tk_list_box_m3jw7ahp(
-      interp_, [this](int x, int y) { show_file_context_menu(x, y); },
-      [this](const std::vector<std::string>& names) { on_drop(quote_dropped_names(names)); });
+      interp_, [this](int x, int y) { show_file_context_menu(x, y); }, std::move(on_drop_names));
   tk_list_box_m3jw7v3q = create_tk_list_box_m3jw7v3q(interp_);
   tk_button_m3jwdczw = create_tk_button_m3jwdczw(interp_, [this] { import_files(); });
   tk_button_m3jwdrr5 = create_tk_button_m3jwdrr5(interp_, [this] { set_output_path(); });

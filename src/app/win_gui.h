@@ -69,6 +69,7 @@ class WinGUI {
   Surroundings surroundings_;
   RuleStore rule_store_;  // holds last_imported_rule_file
   std::optional<std::string> output_path_;
+  bool drag_and_drop_ = false;  // tkdnd loaded
 
   tk::ListBox tk_list_box_m3jw7ahp;  // file list
   tk::ListBox tk_list_box_m3jw7v3q;  // rule list

@@ -165,5 +165,14 @@ TEST_F(WindowTest, IconFileBecomesTheWindowIconOrIsReportedOnTheConsole) {
   EXPECT_TRUE(console_[0].starts_with("Error setting icon: ")) << console_[0];
 }
 
+TEST_F(WindowTest, WithoutTkdndTheWindowOpensWithoutDrops) {
+  tcl("package ifneeded tkdnd 99 {error {no such library}}");
+  start_window();
+  ASSERT_EQ(error_lines_.size(), 1u);
+  EXPECT_EQ(error_lines_[0], "拖放功能不可用: no such library");
+  EXPECT_EQ(tcl("bind .tk_list_box_m3jw7ahp <<DropTargetTypes>>"), "");
+  EXPECT_EQ(status(), "等待转换");
+}
+
 }  // namespace
 }  // namespace quillmere::testing
