@@ -55,6 +55,16 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
 
 namespace {
 
+// Whether the bytes between the first and the last of needle match at `at` (the first
+// and last were compared already). Short needles, the common case, compare inline.
+inline bool same_middle(const char* at, std::string_view needle) {
+  const size_t n = needle.size();
+  if (n > 16) return std::memcmp(at + 1, needle.data() + 1, n - 2) == 0;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (at[i] != needle[i]) return false;
+  return true;
+}
+
 // Calls on_hit(position) for every occurrence of needle, left to right without overlap,
 // in one sweep: the search state is not set up again for each hit, which matters when
 // hits are dense (a common character every few dozen bytes).
@@ -80,7 +90,7 @@ void for_each_occurrence(std::string_view text, std::string_view needle, size_t 
       while (mask != 0) {
         const char* at = p + __builtin_ctz(mask);
         mask &= mask - 1;
-        if (at < next_allowed || std::memcmp(at + 1, needle.data() + 1, k - 1) != 0) continue;
+        if (at < next_allowed || !same_middle(at, needle)) continue;
         on_hit(static_cast<size_t>(at - base));
         next_allowed = at + n;
       }
