@@ -29,6 +29,11 @@ else()
 endif()
 set(ENV{PKG_CONFIG_PATH} "")
 
+# PCRE2 is a static library in the cross prefix; code that includes pcre2.h without linking
+# PkgConfig::PCRE2 (tests that compile patterns themselves) must know that too.
+set(CMAKE_C_FLAGS_INIT "-DPCRE2_STATIC")
+set(CMAKE_CXX_FLAGS_INIT "-DPCRE2_STATIC")
+
 # The C++ runtime, libgcc and winpthread are linked in, so the programs need no mingw DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -7,7 +7,8 @@
 #        scripts/windows.sh test    runs the test programs, the batch tool and the window
 #                                   program under Wine (headless, in temporary folders)
 #
-# QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows).
+# QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows);
+# QUILLMERE_WINDOWS_KEEP=1 keeps the test run's temporary folder (logs, Wine prefix).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -213,7 +214,28 @@ build_project() {
   cmake -S "$root" -B "$out/cmake" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_GUI=$gui >/dev/null
-  cmake --build "$out/cmake" -j $jobs
+  # Ninja's per-folder targets: the programs and the engine and rule-set tests must build.
+  local required=(src/engine/all src/rule_sets/all src/cli/all tests/engine/all
+                  tests/rule_sets/all)
+  local optional=(tests/cli/all)
+  if [ $gui = ON ]; then
+    required+=(src/tk/all src/desktop/all src/app/all)
+    optional+=(tests/desktop/all tests/app/all)
+  fi
+  cmake --build "$out/cmake" -j $jobs --target "${required[@]}"
+  built_test_dirs=(tests/engine tests/rule_sets)
+  # The other test programs are run too when they build for Windows; some of them use
+  # POSIX-only calls, and a failure here is reported, not fatal.
+  local target
+  for target in "${optional[@]}"; do
+    if cmake --build "$out/cmake" -j $jobs --target "$target" >"$out/${target//\//_}.log" 2>&1
+    then
+      built_test_dirs+=("${target%/all}")
+    else
+      log "warning: ${target%/all} does not build for Windows; its tests are not run:"
+      grep -E 'error' "$out/${target//\//_}.log" | head -n 10 >&2 || true
+    fi
+  done
 }
 
 # The DLLs a Windows program or DLL imports, by name (lower case).
@@ -238,19 +260,30 @@ copy_dll_closure() {
   done
 }
 
+build_tools() {
+  mkdir -p "$out/tools"
+  $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/close_window.exe" \
+    tests/windows/close_window.c -luser32
+}
+
 lay_out_bundle() {
   log "laying out $bundle"
   rm -rf "$bundle"
   mkdir -p "$bundle/tests"
   local exe name
-  while IFS= read -r exe; do
-    name=$(basename "$exe")
-    case "$name" in
+  for exe in "$out/cmake/"*.exe; do
+    [ -f "$exe" ] || continue
+    case "$(basename "$exe")" in
       quillmere.exe | Quillmere.exe) cp "$exe" "$bundle/Quillmere.exe" ;;
       quillmere-batch.exe) cp "$exe" "$bundle/" ;;
-      *) cp "$exe" "$bundle/tests/" ;;
     esac
-  done < <(find "$out/cmake" -name '*.exe' -not -path '*/CMakeFiles/*')
+  done
+  local dir
+  for dir in "${built_test_dirs[@]}"; do
+    for exe in "$out/cmake/$dir/"*.exe; do
+      [ -f "$exe" ] && cp "$exe" "$bundle/tests/"
+    done
+  done
   for exe in "$bundle"/*.exe "$bundle"/tests/*.exe; do
     [ -f "$exe" ] && copy_dll_closure "$exe" "$bundle"
   done
@@ -272,12 +305,205 @@ verb_build() {
   log "prefix ready ($((SECONDS - t0)) s)"
   local t1=$SECONDS
   build_project
+  build_tools
   lay_out_bundle
   log "project built and laid out ($((SECONDS - t1)) s; $((SECONDS - t0)) s in all)"
 }
 
+# --- tests under Wine --------------------------------------------------------------------
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS  $*"; }
+fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
+
+# A private Wine prefix and home in a temporary folder. Drive Z: (the whole Linux file
+# system) is removed so that the programs see only D: (a copy of the runnable folder and
+# the working folders) and T: (the test data, read only by convention): a file the bundle
+# lacks cannot be picked up from the cache or the build tree by accident.
+start_wine() {
+  export HOME=$work/home WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64
+  # No Mono or Gecko installer dialogs; a crash ends the program instead of starting the
+  # debugger, which would wait for ever.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  mkdir -p "$HOME" "$work/d"
+  if ! timeout 300 wineboot -i >"$work/wineboot.log" 2>&1; then
+    cat "$work/wineboot.log" >&2
+    die "wineboot failed"
+  fi
+  timeout 120 wineserver -w || true
+  rm -f "$WINEPREFIX/dosdevices/z:"
+  ln -s "$work/d" "$WINEPREFIX/dosdevices/d:"
+  ln -s "$root/tests" "$WINEPREFIX/dosdevices/t:"
+  cp -r "$bundle" "$work/d/Quillmere"
+  mkdir -p "$work/d/tools"
+  cp "$out/tools/"*.exe "$work/d/tools/"
+}
+
+start_xvfb() {
+  local fifo=$work/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local number
+  read -r -t 30 number <"$fifo" || die "Xvfb did not start"
+  export DISPLAY=":$number"
+}
+
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "${work:-}" ]; then
+    if [ -n "${QUILLMERE_WINDOWS_KEEP:-}" ]; then log "kept $work"; else rm -rf "$work"; fi
+  fi
+}
+
+# Each GoogleTest program once, all its cases in one Wine process.
+run_test_programs() {
+  local exe name source_dir data log rc n_pass n_fail
+  for exe in "$work/d/Quillmere/tests/"*.exe; do
+    [ -f "$exe" ] || continue
+    name=$(basename "$exe")
+    # The test data folder is the program's source folder under tests/, as in CTest.
+    source_dir=$(find "$out/cmake/tests" -name "$name" -printf '%h\n' | head -n 1)
+    source_dir=${source_dir#"$out/cmake/tests"}
+    data="T:${source_dir//\//\\}"
+    [ -n "$source_dir" ] || data='T:\'
+    log=$work/${name%.exe}.log
+    mkdir -p "$work/d/run/${name%.exe}"
+    rc=0
+    (cd "$work/d/run/${name%.exe}" &&
+      QUILLMERE_TEST_DATA="$data" timeout 900 wine "D:\\Quillmere\\tests\\$name" \
+        --gtest_color=no >"$log" 2>&1) || rc=$?
+    n_pass=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
+    n_fail=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log" | tail -n 1)
+    n_pass=${n_pass:-0}
+    n_fail=${n_fail:-0}
+    if [ "$rc" -ne 0 ] && [ "$n_fail" -eq 0 ]; then n_fail=1; fi  # crashed or hung
+    passed=$((passed + n_pass))
+    failed=$((failed + n_fail))
+    echo "$name: $n_pass passed, $n_fail failed (exit $rc)"
+    if [ "$n_fail" -ne 0 ]; then
+      grep -E '^\[  FAILED  \]|Failure|error' "$log" | head -n 40 || true
+      [ "$rc" -ne 0 ] && tail -n 20 "$log"
+    fi
+  done
+}
+
+# quillmere-batch.exe on the end-to-end fixtures of the Linux tests, same expected bytes.
+run_batch_cases() {
+  local table=$root/tests/cli/fixtures/cases.tsv
+  if [ ! -f "$table" ]; then
+    fail "batch: no end-to-end fixtures at tests/cli/fixtures/cases.tsv"
+    return
+  fi
+  local input mode rules expected line dir rc option
+  while IFS=$'\t' read -r input mode rules expected line || [ -n "$input" ]; do
+    [ -n "$input" ] || continue
+    case "$input" in \#*) continue ;; esac
+    dir=$work/d/batch/${input%.*}
+    mkdir -p "$dir"
+    cp "$root/tests/cli/fixtures/input/$input" "$dir/"
+    cp "$root/tests/cli/fixtures/$rules" "$dir/"
+    option=()
+    [ "$mode" = regex ] && option=(--regex)
+    rc=0
+    (cd "$dir" && timeout 120 wine 'D:\Quillmere\quillmere-batch.exe' "${option[@]}" \
+      --rules "$rules" "$input" >"$dir.out" 2>"$dir.err") || rc=$?
+    if [ "$rc" -ne 0 ]; then
+      fail "batch $input: exit $rc: $(head -c 300 "$dir.err")"
+    elif ! cmp -s "$dir/$expected" "$root/tests/cli/fixtures/expected/$expected"; then
+      fail "batch $input: $expected differs from the expected bytes"
+    elif [ -n "$line" ] && ! grep -qxF -- "$line" <(tr -d '\r' <"$dir.out"); then
+      fail "batch $input: console line \"$line\" missing; got: $(head -c 300 "$dir.out")"
+    else
+      pass "batch $input"
+    fi
+  done <"$table"
+}
+
+# The window program starts in an empty folder, makes its default rule file and the
+# desktop shortcut, and ends when its window is closed.
+run_window_smoke() {
+  local exe=$work/d/Quillmere/Quillmere.exe
+  if [ ! -f "$exe" ]; then
+    echo "window: Quillmere.exe is not built yet (no window sources): smoke test not run"
+    return
+  fi
+  local dir=$work/d/smoke desktop rc=0 pid
+  mkdir -p "$dir"
+  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/smoke.out" \
+    2>"$work/smoke.err") &
+  pid=$!
+  local users=$WINEPREFIX/drive_c/users
+  desktop=$(find "$users" -mindepth 2 -maxdepth 2 -name Desktop -not -path '*/Public/*' |
+    head -n 1)
+  local waited=0
+  while [ $waited -lt 120 ]; do
+    [ -f "$dir/txtmd.json" ] && [ -n "$desktop" ] && [ -f "$desktop/Quillmere.lnk" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 1
+    waited=$((waited + 1))
+  done
+  if (cd "$dir" && timeout 60 wine 'D:\tools\close_window.exe' Quillmere 30 \
+    >"$work/close.out" 2>&1); then
+    pass "window: a window titled Quillmere appeared and was asked to close"
+  else
+    fail "window: $(cat "$work/close.out")"
+  fi
+  wait $pid || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    pass "window: Quillmere.exe ended with exit status 0 after its window was closed"
+  else
+    fail "window: Quillmere.exe exit status $rc; stderr: $(head -c 600 "$work/smoke.err")"
+  fi
+  if [ -f "$dir/txtmd.json" ] && [ "$(stat -c %s "$dir/txtmd.json")" -eq 13 ]; then
+    pass "window: txtmd.json created in the working folder (13 bytes)"
+  else
+    fail "window: txtmd.json missing or not 13 bytes: $(ls -l "$dir" 2>&1 | tail -n +2)"
+  fi
+  local link=${desktop:-/nonexistent}/Quillmere.lnk
+  if [ -f "$link" ] && [[ "$(readlink -f "$link")" == "$HOME"/* ]]; then
+    pass "window: Quillmere.lnk created on the desktop (in the temporary home)"
+  else
+    fail "window: no Quillmere.lnk on the temporary desktop ($link)"
+  fi
+  local link_texts=""
+  [ -f "$link" ] && link_texts=$(strings -a "$link"; strings -a -el "$link")
+  if grep -qiF 'D:\Quillmere\Quillmere.exe' <<<"$link_texts"; then
+    pass "window: the shortcut's target is D:\\Quillmere\\Quillmere.exe"
+  else
+    fail "window: the shortcut does not name D:\\Quillmere\\Quillmere.exe as its target"
+  fi
+  if [ -s "$work/smoke.err" ]; then
+    fail "window: Quillmere.exe wrote to standard error: $(head -c 600 "$work/smoke.err")"
+  else
+    pass "window: nothing written to standard error"
+  fi
+  if grep -q 'Error setting icon' "$work/smoke.out"; then
+    fail "window: the icon was not set: $(grep 'Error setting icon' "$work/smoke.out")"
+  else
+    pass "window: the icon from the runnable folder was set"
+  fi
+  echo "--- Quillmere.exe standard output:"
+  cat "$work/smoke.out"
+}
+
 verb_test() {
-  die "not written yet"
+  [ -d "$bundle" ] || die "$bundle is missing: run scripts/windows.sh build first"
+  install_tools
+  local t0=$SECONDS
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-windows-test.XXXXXX")
+  trap cleanup EXIT
+  start_xvfb
+  start_wine
+  log "Wine prefix ready ($((SECONDS - t0)) s)"
+  run_test_programs
+  run_batch_cases
+  run_window_smoke
+  log "tests ran in $((SECONDS - t0)) s"
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
 }
 
 case "${1:-}" in

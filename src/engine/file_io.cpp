@@ -10,6 +10,7 @@
 #include <string>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -29,8 +30,22 @@ std::string errno_text(int err) { return std::strerror(err); }
   throw FileError(std::string(what) + " " + std::string(path) + ": " + errno_text(err));
 }
 
+#ifdef _WIN32
+// The Windows C runtime's fopen ignores "x" and would truncate an existing file, so
+// exclusive creation goes through _wopen with _O_EXCL.
+std::FILE* create_new_file(const std::filesystem::path& path) {
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* f = _fdopen(fd, "wb");
+  if (!f) _close(fd);
+  return f;
+}
+#endif
+
 std::FILE* open_file(std::string_view utf8_path, const char* mode) {
 #ifdef _WIN32
+  if (std::strchr(mode, 'x') != nullptr) return create_new_file(native_path(utf8_path));
   std::wstring wmode(mode, mode + std::strlen(mode));
   return _wfopen(native_path(utf8_path).c_str(), wmode.c_str());
 #else
@@ -120,7 +135,7 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
     const std::filesystem::path temp =
         folder / (target.filename().native() + native_path(".tmp-" + std::to_string(rng() % 1000000000)).native());
 #ifdef _WIN32
-    std::FILE* f = _wfopen(temp.c_str(), L"wbx");
+    std::FILE* f = create_new_file(temp);
 #else
     std::FILE* f = std::fopen(temp.c_str(), "wbx");
 #endif
