@@ -21,8 +21,8 @@ enum class Escaping {
 };
 
 void append_u_escape(std::string& out, unsigned value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "\\u%04x", value);
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\\u%04x", value & 0xFFFFu);
   out += buffer;
 }
 

@@ -97,6 +97,9 @@ Interpreter::Interpreter(const char* argv0) : impl_(std::make_unique<Impl>()) {
     impl_->interp = nullptr;
     throw TkError(message);
   }
+  // Tk's "send" lets any other client of the same X display run scripts in this
+  // program; nothing here needs it.
+  Tcl_Eval(interp, "catch {rename send {}}");
 }
 
 Interpreter::~Interpreter() {
