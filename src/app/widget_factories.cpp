@@ -90,7 +90,17 @@ tk::Label create_tk_label_m3jx3nvs(tk::Interpreter& interp) {
 }
 
 tk::Label create_tk_label_conversion_status(tk::Interpreter& interp) {
-  return make_label(interp, "tk_label_conversion_status", "等待转换", {355, 240, 132, 30});
+  tk::Label label =
+      make_label(interp, "tk_label_conversion_status", "等待转换", {355, 240, 132, 30});
+  // One point (or pixel, for a size in pixels) smaller than the other texts, so that the longest status texts
+  // ("规则已添加并保存到文件", "转换完成，失败 12 个") fit the label's 132 pixels.
+  interp.eval(
+      "font create QuillmereStatusFont {*}[font actual TkDefaultFont]\n"
+      "set size [font actual TkDefaultFont -size]\n"
+      "font configure QuillmereStatusFont -size [expr {$size < 0 ? $size + 1 : $size - 1}]\n"
+      "unset size");
+  label.configure("-font", "QuillmereStatusFont");
+  return label;
 }
 
 tk::CheckButton create_tk_check_button_m3kbnzrz(tk::Interpreter& interp) {
