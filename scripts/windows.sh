@@ -219,11 +219,12 @@ build_project() {
                   tests/rule_sets/all)
   local optional=(tests/cli/all)
   if [ $gui = ON ]; then
-    required+=(src/tk/all src/desktop/all src/app/all)
+    required+=(src/tk/all src/desktop/all src/app/all tests/windows/all)
     optional+=(tests/desktop/all tests/app/all)
   fi
   cmake --build "$out/cmake" -j $jobs --target "${required[@]}"
   built_test_dirs=(tests/engine tests/rule_sets)
+  [ $gui = ON ] && built_test_dirs+=(tests/windows)
   # The other test programs are run too when they build for Windows; some of them use
   # POSIX-only calls, and a failure here is reported, not fatal.
   local target
@@ -372,8 +373,9 @@ run_test_programs() {
     log=$work/${name%.exe}.log
     mkdir -p "$work/d/run/${name%.exe}"
     rc=0
+    # WINEPATH: the DLLs (Tcl, Tk) are in the folder above the test programs.
     (cd "$work/d/run/${name%.exe}" &&
-      QUILLMERE_TEST_DATA="$data" timeout 900 wine "D:\\Quillmere\\tests\\$name" \
+      QUILLMERE_TEST_DATA="$data" WINEPATH='D:\Quillmere' timeout 900 wine "D:\\Quillmere\\tests\\$name" \
         --gtest_color=no >"$log" 2>&1) || rc=$?
     n_pass=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
     n_fail=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log" | tail -n 1)

@@ -15,9 +15,9 @@ class UsageError : public std::runtime_error {
 
 struct BatchOptions {
   bool help = false;
-  bool pattern_mode = false;               // --regex
-  std::optional<std::string> rule_file;    // --rules FILE / --rules=FILE
-  std::vector<std::string> paths;          // used exactly as given
+  bool pattern_mode = false;             // --regex
+  std::optional<std::string> rule_file;  // --rules FILE / --rules=FILE
+  std::vector<std::string> paths;        // used exactly as given
 };
 
 // Throws UsageError for an unknown option, a missing option value or no PATH.

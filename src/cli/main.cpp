@@ -6,8 +6,8 @@
 #include "cli/batch_main.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 // The command line as UTF-8, whatever the system code page is.
 static std::vector<std::string> utf8_arguments() {

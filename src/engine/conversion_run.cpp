@@ -85,8 +85,8 @@ FileOutcome convert_one(const std::string& path, const RuleSet& rules, bool patt
 }  // namespace
 
 std::size_t RunSummary::count(FileResult r) const {
-  return static_cast<std::size_t>(
-      std::count_if(files.begin(), files.end(), [r](const FileOutcome& f) { return f.result == r; }));
+  return static_cast<std::size_t>(std::count_if(
+      files.begin(), files.end(), [r](const FileOutcome& f) { return f.result == r; }));
 }
 
 RunSummary apply_rules(const RunCollaborators& with) {

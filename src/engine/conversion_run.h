@@ -48,13 +48,15 @@ struct FileOutcome {
 
 // What a run did, for a caller that has no console to show.
 struct RunSummary {
-  bool started = false;       // false when the file list was empty
-  bool aborted = false;       // a failure outside the per-file guard ended the run
+  bool started = false;  // false when the file list was empty
+  bool aborted = false;  // a failure outside the per-file guard ended the run
   std::string abort_reason;
   std::vector<FileOutcome> files;
 
   std::size_t count(FileResult r) const;
-  std::size_t converted() const { return count(FileResult::changed) + count(FileResult::unchanged); }
+  std::size_t converted() const {
+    return count(FileResult::changed) + count(FileResult::unchanged);
+  }
   std::size_t failed() const { return files.size() - converted(); }
 };
 

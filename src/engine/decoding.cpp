@@ -32,10 +32,9 @@ void append_utf8(std::string& out, char32_t cp) {
                            static_cast<char>(0x80 | (cp & 0x3F))};
     out.append(bytes, 3);
   } else {
-    const char bytes[4] = {static_cast<char>(0xF0 | (cp >> 18)),
-                           static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (cp & 0x3F))};
+    const char bytes[4] = {
+        static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
     out.append(bytes, 4);
   }
 }
@@ -118,15 +117,21 @@ const DbcsDecoder& gb2312_decoder() {
 
 const char* encoding_name(Encoding e) {
   switch (e) {
-    case Encoding::utf8: return "utf-8";
-    case Encoding::gbk: return "gbk";
-    case Encoding::gb2312: return "gb2312";
-    case Encoding::utf16: return "utf-16";
+    case Encoding::utf8:
+      return "utf-8";
+    case Encoding::gbk:
+      return "gbk";
+    case Encoding::gb2312:
+      return "gb2312";
+    case Encoding::utf16:
+      return "utf-16";
   }
   return "?";
 }
 
-std::optional<std::string> decode_gbk(std::string_view bytes) { return gbk_decoder().decode(bytes); }
+std::optional<std::string> decode_gbk(std::string_view bytes) {
+  return gbk_decoder().decode(bytes);
+}
 
 std::optional<std::string> decode_gb2312(std::string_view bytes) {
   return gb2312_decoder().decode(bytes);
@@ -196,8 +201,9 @@ std::optional<DecodedText> decode_by_read_order(std::string bytes) {
     return DecodedText{std::move(bytes), Encoding::utf8};
   }
   using Attempt = std::optional<std::string> (*)(std::string_view);
-  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {
-      {Encoding::gbk, decode_gbk}, {Encoding::gb2312, decode_gb2312}, {Encoding::utf16, decode_utf16}};
+  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, decode_gbk},
+                                                                {Encoding::gb2312, decode_gb2312},
+                                                                {Encoding::utf16, decode_utf16}};
   for (const auto& [encoding, attempt] : kFallbacks) {
     if (auto text = attempt(bytes)) {
       normalize_line_breaks(*text);

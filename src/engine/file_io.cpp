@@ -24,7 +24,9 @@ namespace quillmere {
 
 namespace {
 
-std::string errno_text(int err) { return std::strerror(err); }
+std::string errno_text(int err) {
+  return std::strerror(err);
+}
 
 [[noreturn]] void fail(const char* what, std::string_view path, int err) {
   throw FileError(std::string(what) + " " + std::string(path) + ": " + errno_text(err));
@@ -34,8 +36,8 @@ std::string errno_text(int err) { return std::strerror(err); }
 // The Windows C runtime's fopen ignores "x" and would truncate an existing file, so
 // exclusive creation goes through _wopen with _O_EXCL.
 std::FILE* create_new_file(const std::filesystem::path& path) {
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                        _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* f = _fdopen(fd, "wb");
   if (!f) _close(fd);
@@ -133,7 +135,8 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
   std::mt19937_64 rng(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path temp =
-        folder / (target.filename().native() + native_path(".tmp-" + std::to_string(rng() % 1000000000)).native());
+        folder / (target.filename().native() +
+                  native_path(".tmp-" + std::to_string(rng() % 1000000000)).native());
 #ifdef _WIN32
     std::FILE* f = create_new_file(temp);
 #else

@@ -34,8 +34,8 @@ void write_output_copy(std::string_view path, std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
     const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
-    const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data())
-                           : text.size();
+    const size_t stop =
+        lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
     if (buffer.empty() && stop - pos >= kChunk) {
       out.write(text.substr(pos, stop - pos));  // a long line goes out directly
     } else {

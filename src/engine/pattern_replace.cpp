@@ -58,8 +58,8 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, std::string* e
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                    options, &error, &error_offset, context.get());
   if (!code && error_text) {
-    *error_text = "正则表达式无效: " + pcre2_message(error) + " (位置 " +
-                  std::to_string(error_offset) + ")";
+    *error_text =
+        "正则表达式无效: " + pcre2_message(error) + " (位置 " + std::to_string(error_offset) + ")";
   }
   return code;
 }
@@ -79,9 +79,15 @@ std::string replace_with_counter(std::string_view replace, long long n) {
   std::string out;
   for (const TemplatePiece& piece : parse_numbering_template(replace)) {
     switch (piece.kind) {
-      case TemplatePiece::Kind::counter: out += std::to_string(n); break;
-      case TemplatePiece::Kind::counter_chinese: out += number_to_chinese(n); break;
-      default: out += piece.text; break;
+      case TemplatePiece::Kind::counter:
+        out += std::to_string(n);
+        break;
+      case TemplatePiece::Kind::counter_chinese:
+        out += number_to_chinese(n);
+        break;
+      default:
+        out += piece.text;
+        break;
     }
   }
   return out;
@@ -121,9 +127,15 @@ struct PatternRule::Impl {
               long long number) const {
     for (const TemplatePiece& piece : pieces) {
       switch (piece.kind) {
-        case TemplatePiece::Kind::literal: out += piece.text; break;
-        case TemplatePiece::Kind::counter: out += std::to_string(number); break;
-        case TemplatePiece::Kind::counter_chinese: out += number_to_chinese(number); break;
+        case TemplatePiece::Kind::literal:
+          out += piece.text;
+          break;
+        case TemplatePiece::Kind::counter:
+          out += std::to_string(number);
+          break;
+        case TemplatePiece::Kind::counter_chinese:
+          out += number_to_chinese(number);
+          break;
         case TemplatePiece::Kind::group: {
           if (piece.group >= pairs) break;  // took no part in the match
           const PCRE2_SIZE start = ovector[2 * piece.group];
@@ -137,8 +149,7 @@ struct PatternRule::Impl {
   }
 };
 
-PatternRule::PatternRule(const Rule& rule, PatternTuning tuning)
-    : impl_(std::make_unique<Impl>()) {
+PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::make_unique<Impl>()) {
   impl_->pattern = rule.find;
   impl_->tuning = tuning;
   std::string error;
@@ -156,7 +167,8 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning)
     impl_->pieces = parse_substitution_template(
         rule.replace, static_cast<int>(capture_count), [code](std::string_view name) {
           const std::string key(name);
-          const int n = pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(key.c_str()));
+          const int n =
+              pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(key.c_str()));
           return n < 0 ? -1 : n;
         });
   }
@@ -200,11 +212,10 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
     const size_t at = filter && !after_empty ? filter->next_candidate(text, offset) : offset;
     // The working text is valid UTF-8 by construction, so the check is skipped (the JIT
     // entry makes none): it would otherwise rescan the whole text on every call.
-    const int rc =
-        jit ? pcre2_jit_match(code, subject, text.size(), at, options, match_data,
-                              impl_->match_context.get())
-            : pcre2_match(code, subject, text.size(), at, options | PCRE2_NO_UTF_CHECK,
-                          match_data, impl_->match_context.get());
+    const int rc = jit ? pcre2_jit_match(code, subject, text.size(), at, options, match_data,
+                                         impl_->match_context.get())
+                       : pcre2_match(code, subject, text.size(), at, options | PCRE2_NO_UTF_CHECK,
+                                     match_data, impl_->match_context.get());
     if (rc == PCRE2_ERROR_NOMATCH) {
       if (!filter || at >= text.size()) break;
       offset = at + utf8_length(static_cast<unsigned char>(text[at]));

@@ -48,8 +48,9 @@ bool has_ssse3() {
 }
 
 // The offset of the first byte in [p, end) that the nibble tables admit, or end - p.
-__attribute__((target("ssse3"))) size_t shufti_scan(const unsigned char* p, const unsigned char* end,
-                                                   const uint8_t* low, const uint8_t* high) {
+__attribute__((target("ssse3"))) size_t shufti_scan(const unsigned char* p,
+                                                    const unsigned char* end, const uint8_t* low,
+                                                    const uint8_t* high) {
   const __m128i low_table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
   const __m128i high_table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
   const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -90,8 +91,8 @@ std::optional<StartFilter> StartFilter::build(std::string_view pattern, const pc
   for (char32_t cp = 0; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     const size_t length = encode_utf8(cp, subject);
-    const int rc = pcre2_match(anchored, subject, length, 0, PCRE2_PARTIAL_HARD | PCRE2_NO_UTF_CHECK,
-                               match_data.get(), context);
+    const int rc = pcre2_match(anchored, subject, length, 0,
+                               PCRE2_PARTIAL_HARD | PCRE2_NO_UTF_CHECK, match_data.get(), context);
     const bool may_start = rc != PCRE2_ERROR_NOMATCH;  // a match, a partial match, or unsure
     filter.bmp_[cp] = may_start;
     if (may_start) lead_any[subject[0]] = true;
@@ -131,7 +132,9 @@ std::optional<StartFilter> StartFilter::build(std::string_view pattern, const pc
   return filter;
 }
 
-bool StartFilter::may_start_with(char32_t cp) const { return cp >= 0x10000 || bmp_[cp]; }
+bool StartFilter::may_start_with(char32_t cp) const {
+  return cp >= 0x10000 || bmp_[cp];
+}
 
 bool StartFilter::candidate_at(const unsigned char* p, const unsigned char* end) const {
   const unsigned char b = *p;

@@ -33,9 +33,9 @@ class StartFilter {
   StartFilter() = default;
   bool candidate_at(const unsigned char* p, const unsigned char* end) const;
 
-  std::bitset<0x10000> bmp_;            // code points below U+10000 a match may start with
-  std::array<bool, 256> byte_set_{};    // bytes worth stopping at: ASCII members, lead bytes
-  std::array<uint8_t, 16> low_nibble_{};   // the byte set as two nibble tables
+  std::bitset<0x10000> bmp_;              // code points below U+10000 a match may start with
+  std::array<bool, 256> byte_set_{};      // bytes worth stopping at: ASCII members, lead bytes
+  std::array<uint8_t, 16> low_nibble_{};  // the byte set as two nibble tables
   std::array<uint8_t, 16> high_nibble_{};
 };
 

@@ -10,8 +10,12 @@ namespace {
 constexpr std::string_view kCounter = "{counter}";
 constexpr std::string_view kCounterChinese = "{countzhcn}";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 void add_literal(ParsedTemplate& pieces, std::string_view text) {
   if (text.empty()) return;
@@ -28,15 +32,24 @@ void add_group(ParsedTemplate& pieces, int group, int capture_count) {
 
 char escape_value(char c) {
   switch (c) {
-    case 'n': return '\n';
-    case 't': return '\t';
-    case 'r': return '\r';
-    case 'f': return '\f';
-    case 'v': return '\v';
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case '\\': return '\\';
-    default: return 0;
+    case 'n':
+      return '\n';
+    case 't':
+      return '\t';
+    case 'r':
+      return '\r';
+    case 'f':
+      return '\f';
+    case 'v':
+      return '\v';
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case '\\':
+      return '\\';
+    default:
+      return 0;
   }
 }
 
@@ -53,8 +66,7 @@ ParsedTemplate parse_substitution_template(std::string_view text, int capture_co
       break;
     }
     add_literal(pieces, text.substr(i, slash - i));
-    if (slash + 1 == text.size())
-      throw PatternError("替换模板以单独的反斜杠结尾");
+    if (slash + 1 == text.size()) throw PatternError("替换模板以单独的反斜杠结尾");
     const char c = text[slash + 1];
     i = slash + 2;
     if (c >= '1' && c <= '9') {
@@ -73,8 +85,7 @@ ParsedTemplate parse_substitution_template(std::string_view text, int capture_co
         group = name.size() > 9 ? capture_count + 1 : std::stoi(std::string(name));
       } else {
         group = group_number(name);
-        if (group < 0)
-          throw PatternError("替换模板引用了不存在的分组名 " + std::string(name));
+        if (group < 0) throw PatternError("替换模板引用了不存在的分组名 " + std::string(name));
       }
       add_group(pieces, group, capture_count);
     } else if (const char value = escape_value(c)) {

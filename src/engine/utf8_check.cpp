@@ -82,16 +82,15 @@ __attribute__((target("ssse3"))) inline __m128i high_nibbles(__m128i v) {
 
 // Validates [p, p + blocks * 16); returns the state needed to finish the check.
 __attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p, size_t blocks) {
-  const __m128i byte_1_high_table = _mm_setr_epi8(
-      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-      kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-      kTooShort | kOverlong3 | kSurrogate,
-      static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
+  const __m128i byte_1_high_table =
+      _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+                    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                    kTooShort | kOverlong3 | kSurrogate,
+                    static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
   const __m128i byte_1_low_table = _mm_setr_epi8(
       static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
-      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry),
-      static_cast<char>(kCarry), static_cast<char>(kCarry | kTooLarge),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry), static_cast<char>(kCarry),
+      static_cast<char>(kCarry | kTooLarge), static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
@@ -141,16 +140,15 @@ __attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p,
 // The same check, 32 bytes at a time. The tables repeat in both 128-bit lanes, and the
 // previous bytes cross the lane boundary through a permute.
 __attribute__((target("avx2"))) bool check_blocks_avx2(const unsigned char* p, size_t blocks) {
-  const __m128i t1 = _mm_setr_epi8(
-      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-      kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-      kTooShort | kOverlong3 | kSurrogate,
-      static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
+  const __m128i t1 =
+      _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+                    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                    kTooShort | kOverlong3 | kSurrogate,
+                    static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
   const __m128i t2 = _mm_setr_epi8(
       static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
-      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry),
-      static_cast<char>(kCarry), static_cast<char>(kCarry | kTooLarge),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
+      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry), static_cast<char>(kCarry),
+      static_cast<char>(kCarry | kTooLarge), static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
       static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
@@ -188,18 +186,16 @@ __attribute__((target("avx2"))) bool check_blocks_avx2(const unsigned char* p, s
     const __m256i prev2 = _mm256_alignr_epi8(input, shifted, 14);
     const __m256i prev3 = _mm256_alignr_epi8(input, shifted, 13);
     const __m256i special = _mm256_and_si256(
-        _mm256_and_si256(
-            _mm256_shuffle_epi8(byte_1_high_table,
-                                _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-            _mm256_shuffle_epi8(byte_1_low_table, _mm256_and_si256(prev1, nibble))),
+        _mm256_and_si256(_mm256_shuffle_epi8(byte_1_high_table,
+                                             _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                         _mm256_shuffle_epi8(byte_1_low_table, _mm256_and_si256(prev1, nibble))),
         _mm256_shuffle_epi8(byte_2_high_table,
                             _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
-    const __m256i third =
-        _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
     const __m256i fourth =
         _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-    const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth),
-                                            _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i must23 =
+        _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
     error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
     previous = input;
   }

@@ -57,6 +57,7 @@ proc ::tkdnd::xdnd::_normalise_data {type data} {
 
 }  // namespace
 
+#ifndef _WIN32  // on Windows the drop comes from the shell: file_drop_win32.cpp
 void load_drag_and_drop(Interpreter& interp) {
   interp.eval("package require tkdnd");
   if (interp.eval("tk windowingsystem") == "x11") interp.eval(kUriListDecoding);
@@ -73,6 +74,7 @@ void register_file_drop_target(const Widget& target,
   interp.call("tkdnd::drop_target", "register", target.path(), "DND_Files");
   target.bind("<<Drop:DND_Files>>", command + " %D");
 }
+#endif
 
 std::vector<std::string> decode_uri_list(Interpreter& interp, const std::string& uri_list) {
   return interp.list_elements(interp.call("::quillmere::dnd::decode_uri_list", uri_list));

@@ -163,10 +163,12 @@ TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
       {"{\"rules\": {}}", {"--rules", "r.json", "in.txt"}, "r.json"},
       {"[]", {"--rules", "r.json", "in.txt"}, "r.json"},
       {"{\"rules\": [{\"find\": \"a\"}]}", {"--rules", "r.json", "in.txt"}, "r.json"},
-      {"{\"rules\": [{\"find\": 1, \"replace\": \"b\"}]}", {"--rules", "r.json", "in.txt"},
+      {"{\"rules\": [{\"find\": 1, \"replace\": \"b\"}]}",
+       {"--rules", "r.json", "in.txt"},
        "r.json"},
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"b\"}]}",
-       {"--rules", "r.json", "in.txt"}, "r.json"},  // GBK bytes: not UTF-8
+       {"--rules", "r.json", "in.txt"},
+       "r.json"},  // GBK bytes: not UTF-8
       {"{\"rules\": []}", {"--rules", "r.json"}, "PATH"},
       {"{\"rules\": []}", {"--nope", "in.txt"}, "--nope"},
   };

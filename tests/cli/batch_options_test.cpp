@@ -27,8 +27,13 @@ TEST(BatchOptions, AcceptedForms) {
 }
 
 TEST(BatchOptions, BadUsage) {
-  const Args bad[] = {{}, {"--regex"}, {"--rules"}, {"a.txt", "--rules"}, {"--rules=", "a"},
-                      {"--frobnicate", "a"}, {"-r", "a"}};
+  const Args bad[] = {{},
+                      {"--regex"},
+                      {"--rules"},
+                      {"a.txt", "--rules"},
+                      {"--rules=", "a"},
+                      {"--frobnicate", "a"},
+                      {"-r", "a"}};
   for (const Args& args : bad) {
     EXPECT_THROW(parse_batch_options(args), UsageError) << testing::PrintToString(args);
   }

@@ -59,17 +59,17 @@ TEST_F(ConversionRun, EmptyFileListSavesButReadsNoRules) {
 }
 
 TEST_F(ConversionRun, ConvertsReportsAndContainsFailures) {
-  write_bytes(path("gbk.txt"), "\xBC\xD7\r\n");                 // 甲 in GBK
+  write_bytes(path("gbk.txt"), "\xBC\xD7\r\n");  // 甲 in GBK
   write_bytes(path("same.txt"), "nothing\n");
   write_bytes(path("bad.txt"), std::string("\x91\x03\x3D", 3));  // fits no encoding
   std::filesystem::create_directory(path("folder"));
-  rec.files = {path("gbk.txt"), path("gone.txt"), path("same.txt"), path("bad.txt"),
-               path("folder"), path("gbk.txt")};
+  rec.files = {path("gbk.txt"), path("gone.txt"), path("same.txt"),
+               path("bad.txt"), path("folder"),   path("gbk.txt")};
   rec.rules = {{"甲", "乙"}, {"乙", "丙"}, {"", "x"}, {"nothing", ""}};
   const RunSummary summary = apply_rules(rec.collaborators());
 
-  EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");            // rules chain
-  EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");      // copy written anyway
+  EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");        // rules chain
+  EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");  // copy written anyway
   EXPECT_FALSE(std::filesystem::exists(path("badOK.txt")));
   EXPECT_FALSE(std::filesystem::exists(path("folderOK")));
   ASSERT_EQ(rec.console.size(), 5u);

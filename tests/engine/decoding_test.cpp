@@ -39,22 +39,26 @@ TEST(StrictUtf8, AcceptsAndRejectsShortInputs) {
       {"", true},
       {"plain ascii", true},
       {"中文，全角１２３", true},
-      {"\xEF\xBB\xBF" "bom", true},
-      {"\xF0\x9F\x98\x80", true},      // U+1F600
-      {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF
-      {"\xC0\x80", false},             // overlong NUL
-      {"\xC1\xBF", false},             // overlong
-      {"\xE0\x80\x80", false},         // overlong three-byte
-      {"\xE0\x9F\xBF", false},         // overlong three-byte
-      {"\xF0\x8F\xBF\xBF", false},     // overlong four-byte
-      {"\xED\xA0\x80", false},         // surrogate U+D800
-      {"\xED\xBF\xBF", false},         // surrogate U+DFFF
-      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+      {"\xEF\xBB\xBF"
+       "bom",
+       true},
+      {"\xF0\x9F\x98\x80", true},   // U+1F600
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xC0\x80", false},          // overlong NUL
+      {"\xC1\xBF", false},          // overlong
+      {"\xE0\x80\x80", false},      // overlong three-byte
+      {"\xE0\x9F\xBF", false},      // overlong three-byte
+      {"\xF0\x8F\xBF\xBF", false},  // overlong four-byte
+      {"\xED\xA0\x80", false},      // surrogate U+D800
+      {"\xED\xBF\xBF", false},      // surrogate U+DFFF
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xF5\x80\x80\x80", false},
       {"\xFF", false},
-      {"\x80", false},                 // lone continuation
-      {"a\xE4\xB8", false},            // cut off at the end
-      {"\xE4\xB8" "a", false},         // cut off in the middle
+      {"\x80", false},       // lone continuation
+      {"a\xE4\xB8", false},  // cut off at the end
+      {"\xE4\xB8"
+       "a",
+       false},  // cut off in the middle
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_strict_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
@@ -70,8 +74,9 @@ TEST(StrictUtf8, LongInputsAgreeWithReferenceAtEveryOffset) {
     while (s.size() < 200) s += "甲乙 ab😀ü，";
     return s;
   }();
-  const std::string faults[] = {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                "\x80", "\xFF", "\xE4\xB8", "\xF0\x9F\x98", "\xC3"};
+  const std::string faults[] = {"\xC0\x80",         "\xE0\x80\x80", "\xED\xA0\x80",
+                                "\xF4\x90\x80\x80", "\x80",         "\xFF",
+                                "\xE4\xB8",         "\xF0\x9F\x98", "\xC3"};
   ASSERT_TRUE(is_strict_utf8(base));
   for (const std::string& fault : faults) {
     for (size_t at = 0; at <= base.size(); ++at) {
@@ -96,10 +101,14 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
   };
   const Case cases[] = {
       {"", Encoding::utf8, ""},
-      {"\xEF\xBB\xBF" "中", Encoding::utf8, "\xEF\xBB\xBF" "中"},  // the mark stays
+      {"\xEF\xBB\xBF"
+       "中",
+       Encoding::utf8,
+       "\xEF\xBB\xBF"
+       "中"},  // the mark stays
       {"\xD6\xD0\xCE\xC4", Encoding::gbk, "中文"},
-      {"\x80", Encoding::gbk, "€"},                                 // as code page 936
-      {"ab\x81\x40", Encoding::gbk, "ab丂"},                         // spoiled UTF-8
+      {"\x80", Encoding::gbk, "€"},           // as code page 936
+      {"ab\x81\x40", Encoding::gbk, "ab丂"},  // spoiled UTF-8
       {std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), Encoding::utf16, "中文"},
       {std::string("\xFE\xFF\x4E\x2D\x65\x87", 6), Encoding::utf16, "中文"},
       {std::string("\x91\x03\x3D\xD8\x00\xDE", 6), Encoding::utf16, "Α😀"},  // no BOM: LE
@@ -115,10 +124,10 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
 
 TEST(ReadEncodingOrder, FailsWhenNothingFits) {
   const std::string cases[] = {
-      std::string("\x91\x03\x3D", 3),               // odd length
-      std::string("\x91\x03\x3D\xD8", 4),           // high surrogate at the end
-      std::string("\x91\x03\x00\xDE", 4),           // lone low surrogate
-      std::string("\x91\x03\x3D\xD8\x41\x00", 6),   // high surrogate without its pair
+      std::string("\x91\x03\x3D", 3),              // odd length
+      std::string("\x91\x03\x3D\xD8", 4),          // high surrogate at the end
+      std::string("\x91\x03\x00\xDE", 4),          // lone low surrogate
+      std::string("\x91\x03\x3D\xD8\x41\x00", 6),  // high surrogate without its pair
   };
   for (const std::string& bytes : cases) {
     EXPECT_FALSE(decode_by_read_order(bytes)) << testing::PrintToString(bytes);
@@ -126,11 +135,11 @@ TEST(ReadEncodingOrder, FailsWhenNothingFits) {
 }
 
 TEST(ReadEncodingOrder, GbkAndGb2312CheckEveryByte) {
-  EXPECT_FALSE(decode_gbk("\xD6"));           // lead byte at the end
-  EXPECT_FALSE(decode_gbk("\xD6\x30"));       // trail byte out of range
+  EXPECT_FALSE(decode_gbk("\xD6"));      // lead byte at the end
+  EXPECT_FALSE(decode_gbk("\xD6\x30"));  // trail byte out of range
   EXPECT_FALSE(decode_gbk("\xFF"));
   EXPECT_EQ(decode_gb2312("\xD6\xD0"), std::optional<std::string>("中"));
-  EXPECT_FALSE(decode_gb2312("\x81\x40"));    // GBK only
+  EXPECT_FALSE(decode_gb2312("\x81\x40"));  // GBK only
   std::string long_gbk;
   for (int i = 0; i < 1000; ++i) long_gbk += "abc\xD6\xD0\xCE\xC4 ";
   EXPECT_EQ(decode_gbk(long_gbk)->size(), 1000u * 10);
@@ -141,7 +150,7 @@ TEST(LineBreaks, CrLfAndLoneCrBecomeLf) {
     std::string in, out;
   };
   const Case cases[] = {
-      {"a\r\nb\r\n", "a\nb\n"}, {"a\rb\r", "a\nb\n"},     {"a\nb", "a\nb"},
+      {"a\r\nb\r\n", "a\nb\n"},   {"a\rb\r", "a\nb\n"},       {"a\nb", "a\nb"},
       {"\r\r\n\n\r", "\n\n\n\n"}, {"no breaks", "no breaks"}, {"", ""},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,10 @@ TEST(OutputCopyBytes, Utf8WithCrLfAndNothingElse) {
       {"", ""},
       {"a\nb", "a\r\nb"},
       {"中\n\n", "中\r\n\r\n"},
-      {"\xEF\xBB\xBF" "x\n", "\xEF\xBB\xBF" "x\r\n"},
+      {"\xEF\xBB\xBF"
+       "x\n",
+       "\xEF\xBB\xBF"
+       "x\r\n"},
       {std::string(3 << 20, 'x') + "\n" + std::string(10, 'y'),  // lines beyond one chunk
        std::string(3 << 20, 'x') + "\r\n" + std::string(10, 'y')},
   };

@@ -26,17 +26,17 @@ void expect_cases(const std::vector<Case>& cases) {
 TEST(PatternScanning, EmptyMatchesAnchorsAndFlags) {
   expect_cases({
       {"x*", "-", "abxd", "-a-b--d-"},
-      {"^", "> ", "a\nb\n", "> a\n> b\n> "},      // also after a final LF
+      {"^", "> ", "a\nb\n", "> a\n> b\n> "},  // also after a final LF
       {"^", "> ", "a\nb", "> a\n> b"},
       {"$", ";", "a\nb\n", "a;\nb;\n;"},
       {"$", ";", "", ";"},
-      {"a.c", "X", "a\nc", "X"},                   // dot-all
-      {"^b", "X", "a\nb", "a\nX"},                 // multi-line
-      {"\\r\\n", "X", "a\nb", "a\nb"},             // the working text holds no CR
-      {"(?<=a)b", "X", "abab", "aXaX"},            // look-behind sees the text before
+      {"a.c", "X", "a\nc", "X"},         // dot-all
+      {"^b", "X", "a\nb", "a\nX"},       // multi-line
+      {"\\r\\n", "X", "a\nb", "a\nb"},   // the working text holds no CR
+      {"(?<=a)b", "X", "abab", "aXaX"},  // look-behind sees the text before
       {"b(?=c)", "X", "abcb", "aXcb"},
-      {"A", "x", "aA", "ax"},                      // case-sensitive
-      {"(?i)a", "x", "aA", "xx"},                  // inline flags
+      {"A", "x", "aA", "ax"},      // case-sensitive
+      {"(?i)a", "x", "aA", "xx"},  // inline flags
       {"nothing", "x", "text", "text"},
       {"a|", "-", "ab", "--b-"},
   });
@@ -56,7 +56,7 @@ TEST(PatternScanning, UnicodeClasses) {
 TEST(SubstitutionTemplate, GroupsAndEscapes) {
   expect_cases({
       {"\\w+", "\\g<0>\\g<0>", "ab cd", "abab cdcd"},
-      {"(a)|b", "[\\1]", "ab", "[a][]"},          // a group that took no part: nothing
+      {"(a)|b", "[\\1]", "ab", "[a][]"},  // a group that took no part: nothing
       {"(\\d+)-(\\d+)", "\\2-\\1", "1-22", "22-1"},
       {"(?P<year>\\d{4})", "<\\g<year>>", "in 2026", "in <2026>"},
       {"(?P<c>.)(?P=c)", "\\g<1>", "aabcc", "abc"},
@@ -70,18 +70,13 @@ TEST(SubstitutionTemplate, GroupsAndEscapes) {
 
 TEST(SubstitutionTemplate, ErrorsFailTheRule) {
   const Case bad[] = {
-      {"x", "\\d", "", ""},        // backslash before another ASCII letter
-      {"x", "\\q", "", ""},
-      {"x", "a\\", "", ""},        // lone trailing backslash
-      {"(x)", "\\2", "", ""},      // group the pattern does not have
-      {"x", "\\g<1>", "", ""},
-      {"(?P<a>x)", "\\g<b>", "", ""},
-      {"x", "\\g<", "", ""},
-      {"x", "\\g1", "", ""},
-      {"x", "\\g<>", "", ""},
-      {"(", "y", "", ""},           // invalid pattern
-      {"a{2,1}", "y", "", ""},
-      {"(?<=a+)b", "y", "", ""},    // look-behind of variable width
+      {"x", "\\d", "", ""},                           // backslash before another ASCII letter
+      {"x", "\\q", "", ""},    {"x", "a\\", "", ""},  // lone trailing backslash
+      {"(x)", "\\2", "", ""},                         // group the pattern does not have
+      {"x", "\\g<1>", "", ""}, {"(?P<a>x)", "\\g<b>", "", ""},
+      {"x", "\\g<", "", ""},   {"x", "\\g1", "", ""},
+      {"x", "\\g<>", "", ""},  {"(", "y", "", ""},         // invalid pattern
+      {"a{2,1}", "y", "", ""}, {"(?<=a+)b", "y", "", ""},  // look-behind of variable width
   };
   for (const Case& c : bad) {
     EXPECT_THROW(PatternRule({c.find, c.replace}), PatternError) << c.find << " " << c.replace;
@@ -101,9 +96,9 @@ TEST(Numbering, CountsMatchesInBothForms) {
   EXPECT_NE(out.find("第九十九章 标题\n正文\n第100章 标题\n正文\n第101章"), std::string::npos);
   expect_cases({
       {"x", "({counter}) {countzhcn}", "x x x", "(1) 一 (2) 二 (3) 三"},
-      {"(x)", "\\1{counter}", "xx", "\\11\\12"},      // no group references here
+      {"(x)", "\\1{counter}", "xx", "\\11\\12"},  // no group references here
       {"x", "{counter}{counter}", "xx", "1122"},
-      {"x", "{countzhcn", "x", "{countzhcn"},         // not a placeholder: a template
+      {"x", "{countzhcn", "x", "{countzhcn"},  // not a placeholder: a template
       {"x*", "{counter}", "ab", "1a2b3"},
   });
   EXPECT_EQ(replace_with_counter("{counter}-{countzhcn}", 21), "21-二十一");
@@ -128,13 +123,32 @@ TEST(RunawayPatterns, LongLegitimateMatchesStillWork) {
 // every pattern with and without it on random texts.
 TEST(StartFilter, FindsExactlyWhatTheFullSearchFinds) {
   const char* const patterns[] = {
-      "\\d+", "(\\d+)", "\\w+", "\\s+", "\\d*", "(?=\\d)\\w", "[^\\W\\d]+",
-      "\\p{Han}+", "\\d章", "(\\d)|x", "\\d|$", "(?!\\d)\\w\\w", "$", "\\d+(?=\\n)",
-      "(?i)\\d[A-Z]", "[\\x{FF10}-\\x{FF19}]+", "\\d\\K\\w", "(?m)^\\d", "\\D\\d",
-      "\\d{2,}", "(?:\\d|\\s)+?", "\\d(*SKIP)x|\\w", "\\b\\d",
+      "\\d+",
+      "(\\d+)",
+      "\\w+",
+      "\\s+",
+      "\\d*",
+      "(?=\\d)\\w",
+      "[^\\W\\d]+",
+      "\\p{Han}+",
+      "\\d章",
+      "(\\d)|x",
+      "\\d|$",
+      "(?!\\d)\\w\\w",
+      "$",
+      "\\d+(?=\\n)",
+      "(?i)\\d[A-Z]",
+      "[\\x{FF10}-\\x{FF19}]+",
+      "\\d\\K\\w",
+      "(?m)^\\d",
+      "\\D\\d",
+      "\\d{2,}",
+      "(?:\\d|\\s)+?",
+      "\\d(*SKIP)x|\\w",
+      "\\b\\d",
   };
-  const std::string alphabet[] = {"1", "２", "a", "A", "甲", "\n", " ", "\u3000", "章", "x", "😀",
-                                  "٣", "_"};
+  const std::string alphabet[] = {"1",      "２", "a", "A", "甲", "\n", " ",
+                                  "\u3000", "章", "x", "😀", "٣",  "_"};
   std::mt19937 rng(11);
   PatternTuning always;
   always.start_filter_min_text = 0;
@@ -172,7 +186,7 @@ TEST(StartFilter, KnowsWhichCharactersAMatchCanStartWith) {
   EXPECT_FALSE(digits->may_start_with(U'章'));
   EXPECT_FALSE(digits->may_start_with(U'a'));
   EXPECT_EQ(digits->next_candidate("甲乙丙，章 x7", 0), std::string("甲乙丙，章 x").size());
-  EXPECT_FALSE(build("\\w+"));     // too many places to stop: no gain
+  EXPECT_FALSE(build("\\w+"));       // too many places to stop: no gain
   EXPECT_FALSE(build("(?<=a)\\d"));  // looks behind its start
   EXPECT_FALSE(build("\\b\\d"));
   EXPECT_FALSE(build("\\G\\d"));

@@ -13,11 +13,11 @@ TEST(PlainReplace, LeftToRightWithoutOverlap) {
     std::string text, find, replace, out;
   };
   const Case cases[] = {
-      {"aaa", "aa", "b", "ba"},                 // resumes after each occurrence
+      {"aaa", "aa", "b", "ba"},  // resumes after each occurrence
       {"aaaa", "aa", "b", "bb"},
-      {"abcabc", "abc", "xyzw", "xyzwxyzw"},   // longer: a new buffer
-      {"甲乙甲", "甲", "丙", "丙乙丙"},          // same length: in place
-      {"x甲甲y", "甲甲", "z", "xzy"},           // shorter: compacted in place
+      {"abcabc", "abc", "xyzw", "xyzwxyzw"},       // longer: a new buffer
+      {"甲乙甲", "甲", "丙", "丙乙丙"},            // same length: in place
+      {"x甲甲y", "甲甲", "z", "xzy"},              // shorter: compacted in place
       {"Hello hello", "hello", "HI", "Hello HI"},  // case-sensitive
       {"a.b.c", ".", "..", "a..b..c"},
       {"{counter}", "{counter}", "{x}", "{x}"},
