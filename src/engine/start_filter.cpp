@@ -47,28 +47,36 @@ bool has_ssse3() {
   return supported;
 }
 
-// The offset of the first byte in [p, end) that the nibble tables admit, or end - p.
-__attribute__((target("ssse3"))) size_t shufti_scan(const unsigned char* p,
-                                                    const unsigned char* end, const uint8_t* low,
-                                                    const uint8_t* high) {
+// The first place in [p, end) that the nibble tables admit and `accept` confirms, or end.
+// Stops that are not confirmed are passed over inside the vector loop, so that frequent
+// near misses (full-width punctuation next to full-width digits, say) stay cheap.
+template <typename Accept>
+__attribute__((target("ssse3"))) const unsigned char* shufti_scan(const unsigned char* p,
+                                                                  const unsigned char* end,
+                                                                  const uint8_t* low,
+                                                                  const uint8_t* high,
+                                                                  const Accept& accept) {
   const __m128i low_table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
   const __m128i high_table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i zero = _mm_setzero_si128();
-  const unsigned char* q = p;
-  for (; end - q >= 16; q += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i lo = _mm_shuffle_epi8(low_table, _mm_and_si128(v, nibble));
     const __m128i hi = _mm_shuffle_epi8(high_table, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
-    const unsigned hits =
+    unsigned hits =
         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lo, hi), zero))) &
         0xFFFFu;
-    if (hits != 0) return static_cast<size_t>(q - p) + static_cast<size_t>(__builtin_ctz(hits));
+    while (hits != 0) {
+      const unsigned char* at = p + __builtin_ctz(hits);
+      if (accept(at)) return at;
+      hits &= hits - 1;
+    }
   }
-  for (; q < end; ++q) {
-    if ((low[*q & 0x0F] & high[*q >> 4]) != 0) return static_cast<size_t>(q - p);
+  for (; p < end; ++p) {
+    if ((low[*p & 0x0F] & high[*p >> 4]) != 0 && accept(p)) return p;
   }
-  return static_cast<size_t>(end - p);
+  return end;
 }
 #endif
 
@@ -150,20 +158,16 @@ size_t StartFilter::next_candidate(std::string_view text, size_t from) const {
   const auto* base = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* end = base + text.size();
   const unsigned char* p = base + from;
-  while (p < end) {
+  auto accept = [this, end](const unsigned char* at) {
+    return byte_set_[*at] && candidate_at(at, end);
+  };
 #ifdef QUILLMERE_HAVE_SHUFTI
-    if (has_ssse3()) {
-      p += shufti_scan(p, end, low_nibble_.data(), high_nibble_.data());
-    } else
+  if (has_ssse3())
+    return static_cast<size_t>(
+        shufti_scan(p, end, low_nibble_.data(), high_nibble_.data(), accept) - base);
 #endif
-    {
-      while (p < end && !byte_set_[*p]) ++p;
-    }
-    if (p == end) break;
-    if (byte_set_[*p] && candidate_at(p, end)) return static_cast<size_t>(p - base);
-    ++p;
-  }
-  return text.size();
+  while (p < end && !accept(p)) ++p;
+  return static_cast<size_t>(p - base);
 }
 
 }  // namespace quillmere
