@@ -174,10 +174,10 @@ def draw(size):
     head = dict(shaft=1 * u, head_len=3 * u, head_half=3 * u)
     forward = dict(tail_x=4 * u, tip_x=16 * u, y=6 * u, **head)
     backward = dict(tail_x=16 * u, tip_x=4 * u, y=12 * u, **head)
-    for spec, color in ((forward, FORWARD), (backward, BACKWARD)):
+    for shape, color in ((forward, FORWARD), (backward, BACKWARD)):
         if halo > 0.0:
-            canvas.fill_polygon(grow_arrow(by=halo, **spec), HALO, below=y1 - stroke)
-        canvas.fill_polygon(arrow(**spec), color)
+            canvas.fill_polygon(grow_arrow(by=halo, **shape), HALO, below=y1 - stroke)
+        canvas.fill_polygon(arrow(**shape), color)
     return canvas
 
 
