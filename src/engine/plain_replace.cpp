@@ -14,45 +14,6 @@
 
 namespace quillmere {
 
-std::size_t find_text(std::string_view haystack, std::string_view needle, std::size_t from) {
-  constexpr size_t npos = std::string_view::npos;
-  if (from > haystack.size()) return npos;
-  if (needle.empty()) return from;
-  if (haystack.size() - from < needle.size()) return npos;
-  const char* base = haystack.data();
-  const char* p = base + from;
-  if (needle.size() == 1) {
-    const void* hit = std::memchr(p, needle[0], haystack.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : npos;
-  }
-  const char* last_start = base + haystack.size() - needle.size();
-  const size_t k = needle.size() - 1;
-#if defined(__SSE2__)
-  // Sixteen candidate starts at a time: a start survives when both the needle's first
-  // and its last byte are where they should be; survivors are checked in full.
-  const __m128i first = _mm_set1_epi8(needle[0]);
-  const __m128i last = _mm_set1_epi8(needle[k]);
-  while (last_start - p >= 15) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    while (mask != 0) {
-      const int bit = __builtin_ctz(mask);
-      if (std::memcmp(p + bit + 1, needle.data() + 1, k - 1) == 0)
-        return static_cast<size_t>(p + bit - base);
-      mask &= mask - 1;
-    }
-    p += 16;
-  }
-#endif
-  for (; p <= last_start; ++p) {
-    if (*p == needle[0] && p[k] == needle[k] && std::memcmp(p, needle.data(), k) == 0)
-      return static_cast<size_t>(p - base);
-  }
-  return npos;
-}
-
 namespace {
 
 // Whether the bytes between the first and the last of needle match at `at` (the first
@@ -65,49 +26,76 @@ inline bool same_middle(const char* at, std::string_view needle) {
   return true;
 }
 
-// Calls on_hit(position) for every occurrence of needle, left to right without overlap,
-// in one sweep: the search state is not set up again for each hit, which matters when
-// hits are dense (a common character every few dozen bytes).
+// Calls on_hit(position) for every occurrence of needle (not empty) at or after from,
+// left to right without overlap, until on_hit returns false. One sweep: the search state
+// is not set up again for each hit, which matters when hits are dense (a common
+// character every few dozen bytes). Sixteen candidate starts are looked at a time: a
+// start survives when both the needle's first and its last byte are where they should be.
 template <typename OnHit>
-void for_each_occurrence(std::string_view text, std::string_view needle, size_t from,
-                         OnHit&& on_hit) {
+void scan_occurrences(std::string_view text, std::string_view needle, size_t from, OnHit&& on_hit) {
   const size_t n = needle.size();
   if (text.size() < n || from > text.size() - n) return;
   const char* base = text.data();
-  const char* last_start = base + text.size() - n;
+  const char* end = base + text.size();
   const char* p = base + from;
+  if (n == 1) {
+    while (const void* hit = std::memchr(p, needle[0], static_cast<size_t>(end - p))) {
+      p = static_cast<const char*>(hit);
+      if (!on_hit(static_cast<size_t>(p - base))) return;
+      ++p;
+    }
+    return;
+  }
+  const char* last_start = end - n;
   const char* next_allowed = p;  // the first start after the previous occurrence
   const size_t k = n - 1;
 #if defined(__SSE2__)
-  if (n >= 2) {
-    const __m128i first = _mm_set1_epi8(needle[0]);
-    const __m128i last = _mm_set1_epi8(needle[k]);
-    while (last_start - p >= 15) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-      while (mask != 0) {
-        const char* at = p + __builtin_ctz(mask);
-        mask &= mask - 1;
-        if (at < next_allowed || !same_middle(at, needle)) continue;
-        on_hit(static_cast<size_t>(at - base));
-        next_allowed = at + n;
-      }
-      p += 16;
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i last = _mm_set1_epi8(needle[k]);
+  for (; last_start - p >= 15; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      const char* at = p + __builtin_ctz(mask);
+      mask &= mask - 1;
+      if (at < next_allowed || !same_middle(at, needle)) continue;
+      if (!on_hit(static_cast<size_t>(at - base))) return;
+      next_allowed = at + n;
     }
   }
-#endif
   if (p < next_allowed) p = next_allowed;
+#endif
   for (; p <= last_start; ++p) {
-    if (*p == needle[0] && p[k] == needle[k] && std::memcmp(p, needle.data(), k) == 0) {
-      on_hit(static_cast<size_t>(p - base));
+    if (*p == needle[0] && p[k] == needle[k] && same_middle(p, needle)) {
+      if (!on_hit(static_cast<size_t>(p - base))) return;
       p += k;  // the loop adds the last one
     }
   }
 }
 
+template <typename OnHit>
+void for_each_occurrence(std::string_view text, std::string_view needle, size_t from,
+                         OnHit&& on_hit) {
+  scan_occurrences(text, needle, from, [&](size_t at) {
+    on_hit(at);
+    return true;
+  });
+}
+
 }  // namespace
+
+std::size_t find_text(std::string_view haystack, std::string_view needle, std::size_t from) {
+  if (from > haystack.size()) return std::string_view::npos;
+  if (needle.empty()) return from;
+  size_t found = std::string_view::npos;
+  scan_occurrences(haystack, needle, from, [&](size_t at) {
+    found = at;
+    return false;
+  });
+  return found;
+}
 
 bool replace_plain(std::string& text, std::string_view find, std::string_view replace) {
   if (replace.size() > find.size()) {

@@ -72,6 +72,68 @@ constexpr uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
 constexpr uint8_t kTwoConts = 1 << 7;   // two continuations in a row
 constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
 
+// Looked up by the high nibble of a byte.
+alignas(16) constexpr uint8_t kByte1High[16] = {
+    kTooLong,
+    kTooLong,
+    kTooLong,
+    kTooLong,
+    kTooLong,
+    kTooLong,
+    kTooLong,
+    kTooLong,  // ASCII
+    kTwoConts,
+    kTwoConts,
+    kTwoConts,
+    kTwoConts,                                           // 80..BF
+    kTooShort | kOverlong2,                              // C0..CF
+    kTooShort,                                           // D0..DF
+    kTooShort | kOverlong3 | kSurrogate,                 // E0..EF
+    kTooShort | kTooLarge | kTooLarge1000 | kOverlong4,  // F0..FF
+};
+// Looked up by the low nibble of the same byte.
+alignas(16) constexpr uint8_t kByte1Low[16] = {
+    kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+    kCarry | kOverlong2,
+    kCarry,
+    kCarry,
+    kCarry | kTooLarge,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+};
+// Looked up by the high nibble of the byte after it.
+alignas(16) constexpr uint8_t kByte2High[16] = {
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,  // 80..8F
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,                   // 90..9F
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // A0..AF
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // B0..BF
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+};
+
+inline __m128i load_table(const uint8_t* table) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+}
+
 __attribute__((target("ssse3"))) inline __m128i lookup16(__m128i nibbles, __m128i table) {
   return _mm_shuffle_epi8(table, nibbles);
 }
@@ -82,33 +144,9 @@ __attribute__((target("ssse3"))) inline __m128i high_nibbles(__m128i v) {
 
 // Validates [p, p + blocks * 16); returns the state needed to finish the check.
 __attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p, size_t blocks) {
-  const __m128i byte_1_high_table =
-      _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
-                    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-                    kTooShort | kOverlong3 | kSurrogate,
-                    static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
-  const __m128i byte_1_low_table = _mm_setr_epi8(
-      static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
-      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry), static_cast<char>(kCarry),
-      static_cast<char>(kCarry | kTooLarge), static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000 | kSurrogate),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000));
-  const __m128i byte_2_high_table = _mm_setr_epi8(
-      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 |
-                        kOverlong4),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge), kTooShort,
-      kTooShort, kTooShort, kTooShort);
+  const __m128i byte_1_high_table = load_table(kByte1High);
+  const __m128i byte_1_low_table = load_table(kByte1Low);
+  const __m128i byte_2_high_table = load_table(kByte2High);
 
   __m128i error = _mm_setzero_si128();
   __m128i previous = _mm_setzero_si128();
@@ -140,36 +178,9 @@ __attribute__((target("ssse3"))) bool check_blocks_ssse3(const unsigned char* p,
 // The same check, 32 bytes at a time. The tables repeat in both 128-bit lanes, and the
 // previous bytes cross the lane boundary through a permute.
 __attribute__((target("avx2"))) bool check_blocks_avx2(const unsigned char* p, size_t blocks) {
-  const __m128i t1 =
-      _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
-                    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-                    kTooShort | kOverlong3 | kSurrogate,
-                    static_cast<char>(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
-  const __m128i t2 = _mm_setr_epi8(
-      static_cast<char>(kCarry | kOverlong3 | kOverlong2 | kOverlong4),
-      static_cast<char>(kCarry | kOverlong2), static_cast<char>(kCarry), static_cast<char>(kCarry),
-      static_cast<char>(kCarry | kTooLarge), static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000 | kSurrogate),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000),
-      static_cast<char>(kCarry | kTooLarge | kTooLarge1000));
-  const __m128i t3 = _mm_setr_epi8(
-      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 |
-                        kOverlong4),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge),
-      static_cast<char>(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge), kTooShort,
-      kTooShort, kTooShort, kTooShort);
-  const __m256i byte_1_high_table = _mm256_broadcastsi128_si256(t1);
-  const __m256i byte_1_low_table = _mm256_broadcastsi128_si256(t2);
-  const __m256i byte_2_high_table = _mm256_broadcastsi128_si256(t3);
+  const __m256i byte_1_high_table = _mm256_broadcastsi128_si256(load_table(kByte1High));
+  const __m256i byte_1_low_table = _mm256_broadcastsi128_si256(load_table(kByte1Low));
+  const __m256i byte_2_high_table = _mm256_broadcastsi128_si256(load_table(kByte2High));
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   __m256i error = _mm256_setzero_si256();
   __m256i previous = _mm256_setzero_si256();
