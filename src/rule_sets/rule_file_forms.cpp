@@ -16,7 +16,7 @@ constexpr std::string_view kLineBreak = "\r\n";
 enum class Escaping {
   // Characters outside ASCII as themselves; controls escaped as JSON requires.
   json_minimal,
-  // Everything outside printable ASCII as \uxxxx.
+  // Everything else outside printable ASCII as \uxxxx (the five short escapes stay).
   printable_ascii_only,
 };
 
@@ -72,6 +72,8 @@ void append_string(std::string& out, std::string_view text, Escaping escaping) {
       } else if (!append_short_escape(out, c)) {
         append_u_escape(out, c);
       }
+    } else if (c < 0x20 && append_short_escape(out, c)) {
+      // LF, CR, TAB, BS and FF keep their short escapes, as in the full form.
     } else if (c < 0x10000) {
       append_u_escape(out, c);
     } else {

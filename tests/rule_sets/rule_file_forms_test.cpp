@@ -98,16 +98,16 @@ TEST(AddMergeForm, MatchesTheLibraryIndentedDumpWithCrLf) {
   EXPECT_EQ(add_merge_form(document), expected);
 }
 
-TEST(DeleteForm, EscapesEverythingOutsidePrintableAscii) {
+TEST(DeleteForm, EscapesEverythingOutsidePrintableAsciiButTheShortEscapes) {
   const ordered_json document = ordered_json::parse(
-      "{\"名\": \"中文 ~\", \"rules\": [{\"find\": \"é\\n\\t\\u007f\\\"\\\\\", "
+      "{\"名\": \"中文 ~\", \"rules\": [{\"find\": \"é\\n\\t\\u0001\\u007f\\\"\\\\\", "
       "\"replace\": \"😀𠀀\", \"note\": 1}]}");
   EXPECT_EQ(delete_form(document),
             "{\r\n"
             "    \"\\u540d\": \"\\u4e2d\\u6587 ~\",\r\n"
             "    \"rules\": [\r\n"
             "        {\r\n"
-            "            \"find\": \"\\u00e9\\u000a\\u0009\\u007f\\\"\\\\\",\r\n"
+            "            \"find\": \"\\u00e9\\n\\t\\u0001\\u007f\\\"\\\\\",\r\n"
             "            \"replace\": \"\\ud83d\\ude00\\ud840\\udc00\",\r\n"
             "            \"note\": 1\r\n"
             "        }\r\n"
