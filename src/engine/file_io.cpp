@@ -78,11 +78,16 @@ bool is_directory(std::string_view utf8_path) noexcept {
 }
 
 std::string read_file_bytes(std::string_view utf8_path) {
-  if (is_directory(utf8_path)) {
-    throw FileError("无法读取 " + std::string(utf8_path) + ": 这是一个文件夹，不是文件");
-  }
+  [[maybe_unused]] auto folder_error = [&] {
+    return FileError("无法读取 " + std::string(utf8_path) + ": 这是一个文件夹，不是文件");
+  };
+#ifdef _WIN32
+  if (is_directory(utf8_path)) throw folder_error();  // a folder does not open at all there
+#endif
   std::FILE* f = open_file(utf8_path, "rb");
   if (!f) fail("无法打开", utf8_path, errno);
+  // Reads go straight into the text buffer, not through the stream's own.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   std::string bytes;
 #ifdef _WIN32
   struct _stat64 st {};
@@ -90,6 +95,10 @@ std::string read_file_bytes(std::string_view utf8_path) {
 #else
   struct stat st {};
   const int stat_rc = fstat(fileno(f), &st);
+  if (stat_rc == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    throw folder_error();
+  }
 #endif
   const size_t expected = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   reserve_large(bytes, expected);
@@ -189,6 +198,8 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
 FileWriter::FileWriter(std::string_view utf8_path) : path_(utf8_path) {
   file_ = open_file(utf8_path, "wb");
   if (!file_) fail("无法写入", utf8_path, errno);
+  // Callers write in large pieces: no second buffer in between.
+  std::setvbuf(static_cast<std::FILE*>(file_), nullptr, _IONBF, 0);
 }
 
 FileWriter::~FileWriter() {
