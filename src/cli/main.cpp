@@ -6,8 +6,9 @@
 #include "cli/batch_main.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 // The command line as UTF-8, whatever the system code page is.
 static std::vector<std::string> utf8_arguments() {
