@@ -2,6 +2,7 @@
 #include "engine/output_copy.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/file_io.h"
@@ -28,27 +29,33 @@ std::string output_copy_path(std::string_view input_path) {
 
 void write_output_copy(std::string_view path, std::string_view text) {
   FileWriter out(path);
-  constexpr size_t kChunk = 1 << 20;
-  std::string buffer;
-  buffer.reserve(kChunk + 2);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
-    const size_t stop =
-        lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    if (buffer.empty() && stop - pos >= kChunk) {
-      out.write(text.substr(pos, stop - pos));  // a long line goes out directly
-    } else {
-      buffer.append(text.data() + pos, stop - pos);
+  // A buffer small enough to stay in the cache; lines longer than it go out directly.
+  constexpr size_t kBuffer = 256 * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+  size_t used = 0;
+  const char* pos = text.data();
+  const char* const end = pos + text.size();
+  while (pos < end) {
+    const char* lf =
+        static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
+    const char* stop = lf ? lf : end;
+    const size_t length = static_cast<size_t>(stop - pos);
+    if (used + length + 2 > kBuffer) {
+      out.write(std::string_view(buffer.get(), used));
+      used = 0;
+      if (length + 2 > kBuffer) {
+        out.write(std::string_view(pos, length));
+        pos += length;
+      }
     }
-    if (lf) buffer.append("\r\n", 2);
-    pos = lf ? stop + 1 : stop;
-    if (buffer.size() >= kChunk) {
-      out.write(buffer);
-      buffer.clear();
-    }
+    std::memcpy(buffer.get() + used, pos, static_cast<size_t>(stop - pos));
+    used += static_cast<size_t>(stop - pos);
+    if (!lf) break;
+    buffer[used++] = '\r';
+    buffer[used++] = '\n';
+    pos = lf + 1;
   }
-  out.write(buffer);
+  out.write(std::string_view(buffer.get(), used));
   out.close();
 }
 

@@ -26,6 +26,15 @@ inline bool same_middle(const char* at, std::string_view needle) {
   return true;
 }
 
+// Copies a replacement into place; short ones, the common case, without a call.
+inline void copy_small(char* to, std::string_view text) {
+  if (text.size() > 16) {
+    std::memcpy(to, text.data(), text.size());
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) to[i] = text[i];
+}
+
 // Calls on_hit(position) for every occurrence of needle (not empty) at or after from,
 // left to right without overlap, until on_hit returns false. One sweep: the search state
 // is not set up again for each hit, which matters when hits are dense (a common
@@ -114,7 +123,7 @@ bool replace_plain(std::string& text, std::string_view find, std::string_view re
   for_each_occurrence(text, find, 0, [&](size_t hit) {
     any = true;
     if (same_length) {
-      std::memcpy(data + hit, replace.data(), replace.size());
+      copy_small(data + hit, replace);
       return;
     }
     if (write != read) std::memmove(data + write, data + read, hit - read);
