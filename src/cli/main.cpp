@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   (void)argc;
   (void)argv;
+  // Console lines are UTF-8; a console shows them as such only when told so.
+  SetConsoleOutputCP(CP_UTF8);
   const std::vector<std::string> args = utf8_arguments();
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
