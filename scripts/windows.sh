@@ -32,7 +32,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # apt-get source needs deb-src lines. They are derived from the machine's own Debian
 # sources: the same addresses, suites and components, with the type deb-src.
 ensure_deb_src() {
-  if apt-cache showsrc tcl8.6 2>/dev/null | grep -q '^Package:'; then return; fi
+  if apt-cache showsrc tcl8.6 2>/dev/null | grep '^Package:' >/dev/null; then return; fi
   local list=/etc/apt/sources.list.d/quillmere-deb-src.sources
   if [ ! -f "$list" ]; then
     log "adding deb-src entries derived from the apt sources"
@@ -86,7 +86,7 @@ ensure_deb_src() {
     rm -f "$tmp"
   fi
   as_root apt-get update -qq
-  apt-cache showsrc tcl8.6 2>/dev/null | grep -q '^Package:' ||
+  apt-cache showsrc tcl8.6 2>/dev/null | grep '^Package:' >/dev/null ||
     die "apt-get source cannot find tcl8.6 even with deb-src entries"
 }
 
@@ -424,47 +424,69 @@ run_batch_cases() {
   done <"$table"
 }
 
+# One start of the window program in $dir: waits (up to two minutes) until its window is
+# there, closes it as the user would and waits for the program to end. Sets start_rc to
+# the exit status; output goes to $work/$1.out and $work/$1.err.
+start_and_close_window() {
+  local tag=$1 pid
+  start_rc=0
+  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/$tag.out" \
+    2>"$work/$tag.err") &
+  pid=$!
+  if (cd "$dir" && timeout 150 wine 'D:\tools\close_window.exe' Quillmere 120 \
+    >"$work/$tag.close" 2>&1); then
+    pass "window ($tag): a window titled Quillmere appeared and was asked to close"
+  else
+    fail "window ($tag): $(cat "$work/$tag.close")"
+  fi
+  wait $pid || start_rc=$?
+  if [ "$start_rc" -eq 0 ]; then
+    pass "window ($tag): Quillmere.exe ended with exit status 0 once its window was closed"
+  else
+    fail "window ($tag): Quillmere.exe exit status $start_rc; stderr: $(head -c 600 "$work/$tag.err")"
+  fi
+  if [ -s "$work/$tag.err" ]; then
+    fail "window ($tag): Quillmere.exe wrote to standard error: $(head -c 600 "$work/$tag.err")"
+  else
+    pass "window ($tag): nothing written to standard error"
+  fi
+  if grep -q 'Error setting icon' "$work/$tag.out"; then
+    fail "window ($tag): the icon was not set: $(grep 'Error setting icon' "$work/$tag.out")"
+  else
+    pass "window ($tag): the icon from the runnable folder was set"
+  fi
+  echo "--- Quillmere.exe standard output ($tag):"
+  cat "$work/$tag.out"
+}
+
 # The window program starts in an empty folder, makes its default rule file and the
-# desktop shortcut, and ends when its window is closed.
+# desktop shortcut, and ends when its window is closed; a second start leaves both alone.
 run_window_smoke() {
   local exe=$work/d/Quillmere/Quillmere.exe
   if [ ! -f "$exe" ]; then
-    echo "window: Quillmere.exe is not built yet (no window sources): smoke test not run"
+    echo "window: Quillmere.exe is not built (no window sources): smoke test not run"
     return
   fi
-  local dir=$work/d/smoke desktop rc=0 pid
+  local headers
+  headers=$($triplet-objdump -p "$exe")
+  if grep -q '^Subsystem.*(Windows GUI)' <<<"$headers"; then
+    pass "window: Quillmere.exe is a GUI-subsystem program (no console window)"
+  else
+    fail "window: Quillmere.exe is not a GUI-subsystem program"
+  fi
+  dir=$work/d/smoke
   mkdir -p "$dir"
-  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/smoke.out" \
-    2>"$work/smoke.err") &
-  pid=$!
-  local users=$WINEPREFIX/drive_c/users
-  desktop=$(find "$users" -mindepth 2 -maxdepth 2 -name Desktop -not -path '*/Public/*' |
-    head -n 1)
-  local waited=0
-  while [ $waited -lt 120 ]; do
-    [ -f "$dir/txtmd.json" ] && [ -n "$desktop" ] && [ -f "$desktop/Quillmere.lnk" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 1
-    waited=$((waited + 1))
-  done
-  if (cd "$dir" && timeout 60 wine 'D:\tools\close_window.exe' Quillmere 30 \
-    >"$work/close.out" 2>&1); then
-    pass "window: a window titled Quillmere appeared and was asked to close"
-  else
-    fail "window: $(cat "$work/close.out")"
-  fi
-  wait $pid || rc=$?
-  if [ "$rc" -eq 0 ]; then
-    pass "window: Quillmere.exe ended with exit status 0 after its window was closed"
-  else
-    fail "window: Quillmere.exe exit status $rc; stderr: $(head -c 600 "$work/smoke.err")"
-  fi
+  local desktop
+  desktop=$(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name Desktop \
+    -not -path '*/Public/*' | head -n 1)
+  local link=${desktop:-/nonexistent}/Quillmere.lnk
+
+  start_and_close_window first-start
   if [ -f "$dir/txtmd.json" ] && [ "$(stat -c %s "$dir/txtmd.json")" -eq 13 ]; then
     pass "window: txtmd.json created in the working folder (13 bytes)"
   else
     fail "window: txtmd.json missing or not 13 bytes: $(ls -l "$dir" 2>&1 | tail -n +2)"
   fi
-  local link=${desktop:-/nonexistent}/Quillmere.lnk
   if [ -f "$link" ] && [[ "$(readlink -f "$link")" == "$HOME"/* ]]; then
     pass "window: Quillmere.lnk created on the desktop (in the temporary home)"
   else
@@ -477,18 +499,23 @@ run_window_smoke() {
   else
     fail "window: the shortcut does not name D:\\Quillmere\\Quillmere.exe as its target"
   fi
-  if [ -s "$work/smoke.err" ]; then
-    fail "window: Quillmere.exe wrote to standard error: $(head -c 600 "$work/smoke.err")"
+
+  [ -f "$link" ] || return 0
+  local link_before rules_before
+  link_before=$(stat -c '%Y %s' "$link")$(sha256sum <"$link")
+  rules_before=$(sha256sum <"$dir/txtmd.json" 2>/dev/null || true)
+  sleep 1  # a rewrite would show in the modification time
+  start_and_close_window second-start
+  if [ "$(stat -c '%Y %s' "$link")$(sha256sum <"$link")" = "$link_before" ]; then
+    pass "window: a second start leaves the existing shortcut untouched"
   else
-    pass "window: nothing written to standard error"
+    fail "window: the second start changed Quillmere.lnk"
   fi
-  if grep -q 'Error setting icon' "$work/smoke.out"; then
-    fail "window: the icon was not set: $(grep 'Error setting icon' "$work/smoke.out")"
+  if [ "$(sha256sum <"$dir/txtmd.json" 2>/dev/null || true)" = "$rules_before" ]; then
+    pass "window: a second start leaves txtmd.json as it was"
   else
-    pass "window: the icon from the runnable folder was set"
+    fail "window: the second start changed txtmd.json"
   fi
-  echo "--- Quillmere.exe standard output:"
-  cat "$work/smoke.out"
 }
 
 verb_test() {
