@@ -499,6 +499,11 @@ run_window_smoke() {
   else
     fail "window: the shortcut does not name D:\\Quillmere\\Quillmere.exe as its target"
   fi
+  if grep -qixF 'D:\Quillmere' <<<"$link_texts"; then
+    pass "window: the shortcut's working folder is D:\\Quillmere"
+  else
+    fail "window: the shortcut does not name D:\\Quillmere as its working folder"
+  fi
 
   [ -f "$link" ] || return 0
   local link_before rules_before
