@@ -12,8 +12,8 @@ gui_pkgs=(fonts-wqy-microhei xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
 bench_pkgs=(time python3 sed sd)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-              wine wine64 xvfb xauth dpkg-dev make cmake ninja-build pkg-config
-              nlohmann-json3-dev googletest)
+              wine wine64 xvfb xauth xdotool tk8.6 tkdnd dpkg-dev make cmake ninja-build
+              pkg-config nlohmann-json3-dev googletest)
 
 want=()
 [ $# -eq 0 ] && set -- test

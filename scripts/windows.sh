@@ -523,6 +523,91 @@ run_window_smoke() {
   fi
 }
 
+# A real drag from an X11 file manager's stand-in onto the running window's file list
+# (Wine turns the X drop into the shell's WM_DROPFILES), then a click on "一键开始转换": the
+# dropped files are converted beside themselves, a GBK one in a folder with a Chinese name
+# and a space among them.
+run_window_drop() {
+  [ -f "$work/d/Quillmere/Quillmere.exe" ] || return 0
+  dir=$work/d/drop
+  local folder="$dir/数据 文件"
+  mkdir -p "$folder"
+  printf '{"rules": [{"find": "甲", "replace": "乙"}]}' >"$dir/txtmd.json"
+  printf '\xbc\xd7 abc\n' >"$folder/甲 乙.txt"  # GBK
+  printf '甲甲\n' >"$dir/plain.txt"
+  printf '%s\n' "$folder/甲 乙.txt" "$dir/plain.txt" >"$work/drop-names.txt"
+
+  local pid
+  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/drop.out" \
+    2>"$work/drop.err") &
+  pid=$!
+  local window="" waited=0
+  while [ -z "$window" ] && [ $waited -lt 120 ]; do
+    sleep 1
+    waited=$((waited + 1))
+    window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -n 1 || true)
+  done
+  if [ -z "$window" ]; then
+    fail "drop: the window did not appear"
+    kill $pid 2>/dev/null || true
+    wait $pid || true
+    return
+  fi
+  # The X window is the client area; the file list sits at 17,42 (499 by 130) inside it.
+  local x y X Y
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+  x=$((X + 17 + 250))
+  y=$((Y + 42 + 65))
+  rm -f "$work/drag-ready"
+  wish "$root/tests/windows/drag_source.tcl" "$work/drop-names.txt" "$work/drag-ready" \
+    >"$work/drag.log" 2>&1 &
+  local source_pid=$!
+  waited=0
+  while [ ! -f "$work/drag-ready" ] && [ $waited -lt 30 ]; do
+    sleep 1
+    waited=$((waited + 1))
+  done
+  local moves=(mousemove 100 50 mousedown 1) step
+  for step in 1 2 3 4 5 6 7 8; do
+    moves+=(sleep 0.1 mousemove $((100 + (x - 100) * step / 8)) $((50 + (y - 50) * step / 8)))
+  done
+  moves+=(sleep 0.3 mouseup 1 sleep 1)
+  # "一键开始转换" at 639,0 (124 by 32).
+  moves+=(mousemove $((X + 639 + 62)) $((Y + 16)) click 1)
+  xdotool "${moves[@]}" || true
+  waited=0
+  while [ $waited -lt 30 ] && ! { [ -f "$folder/甲 乙OK.txt" ] && [ -f "$dir/plainOK.txt" ]; }; do
+    sleep 1
+    waited=$((waited + 1))
+  done
+  kill "$source_pid" 2>/dev/null || true
+  wait "$source_pid" 2>/dev/null || true
+  timeout 60 wine 'D:\tools\close_window.exe' Quillmere 30 >/dev/null 2>&1 || true
+  local rc=0
+  wait $pid || rc=$?
+
+  if [ "$(od -An -tx1 "$folder/甲 乙OK.txt" 2>/dev/null | tr -d ' \n')" = e4b999206162630d0a ]; then
+    pass "drop: a dropped GBK file in \"数据 文件\" was converted (乙 abc, CR LF, UTF-8)"
+  else
+    fail "drop: no correct \"甲 乙OK.txt\" beside the dropped GBK file"
+  fi
+  if [ "$(od -An -tx1 "$dir/plainOK.txt" 2>/dev/null | tr -d ' \n')" = e4b999e4b9990d0a ]; then
+    pass "drop: the second dropped file was converted too"
+  else
+    fail "drop: no correct plainOK.txt beside the second dropped file"
+  fi
+  if grep -qxF 'D:\drop\数据 文件\甲 乙.txt' <(sed -n 's/^文件已成功转换: //p' "$work/drop.out" | tr -d '\r'); then
+    pass "drop: the console names the dropped file by its Windows path"
+  else
+    fail "drop: no console line for D:\\drop\\数据 文件\\甲 乙.txt: $(head -c 400 "$work/drop.out")"
+  fi
+  if [ "$rc" -eq 0 ] && [ ! -s "$work/drop.err" ]; then
+    pass "drop: the program ended cleanly"
+  else
+    fail "drop: exit status $rc; stderr: $(head -c 400 "$work/drop.err")"
+  fi
+}
+
 verb_test() {
   [ -d "$bundle" ] || die "$bundle is missing: run scripts/windows.sh build first"
   install_tools
@@ -535,6 +620,7 @@ verb_test() {
   run_test_programs
   run_batch_cases
   run_window_smoke
+  run_window_drop
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
