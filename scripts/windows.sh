@@ -424,6 +424,14 @@ run_batch_cases() {
   done <"$table"
 }
 
+# The user's desktop folder in the Wine prefix (Wine links it to $HOME).
+desktop_folder() {
+  local found
+  found=$(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name Desktop \
+    -not -path '*/Public/*' | head -n 1)
+  echo "${found:-/nonexistent}"
+}
+
 # One start of the window program in $dir: waits (up to two minutes) until its window is
 # there, closes it as the user would and waits for the program to end. Sets start_rc to
 # the exit status; output goes to $work/$1.out and $work/$1.err.
@@ -476,10 +484,8 @@ run_window_smoke() {
   fi
   dir=$work/d/smoke
   mkdir -p "$dir"
-  local desktop
-  desktop=$(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name Desktop \
-    -not -path '*/Public/*' | head -n 1)
-  local link=${desktop:-/nonexistent}/Quillmere.lnk
+  local link
+  link=$(desktop_folder)/Quillmere.lnk
 
   start_and_close_window first-start
   if [ -f "$dir/txtmd.json" ] && [ "$(stat -c %s "$dir/txtmd.json")" -eq 13 ]; then
@@ -536,6 +542,10 @@ run_window_drop() {
   printf '\xbc\xd7 abc\n' >"$folder/甲 乙.txt"  # GBK
   printf '甲甲\n' >"$dir/plain.txt"
   printf '%s\n' "$folder/甲 乙.txt" "$dir/plain.txt" >"$work/drop-names.txt"
+  # This start also finds the desktop shortcut deleted, and must make it again.
+  local link
+  link=$(desktop_folder)/Quillmere.lnk
+  rm -f "$link"
 
   local pid
   (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/drop.out" \
@@ -600,6 +610,11 @@ run_window_drop() {
     pass "drop: the console names the dropped file by its Windows path"
   else
     fail "drop: no console line for D:\\drop\\数据 文件\\甲 乙.txt: $(head -c 400 "$work/drop.out")"
+  fi
+  if [ -f "$link" ]; then
+    pass "drop: the start after the shortcut was deleted made it again"
+  else
+    fail "drop: the deleted desktop shortcut was not made again"
   fi
   if [ "$rc" -eq 0 ] && [ ! -s "$work/drop.err" ]; then
     pass "drop: the program ended cleanly"
