@@ -291,7 +291,8 @@ lay_out_bundle() {
   if [ -f "$bundle/Quillmere.exe" ]; then
     # Tcl's and Tk's script libraries; the window program points Tcl at lib/ beside itself.
     mkdir -p "$bundle/lib"
-    cp -r "$prefix/lib/tcl8.6" "$prefix/lib/tk8.6" "$bundle/lib/"
+    # tcl8/ holds the modules (msgcat: translated Tk texts, clock formats).
+    cp -r "$prefix/lib/tcl8.6" "$prefix/lib/tcl8" "$prefix/lib/tk8.6" "$bundle/lib/"
     copy_dll_closure "$prefix/bin/tk86.dll" "$bundle"
   fi
   [ -f resources/3232.ico ] && cp resources/3232.ico "$bundle/"
