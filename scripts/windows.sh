@@ -97,6 +97,8 @@ install_tools() {
 # --- the cross prefix --------------------------------------------------------------------
 
 stamp() { echo "$cache/stamps/$1"; }
+# A part of the prefix is there when its stamp and its main file are.
+built() { [ -f "$(stamp "$1")" ] && [ -e "$prefix/$2" ]; }
 
 fetch_source() {  # package -> prints the unpacked source folder
   local pkg=$1 dir=$cache/src/$1
@@ -124,7 +126,7 @@ fetch_source() {  # package -> prints the unpacked source folder
 }
 
 build_tcl() {
-  [ -f "$(stamp tcl)" ] && return
+  built tcl bin/tcl86.dll && return
   log "building Tcl for Windows"
   local src
   src=$(fetch_source tcl8.6)
@@ -138,7 +140,7 @@ build_tcl() {
 }
 
 build_tk() {
-  [ -f "$(stamp tk)" ] && return
+  built tk bin/tk86.dll && return
   log "building Tk for Windows"
   local src
   src=$(fetch_source tk8.6)
@@ -152,7 +154,7 @@ build_tk() {
 }
 
 build_pcre2() {
-  [ -f "$(stamp pcre2)" ] && return
+  built pcre2 lib/libpcre2-8.a && return
   log "building PCRE2 for Windows"
   local src
   src=$(fetch_source pcre2)
@@ -167,7 +169,7 @@ build_pcre2() {
 }
 
 build_gtest() {
-  [ -f "$(stamp gtest)" ] && return
+  built gtest lib/libgtest.a && return
   log "building GoogleTest for Windows"
   [ -d /usr/src/googletest ] || die "/usr/src/googletest is missing (package googletest)"
   rm -rf "$cache/build/gtest"
@@ -180,7 +182,7 @@ build_gtest() {
 }
 
 install_json() {
-  [ -f "$(stamp json)" ] && return
+  built json include/nlohmann/json.hpp && return
   log "copying nlohmann/json into the prefix"
   [ -d /usr/include/nlohmann ] || die "/usr/include/nlohmann is missing (nlohmann-json3-dev)"
   mkdir -p "$prefix/include" "$prefix/share/cmake"
