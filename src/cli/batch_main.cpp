@@ -1,7 +1,11 @@
 // quillmere-batch: the conversion run over the paths of the command line.
 #include "cli/batch_main.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "cli/batch_options.h"
+#include "cli/parallel_conversion.h"
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
 #include "rule_sets/rule_file_reader.h"
@@ -36,13 +40,26 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
+  auto print = [&](const std::string& line) { out << line << '\n'; };
+  // Many independent files go through several converters at once; the console lines and
+  // the output copies are the same as one after the other.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned workers =
+      static_cast<unsigned>(std::min<size_t>({cores, 4, options.paths.size()}));
+  if (workers > 1 && options.paths.size() >= 4 && paths_are_independent(options.paths)) {
+    const RunSummary summary =
+        convert_in_parallel(options.paths, rules, options.pattern_mode, print, workers);
+    out.flush();
+    return summary.failed() == 0 ? 0 : 1;
+  }
+
   RunCollaborators with;
   with.save_current_rules = [] {};  // the batch tool never writes a rule file
   with.file_rows = [&] { return options.paths; };
   with.set_status = [](const std::string&) {};
   with.current_rules = [&] { return rules; };
   with.pattern_flag = [&] { return options.pattern_mode; };
-  with.console = [&](const std::string& line) { out << line << '\n'; };
+  with.console = print;
   with.error_box = [&](const std::string& title, const std::string& text) {
     err << "quillmere-batch: " << title << ": " << text << "\n";
   };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -60,29 +61,53 @@ std::optional<std::string> apply_all(const std::string& unchanged, const RuleSet
   return working;
 }
 
-FileOutcome convert_one(const std::string& path, const RuleSet& rules, bool pattern_mode,
-                        CompiledRules& compiled, const RunCollaborators& with) {
-  if (!path_exists(path)) {
-    with.console("文件不存在: " + path);
-    return {path, FileResult::missing, "文件不存在"};
-  }
-  const std::string output_path = output_copy_path(path);
-  auto decoded = decode_by_read_order(read_file_bytes(path));
-  if (!decoded) {
-    with.console("无法读取文件: " + path);
-    return {path, FileResult::undecodable, "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"};
-  }
-  const std::string& unchanged = decoded->text;
-  const std::optional<std::string> working = apply_all(unchanged, rules, pattern_mode, compiled);
-  write_output_copy(output_path, working ? *working : unchanged);
-  if (working && *working != unchanged) {
-    with.console("文件已成功转换: " + path);
-    return {path, FileResult::changed, {}};
-  }
-  return {path, FileResult::unchanged, {}};
-}
-
 }  // namespace
+
+struct FileConverter::Impl {
+  Impl(RuleSet rule_set, bool pattern) : rules(std::move(rule_set)), pattern_mode(pattern) {}
+
+  RuleSet rules;
+  bool pattern_mode;
+  CompiledRules compiled{rules.size()};
+
+  FileOutcome convert(const std::string& path, const ConsoleLine& console) {
+    if (!path_exists(path)) {
+      console("文件不存在: " + path);
+      return {path, FileResult::missing, "文件不存在"};
+    }
+    const std::string output_path = output_copy_path(path);
+    auto decoded = decode_by_read_order(read_file_bytes(path));
+    if (!decoded) {
+      console("无法读取文件: " + path);
+      return {path, FileResult::undecodable, "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"};
+    }
+    const std::string& unchanged = decoded->text;
+    const std::optional<std::string> working = apply_all(unchanged, rules, pattern_mode, compiled);
+    write_output_copy(output_path, working ? *working : unchanged);
+    if (working && *working != unchanged) {
+      console("文件已成功转换: " + path);
+      return {path, FileResult::changed, {}};
+    }
+    return {path, FileResult::unchanged, {}};
+  }
+};
+
+FileConverter::FileConverter(RuleSet rules, bool pattern_mode)
+    : impl_(std::make_unique<Impl>(std::move(rules), pattern_mode)) {}
+
+FileConverter::~FileConverter() = default;
+
+FileOutcome FileConverter::convert(const std::string& path, const ConsoleLine& console) {
+  try {
+    return impl_->convert(path, console);
+  } catch (const std::exception& e) {
+    console("处理文件时出错: " + path + ", 错误: " + e.what());
+    return {path, FileResult::failed, e.what()};
+  } catch (...) {
+    console("处理文件时出错: " + path + ", 错误: 未知错误");
+    return {path, FileResult::failed, "未知错误"};
+  }
+}
 
 std::size_t RunSummary::count(FileResult r) const {
   return static_cast<std::size_t>(std::count_if(
@@ -102,18 +127,9 @@ RunSummary apply_rules(const RunCollaborators& with) {
     with.set_status("转换中...");
     const RuleSet rules = with.current_rules();
     const bool pattern_mode = with.pattern_flag();
-    CompiledRules compiled(rules.size());
+    FileConverter converter(rules, pattern_mode);
     for (size_t i = 0; i < paths.size(); ++i) {
-      const std::string& path = paths[i];
-      try {
-        summary.files.push_back(convert_one(path, rules, pattern_mode, compiled, with));
-      } catch (const std::exception& e) {
-        with.console("处理文件时出错: " + path + ", 错误: " + e.what());
-        summary.files.push_back({path, FileResult::failed, e.what()});
-      } catch (...) {
-        with.console("处理文件时出错: " + path + ", 错误: 未知错误");
-        summary.files.push_back({path, FileResult::failed, "未知错误"});
-      }
+      summary.files.push_back(converter.convert(paths[i], with.console));
       if (with.progress) with.progress(i + 1, paths.size());
     }
     with.set_status("转换完成");

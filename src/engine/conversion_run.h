@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,26 @@ struct RunSummary {
     return count(FileResult::changed) + count(FileResult::unchanged);
   }
   std::size_t failed() const { return files.size() - converted(); }
+};
+
+using ConsoleLine = std::function<void(const std::string&)>;
+
+// What the run does for one path: decode, apply every rule, write the output copy, with
+// the per-file guard around it. Pattern rules are compiled once, on first use. One
+// converter serves one thread; several converters may work on different files at once.
+class FileConverter {
+ public:
+  FileConverter(RuleSet rules, bool pattern_mode);
+  ~FileConverter();
+  FileConverter(const FileConverter&) = delete;
+  FileConverter& operator=(const FileConverter&) = delete;
+
+  // Never throws: a failure becomes the outcome, after its console line.
+  FileOutcome convert(const std::string& path, const ConsoleLine& console);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // The run behind the Convert button.
