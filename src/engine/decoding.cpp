@@ -1,6 +1,7 @@
 // Reading input files: strict UTF-8, GBK and GB2312 through tables, UTF-16, line breaks.
 #include "engine/decoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,34 +53,46 @@ class DbcsDecoder {
 
   std::optional<std::string> decode(std::string_view bytes) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* end = p + bytes.size();
-    // Two bytes never grow beyond three; a single high byte can become three.
+    const unsigned char* const end = p + bytes.size();
+    // Two bytes never grow beyond three, but a single high byte can become three, so the
+    // input goes in chunks, each with room for its worst case.
+    constexpr size_t kChunk = 16 * 1024;
     std::string out;
-    reserve_large(out, bytes.size() + bytes.size() / 2 + 8);
-    out.resize(bytes.size() + bytes.size() / 2 + 8);
+    reserve_large(out, bytes.size() + bytes.size() / 2 + 3 * kChunk + 8);
     size_t w = 0;
     while (p < end) {
-      if (out.size() - w < 16) out.resize(out.size() + out.size() / 2 + 16);
+      const size_t chunk = std::min(static_cast<size_t>(end - p), kChunk);
+      if (out.size() < w + 3 * chunk + 8) {
+        out.resize(std::max(w + 3 * chunk + 8, out.size() + out.size() / 2));
+      }
+      const unsigned char* const stop = p + chunk;
       char* dst = out.data() + w;
-      if (end - p >= 8 && all_ascii8(p)) {
-        // Output room for eight bytes is there: each earlier byte left at least one spare.
-        std::memcpy(dst, p, 8);
-        p += 8;
-        w += 8;
-        continue;
+      char* const chunk_start = dst;
+      while (p < stop) {
+        if (*p < 0x80) {
+          if (stop - p >= 8 && all_ascii8(p)) {
+            std::memcpy(dst, p, 8);
+            p += 8;
+            dst += 8;
+          } else {
+            *dst++ = static_cast<char>(*p++);
+          }
+          continue;
+        }
+        uint32_t entry = packed_[*p];
+        if (entry >> 24 == kLead) {
+          if (end - p < 2) return std::nullopt;  // the trail byte may lie past the chunk
+          entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
+          p += 2;
+        } else {
+          ++p;
+        }
+        const unsigned length = entry >> 24;
+        if (length == 0) return std::nullopt;
+        std::memcpy(dst, &entry, 4);  // little-endian: the UTF-8 bytes come first
+        dst += length;
       }
-      uint32_t entry = packed_[*p];
-      if (entry >> 24 == kLead) {
-        if (end - p < 2) return std::nullopt;
-        entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
-        p += 2;
-      } else {
-        ++p;
-      }
-      const unsigned length = entry >> 24;
-      if (length == 0) return std::nullopt;
-      std::memcpy(dst, &entry, 4);  // little-endian: the UTF-8 bytes come first
-      w += length;
+      w += static_cast<size_t>(dst - chunk_start);
     }
     out.resize(w);
     return out;
