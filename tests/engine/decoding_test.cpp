@@ -143,6 +143,20 @@ TEST(ReadEncodingOrder, GbkAndGb2312CheckEveryByte) {
   std::string long_gbk;
   for (int i = 0; i < 1000; ++i) long_gbk += "abc\xD6\xD0\xCE\xC4 ";
   EXPECT_EQ(decode_gbk(long_gbk)->size(), 1000u * 10);
+
+  // Long inputs go in chunks: a character across a chunk's end, and single bytes that
+  // triple in size, must come out whole.
+  std::string straddling = "a", expected = "a";
+  for (int i = 0; i < 20000; ++i) {
+    straddling += "\xD6\xD0";
+    expected += "中";
+  }
+  EXPECT_EQ(decode_gbk(straddling), std::optional<std::string>(expected));
+  std::string euros(50000, '\x80');
+  std::string euro_text;
+  for (int i = 0; i < 50000; ++i) euro_text += "€";
+  EXPECT_EQ(decode_gbk(euros), std::optional<std::string>(euro_text));
+  EXPECT_FALSE(decode_gbk(straddling + "\xD6"));  // a lead byte at the very end
 }
 
 TEST(LineBreaks, CrLfAndLoneCrBecomeLf) {
