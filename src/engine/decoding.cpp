@@ -7,18 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/ascii_run.h"
 #include "engine/charset_table.h"
 #include "engine/large_buffer.h"
 
 namespace quillmere {
 
 namespace {
-
-bool all_ascii8(const unsigned char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0x8080808080808080ULL) == 0;
-}
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/ascii_run.h"
 #include "engine/decoding.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -17,12 +18,6 @@
 namespace quillmere {
 
 namespace {
-
-bool all_ascii8(const unsigned char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0x8080808080808080ULL) == 0;
-}
 
 bool is_strict_utf8_scalar(const unsigned char* p, const unsigned char* end) {
   while (p < end) {
