@@ -99,7 +99,6 @@ struct PatternRule::Impl {
   Pcre2Ptr<pcre2_match_context, pcre2_match_context_free> match_context;
   Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> jit_stack;
   ParsedTemplate pieces;
-  bool numbering = false;
   std::string pattern;
   PatternTuning tuning;
   bool filter_tried = false;
@@ -158,8 +157,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
   pcre2_code* code = impl_->code.get();
   const bool jit = impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
-  impl_->numbering = is_numbering_template(rule.replace);
-  if (impl_->numbering) {
+  if (is_numbering_template(rule.replace)) {
     impl_->pieces = parse_numbering_template(rule.replace);
   } else {
     uint32_t capture_count = 0;
