@@ -13,6 +13,7 @@
 #include "engine/output_copy.h"
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
+#include "engine/text_file_reader.h"
 
 namespace quillmere {
 
@@ -76,7 +77,7 @@ struct FileConverter::Impl {
       return {path, FileResult::missing, "文件不存在"};
     }
     const std::string output_path = output_copy_path(path);
-    auto decoded = decode_by_read_order(read_file_bytes(path));
+    auto decoded = read_text_file(path);
     if (!decoded) {
       console("无法读取文件: " + path);
       return {path, FileResult::undecodable, "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"};

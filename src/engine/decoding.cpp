@@ -203,11 +203,7 @@ void normalize_line_breaks(std::string& text) {
   text.resize(write);
 }
 
-std::optional<DecodedText> decode_by_read_order(std::string bytes) {
-  if (is_strict_utf8(bytes)) {
-    normalize_line_breaks(bytes);
-    return DecodedText{std::move(bytes), Encoding::utf8};
-  }
+std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
   using Attempt = std::optional<std::string> (*)(std::string_view);
   static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, decode_gbk},
                                                                 {Encoding::gb2312, decode_gb2312},
@@ -219,6 +215,14 @@ std::optional<DecodedText> decode_by_read_order(std::string bytes) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<DecodedText> decode_by_read_order(std::string bytes) {
+  if (is_strict_utf8(bytes)) {
+    normalize_line_breaks(bytes);
+    return DecodedText{std::move(bytes), Encoding::utf8};
+  }
+  return decode_after_utf8(bytes);
 }
 
 }  // namespace quillmere

@@ -22,6 +22,9 @@ struct DecodedText {
 // whole input decodes wins. Consumes the bytes (a UTF-8 input is normalised in place).
 std::optional<DecodedText> decode_by_read_order(std::string bytes);
 
+// The order after "utf-8" has failed: "gbk", "gb2312", "utf-16".
+std::optional<DecodedText> decode_after_utf8(std::string_view bytes);
+
 // The single attempts. Each returns UTF-8 text with its line breaks still as they were.
 bool is_strict_utf8(std::string_view bytes);
 std::optional<std::string> decode_gbk(std::string_view bytes);

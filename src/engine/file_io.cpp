@@ -77,18 +77,18 @@ bool is_directory(std::string_view utf8_path) noexcept {
   return std::filesystem::is_directory(native_path(utf8_path), ec);
 }
 
-std::string read_file_bytes(std::string_view utf8_path) {
+FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
   [[maybe_unused]] auto folder_error = [&] {
-    return FileError("无法读取 " + std::string(utf8_path) + ": 这是一个文件夹，不是文件");
+    return FileError("无法读取 " + path_ + ": 这是一个文件夹，不是文件");
   };
 #ifdef _WIN32
   if (is_directory(utf8_path)) throw folder_error();  // a folder does not open at all there
 #endif
   std::FILE* f = open_file(utf8_path, "rb");
   if (!f) fail("无法打开", utf8_path, errno);
-  // Reads go straight into the text buffer, not through the stream's own.
+  file_ = f;
+  // Reads go straight into the caller's buffer, not through the stream's own.
   std::setvbuf(f, nullptr, _IONBF, 0);
-  std::string bytes;
 #ifdef _WIN32
   struct _stat64 st {};
   const int stat_rc = _fstat64(_fileno(f), &st);
@@ -97,24 +97,41 @@ std::string read_file_bytes(std::string_view utf8_path) {
   const int stat_rc = fstat(fileno(f), &st);
   if (stat_rc == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(f);
+    file_ = nullptr;
     throw folder_error();
   }
 #endif
-  const size_t expected = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  size_hint_ = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+FileReader::~FileReader() {
+  if (file_) std::fclose(static_cast<std::FILE*>(file_));
+}
+
+size_t FileReader::read(char* into, size_t most) {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  const size_t got = std::fread(into, 1, most, f);
+  if (got < most && std::ferror(f)) fail("无法读取", path_, errno);
+  return got;
+}
+
+void FileReader::rewind() {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  if (std::fseek(f, 0, SEEK_SET) != 0) fail("无法读取", path_, errno);
+}
+
+std::string read_file_bytes(std::string_view utf8_path) {
+  FileReader file(utf8_path);
+  std::string bytes;
+  const size_t expected = file.size_hint();
   reserve_large(bytes, expected);
   bytes.resize(expected);
-  const size_t got = expected == 0 ? 0 : std::fread(bytes.data(), 1, expected, f);
-  bytes.resize(got);
-  if (got == expected) {
+  bytes.resize(expected == 0 ? 0 : file.read(bytes.data(), expected));
+  if (bytes.size() == expected) {
     // The size can change under us, and some files report none: read whatever remains.
     char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    while (const size_t n = file.read(chunk, sizeof chunk)) bytes.append(chunk, n);
   }
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) fail("无法读取", utf8_path, err);
   return bytes;
 }
 

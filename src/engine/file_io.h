@@ -26,6 +26,27 @@ bool is_directory(std::string_view utf8_path) noexcept;
 // Reads the whole file in one go. Throws FileError (also for a folder).
 std::string read_file_bytes(std::string_view utf8_path);
 
+// A file read in pieces from its start.
+class FileReader {
+ public:
+  explicit FileReader(std::string_view utf8_path);  // throws FileError (also for a folder)
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // The size the file had when it was opened (0 when unknown); it may still change.
+  std::size_t size_hint() const { return size_hint_; }
+  // Up to `most` bytes; fewer only at the end of the file. Throws FileError.
+  std::size_t read(char* into, std::size_t most);
+  // Back to the start of the file. Throws FileError.
+  void rewind();
+
+ private:
+  std::string path_;
+  void* file_ = nullptr;  // std::FILE*
+  std::size_t size_hint_ = 0;
+};
+
 // Creates or truncates the file and writes the bytes. Throws FileError.
 void write_file_bytes(std::string_view utf8_path, std::string_view bytes);
 

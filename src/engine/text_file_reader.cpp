@@ -1,0 +1,101 @@
+// Reading an input file by the read-encoding order in one pass over its bytes.
+#include "engine/text_file_reader.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/file_io.h"
+#include "engine/large_buffer.h"
+
+namespace quillmere {
+
+namespace {
+
+// How much of buffer[0, size) can be judged before more bytes arrive: everything but a
+// character cut off at the end and a CR at the end (an LF may follow it).
+size_t settled_prefix(const unsigned char* buffer, size_t size) {
+  size_t end = size;
+  size_t continuation = 0;
+  while (end > 0 && continuation < 3 && (buffer[end - 1] & 0xC0) == 0x80) {
+    --end;
+    ++continuation;
+  }
+  if (end > 0 && buffer[end - 1] >= 0xC0) {
+    const unsigned char lead = buffer[end - 1];
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    end = continuation + 1 >= length ? size : end - 1;
+  } else {
+    end = size;
+  }
+  if (end > 0 && buffer[end - 1] == '\r') --end;
+  return end;
+}
+
+// Appends the piece with CR LF and lone CR as LF; says whether anything was changed.
+bool append_unified(std::string& text, const char* piece, size_t size) {
+  bool changed = false;
+  const char* p = piece;
+  const char* const end = piece + size;
+  while (p < end) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!cr) {
+      text.append(p, static_cast<size_t>(end - p));
+      break;
+    }
+    text.append(p, static_cast<size_t>(cr - p));
+    text.push_back('\n');
+    changed = true;
+    p = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+  }
+  return changed;
+}
+
+}  // namespace
+
+std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t piece_size) {
+  FileReader file(utf8_path);
+  std::string text;
+  reserve_large(text, file.size_hint() + 8);
+  // A few bytes held back from one piece go in front of the next.
+  constexpr size_t kHeldBack = 8;
+  const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
+  auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
+  size_t held = 0;
+  bool unified = false;  // text differs from the bytes read so far
+  while (true) {
+    const size_t got = file.read(buffer.get() + held, piece_size);
+    const size_t available = held + got;
+    const bool at_end = got < piece_size;
+    const size_t settled = at_end ? available : settled_prefix(bytes, available);
+    if (!is_strict_utf8(std::string_view(buffer.get(), settled))) {
+      // Not UTF-8: the other decoders want the file's own bytes. What was read so far
+      // is in text unless line breaks were unified on the way.
+      std::string raw;
+      if (unified) {
+        file.rewind();
+      } else {
+        raw = std::move(text);
+        raw.append(buffer.get(), available);
+      }
+      reserve_large(raw, file.size_hint() + 8);
+      if (!at_end || unified) {
+        constexpr size_t kChunk = 1 << 20;
+        for (size_t n = 1; n != 0;) {
+          const size_t before = raw.size();
+          raw.resize(before + kChunk);
+          n = file.read(raw.data() + before, kChunk);
+          raw.resize(before + n);
+        }
+      }
+      return decode_after_utf8(raw);
+    }
+    unified |= append_unified(text, buffer.get(), settled);
+    held = available - settled;
+    std::memmove(buffer.get(), buffer.get() + settled, held);
+    if (at_end) break;
+  }
+  return DecodedText{std::move(text), Encoding::utf8};
+}
+
+}  // namespace quillmere

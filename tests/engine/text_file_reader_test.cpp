@@ -1,0 +1,65 @@
+// Reading input files piece by piece gives exactly what decoding the whole file gives.
+#include "engine/text_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/file_io.h"
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+void expect_same_as_whole(const std::string& path, size_t piece) {
+  const auto whole = decode_by_read_order(read_file_bytes(path));
+  const auto pieces = read_text_file(path, piece);
+  ASSERT_EQ(whole.has_value(), pieces.has_value()) << "piece " << piece;
+  if (!whole) return;
+  EXPECT_EQ(encoding_name(pieces->encoding), std::string(encoding_name(whole->encoding)));
+  EXPECT_EQ(pieces->text, whole->text) << "piece " << piece;
+}
+
+// Random files from fragments that cut across pieces everywhere: line breaks of every
+// kind, characters of every length, a BOM, and bytes that make the file GBK, UTF-16
+// or nothing at all, early or late (after line breaks were already unified).
+TEST(TextFileReader, PiecesGiveWhatTheWholeFileGives) {
+  testing::TempDir dir;
+  const std::string path = dir.file("in.txt");
+  const std::string fragments[] = {"a",        "\r\n", "\r",   "\n",       "中",
+                                   "é",        "😀",    "  ",   "\r\r",     "abc",
+                                   "\xD6\xD0", "\xFF", "\x80", "\xE4\xB8", std::string("\0", 1)};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 600; ++round) {
+    std::string bytes = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
+    const size_t count = rng() % 60;
+    const size_t limit = round % 3 == 0 ? std::size(fragments) : 10;  // most stay UTF-8
+    for (size_t i = 0; i < count; ++i) bytes += fragments[rng() % limit];
+    testing::write_bytes(path, bytes);
+    for (size_t piece : {1, 2, 3, 5, 8, 64, 4096}) {
+      SCOPED_TRACE(::testing::PrintToString(bytes));
+      expect_same_as_whole(path, piece);
+    }
+  }
+}
+
+TEST(TextFileReader, LargeFilesAndFailures) {
+  testing::TempDir dir;
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "第" + std::to_string(i) + "行，甲乙丙 hello\r\n";
+  testing::write_bytes(dir.file("big.txt"), big);
+  expect_same_as_whole(dir.file("big.txt"), 256 * 1024);
+  std::string ascii;  // CR LF lines are unified long before the one GBK character
+  for (int i = 0; i < 40000; ++i) ascii += "line " + std::to_string(i) + " hello\r\n";
+  testing::write_bytes(dir.file("late.txt"), ascii + "\xD6\xD0");
+  const auto late = read_text_file(dir.file("late.txt"));
+  ASSERT_TRUE(late);
+  EXPECT_STREQ(encoding_name(late->encoding), "gbk");
+  EXPECT_TRUE(late->text.ends_with("hello\n中"));
+  expect_same_as_whole(dir.file("late.txt"), 256 * 1024);
+  EXPECT_THROW(read_text_file(dir.file("missing.txt")), FileError);
+  EXPECT_THROW(read_text_file(dir.path().string()), FileError);
+}
+
+}  // namespace
+}  // namespace quillmere
