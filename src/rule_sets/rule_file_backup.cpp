@@ -9,8 +9,8 @@ namespace quillmere {
 
 std::string back_up_file_bytes(const std::string& path, std::string_view bytes) {
   for (int number = 0; number < 1000; ++number) {
-    const std::string candidate =
-        path + ".bak" + (number == 0 ? std::string() : "." + std::to_string(number));
+    std::string candidate = path + ".bak";
+    if (number != 0) candidate += '.' + std::to_string(number);
     if (path_exists(candidate)) {
       if (is_directory(candidate)) continue;
       try {
