@@ -159,6 +159,24 @@ TEST(ReadEncodingOrder, GbkAndGb2312CheckEveryByte) {
   EXPECT_FALSE(decode_gbk(straddling + "\xD6"));  // a lead byte at the very end
 }
 
+// GBK files unify their line breaks while they are decoded: the same as decoding first
+// and unifying afterwards, for CRs at every place in the eight-byte runs of ASCII.
+TEST(ReadEncodingOrder, GbkLineBreaksUnifiedOnTheWay) {
+  for (size_t at = 0; at < 24; ++at) {
+    for (const char* line_break : {"\r", "\r\n", "\n", "\r\r\n"}) {
+      std::string bytes = "\xD6\xD0" + std::string(at, 'a') + line_break + "bcdefghijklmnop" +
+                          line_break + "\xCE\xC4" + line_break;
+      std::optional<std::string> expected = decode_gbk(bytes);
+      ASSERT_TRUE(expected);
+      normalize_line_breaks(*expected);
+      const auto decoded = decode_by_read_order(bytes);
+      ASSERT_TRUE(decoded);
+      EXPECT_STREQ(encoding_name(decoded->encoding), "gbk");
+      EXPECT_EQ(decoded->text, *expected) << ::testing::PrintToString(bytes);
+    }
+  }
+}
+
 TEST(LineBreaks, CrLfAndLoneCrBecomeLf) {
   struct Case {
     std::string in, out;
