@@ -54,7 +54,7 @@ def peak_rss_kib(cmd):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--mb", type=int, default=64)
     ap.add_argument("--keep", action="store_true", help="keep the corpus folder")
     args = ap.parse_args()
