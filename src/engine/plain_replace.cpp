@@ -142,26 +142,34 @@ std::optional<std::string> replace_plain_copy(std::string_view text, std::string
                                               std::string_view replace) {
   const size_t first = find_text(text, find);
   if (first == std::string::npos) return std::nullopt;
-  std::string out;
-  size_t read = 0;
+  // The copy is sized for its longest possible length first and filled through a
+  // pointer, not by one append per piece.
+  std::vector<size_t> hits;
+  size_t longest = text.size();
   if (replace.size() > find.size()) {
-    std::vector<size_t> hits;
     for_each_occurrence(text, find, first, [&](size_t hit) { hits.push_back(hit); });
-    reserve_large(out, text.size() + hits.size() * (replace.size() - find.size()));
-    for (size_t at : hits) {
-      out.append(text.substr(read, at - read));
-      out.append(replace);
-      read = at + find.size();
-    }
-  } else {
-    reserve_large(out, text.size());
-    for_each_occurrence(text, find, first, [&](size_t at) {
-      out.append(text.substr(read, at - read));
-      out.append(replace);
-      read = at + find.size();
-    });
+    longest += hits.size() * (replace.size() - find.size());
   }
-  out.append(text.substr(read));
+  std::string out;
+  reserve_large(out, longest);
+  out.resize(longest);
+  char* to = out.data();
+  size_t read = 0;
+  auto copy_up_to = [&](size_t at) {
+    std::memcpy(to, text.data() + read, at - read);
+    to += at - read;
+    copy_small(to, replace);
+    to += replace.size();
+    read = at + find.size();
+  };
+  if (hits.empty()) {
+    for_each_occurrence(text, find, first, copy_up_to);
+  } else {
+    for (size_t at : hits) copy_up_to(at);
+  }
+  std::memcpy(to, text.data() + read, text.size() - read);
+  to += text.size() - read;
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
