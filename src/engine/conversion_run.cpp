@@ -2,6 +2,7 @@
 #include "engine/conversion_run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -42,24 +43,67 @@ class CompiledRules {
   std::vector<std::variant<std::monostate, PatternRule, std::string>> slots_;
 };
 
-// Applies every rule to the unchanged text. The working copy is made only once a rule
+// Applies every pattern rule to the unchanged text. A new text is made only once a rule
 // matches; returns it, or nothing when no rule matched at all.
-std::optional<std::string> apply_all(const std::string& unchanged, const RuleSet& rules,
-                                     bool pattern_mode, CompiledRules& compiled) {
+std::optional<std::string> apply_patterns(const std::string& unchanged, const RuleSet& rules,
+                                          CompiledRules& compiled) {
   std::optional<std::string> working;
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (rule.find.empty() || rule.replace.empty()) continue;
-    const std::string& current = working ? *working : unchanged;
-    if (pattern_mode) {
-      if (auto replaced = compiled.get(i, rule).apply(current)) working = std::move(*replaced);
-    } else if (working) {
-      replace_plain(*working, rule.find, rule.replace);
-    } else {
-      working = replace_plain_copy(unchanged, rule.find, rule.replace);
-    }
+    if (auto replaced = compiled.get(i, rule).apply(working ? *working : unchanged))
+      working = std::move(*replaced);
   }
   return working;
+}
+
+// Compares the text streaming through with the unchanged text, and passes it on.
+class ChangeTracker : public TextSink {
+ public:
+  ChangeTracker(std::string_view unchanged, TextSink& next) : unchanged_(unchanged), next_(next) {}
+
+  void write(std::string_view piece) override {
+    if (!differs_) {
+      differs_ = piece.size() > unchanged_.size() - seen_ ||
+                 std::memcmp(unchanged_.data() + seen_, piece.data(), piece.size()) != 0;
+    }
+    seen_ += piece.size();
+    next_.write(piece);
+  }
+
+  void finish() override {
+    differs_ = differs_ || seen_ != unchanged_.size();
+    next_.finish();
+  }
+
+  bool differs() const { return differs_; }
+
+ private:
+  std::string_view unchanged_;
+  TextSink& next_;
+  size_t seen_ = 0;
+  bool differs_ = false;
+};
+
+// Plain rules run as a chain of streams over the unchanged text, straight into the
+// output copy: the text goes through memory once, whatever the number of rules, and no
+// second copy of it is kept. Returns whether the rules changed it.
+bool write_with_plain_rules(const std::string& output_path, std::string_view unchanged,
+                            const RuleSet& rules) {
+  OutputCopyWriter writer(output_path);
+  ChangeTracker tracker(unchanged, writer);
+  std::vector<std::unique_ptr<PlainReplaceStream>> stages;
+  TextSink* head = &tracker;
+  for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
+    if (rule->find.empty() || rule->replace.empty()) continue;
+    stages.push_back(std::make_unique<PlainReplaceStream>(rule->find, rule->replace, *head));
+    head = stages.back().get();
+  }
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0; at < unchanged.size(); at += kPiece)
+    head->write(unchanged.substr(at, kPiece));
+  head->finish();
+  return tracker.differs();
 }
 
 }  // namespace
@@ -83,9 +127,15 @@ struct FileConverter::Impl {
       return {path, FileResult::undecodable, "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"};
     }
     const std::string& unchanged = decoded->text;
-    const std::optional<std::string> working = apply_all(unchanged, rules, pattern_mode, compiled);
-    write_output_copy(output_path, working ? *working : unchanged);
-    if (working && *working != unchanged) {
+    bool changed = false;
+    if (pattern_mode) {
+      const std::optional<std::string> working = apply_patterns(unchanged, rules, compiled);
+      write_output_copy(output_path, working ? *working : unchanged);
+      changed = working && *working != unchanged;
+    } else {
+      changed = write_with_plain_rules(output_path, unchanged, rules);
+    }
+    if (changed) {
       console("文件已成功转换: " + path);
       return {path, FileResult::changed, {}};
     }

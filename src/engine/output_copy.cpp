@@ -27,36 +27,54 @@ std::string output_copy_path(std::string_view input_path) {
   return out;
 }
 
-void write_output_copy(std::string_view path, std::string_view text) {
-  FileWriter out(path);
-  // A buffer small enough to stay in the cache; lines longer than it go out directly.
-  constexpr size_t kBuffer = 256 * 1024;
-  const std::unique_ptr<char[]> buffer(new char[kBuffer]);
-  size_t used = 0;
-  const char* pos = text.data();
-  const char* const end = pos + text.size();
+namespace {
+constexpr size_t kBuffer = 256 * 1024;
+}  // namespace
+
+OutputCopyWriter::OutputCopyWriter(std::string_view path)
+    : file_(path), buffer_(new char[kBuffer]) {}
+
+OutputCopyWriter::~OutputCopyWriter() = default;
+
+void OutputCopyWriter::flush() {
+  file_.write(std::string_view(buffer_.get(), used_));
+  used_ = 0;
+}
+
+void OutputCopyWriter::write(std::string_view piece) {
+  const char* pos = piece.data();
+  const char* const end = pos + piece.size();
   while (pos < end) {
     const char* lf =
         static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
     const char* stop = lf ? lf : end;
-    const size_t length = static_cast<size_t>(stop - pos);
-    if (used + length + 2 > kBuffer) {
-      out.write(std::string_view(buffer.get(), used));
-      used = 0;
-      if (length + 2 > kBuffer) {
-        out.write(std::string_view(pos, length));
-        pos += length;
+    size_t length = static_cast<size_t>(stop - pos);
+    if (used_ + length + 2 > kBuffer) {
+      flush();
+      if (length + 2 > kBuffer) {  // a long line goes out directly
+        file_.write(std::string_view(pos, length));
+        pos = stop;
+        length = 0;
       }
     }
-    std::memcpy(buffer.get() + used, pos, static_cast<size_t>(stop - pos));
-    used += static_cast<size_t>(stop - pos);
+    std::memcpy(buffer_.get() + used_, pos, length);
+    used_ += length;
     if (!lf) break;
-    buffer[used++] = '\r';
-    buffer[used++] = '\n';
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
     pos = lf + 1;
   }
-  out.write(std::string_view(buffer.get(), used));
-  out.close();
+}
+
+void OutputCopyWriter::finish() {
+  flush();
+  file_.close();
+}
+
+void write_output_copy(std::string_view path, std::string_view text) {
+  OutputCopyWriter out(path);
+  out.write(text);
+  out.finish();
 }
 
 }  // namespace quillmere

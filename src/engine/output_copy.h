@@ -1,8 +1,12 @@
 // Output copies: where they go and how their bytes are written.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/file_io.h"
+#include "engine/text_sink.h"
 
 namespace quillmere {
 
@@ -13,5 +17,22 @@ std::string output_copy_path(std::string_view input_path);
 
 // Writes the working text as UTF-8 with every LF as CR LF. Throws FileError.
 void write_output_copy(std::string_view path, std::string_view text);
+
+// The same for a text that arrives in pieces: the file is created or truncated when the
+// writer is made, and complete once finish() has returned. Throws FileError.
+class OutputCopyWriter : public TextSink {
+ public:
+  explicit OutputCopyWriter(std::string_view path);
+  ~OutputCopyWriter() override;
+  void write(std::string_view piece) override;
+  void finish() override;
+
+ private:
+  void flush();
+
+  FileWriter file_;
+  std::unique_ptr<char[]> buffer_;  // small enough to stay in the cache
+  std::size_t used_ = 0;
+};
 
 }  // namespace quillmere

@@ -2,6 +2,7 @@
 // code point because both texts are valid UTF-8.
 #include "engine/plain_replace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,15 +25,6 @@ inline bool same_middle(const char* at, std::string_view needle) {
   for (size_t i = 1; i + 1 < n; ++i)
     if (at[i] != needle[i]) return false;
   return true;
-}
-
-// Copies a replacement into place; short ones, the common case, without a call.
-inline void copy_small(char* to, std::string_view text) {
-  if (text.size() > 16) {
-    std::memcpy(to, text.data(), text.size());
-    return;
-  }
-  for (size_t i = 0; i < text.size(); ++i) to[i] = text[i];
 }
 
 // Calls on_hit(position) for every occurrence of needle (not empty) at or after from,
@@ -106,70 +98,115 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
   return found;
 }
 
-bool replace_plain(std::string& text, std::string_view find, std::string_view replace) {
-  if (replace.size() > find.size()) {
-    auto replaced = replace_plain_copy(text, find, replace);
-    if (!replaced) return false;
-    text = std::move(*replaced);
-    return true;
+PlainReplaceStream::PlainReplaceStream(std::string_view find, std::string_view replace,
+                                       TextSink& next)
+    : find_(find), replace_(replace), next_(next) {}
+
+void PlainReplaceStream::write(std::string_view piece) {
+  const size_t undecided = find_.size() - 1;
+  if (pending_.empty()) {
+    process(piece, false);
+    return;
   }
-  // In place: the write position never passes the read position, and the sweep only
-  // looks at bytes at or after the read position.
-  char* data = text.data();
-  size_t write = 0;
+  if (piece.size() <= undecided) {  // too little to settle anything held back
+    pending_.append(piece);
+    process(pending_, false);
+    return;
+  }
+  // Occurrences that start in the held-back bytes are settled by the first bytes of the
+  // piece; the rest of the piece is then worked on where it lies, not copied.
+  const std::string junction = pending_ + std::string(piece.substr(0, undecided));
+  const size_t held = pending_.size();
+  size_t used = 0;
   size_t read = 0;
-  bool any = false;
-  const bool same_length = replace.size() == find.size();
-  for_each_occurrence(text, find, 0, [&](size_t hit) {
-    any = true;
-    if (same_length) {
-      copy_small(data + hit, replace);
-      return;
-    }
-    if (write != read) std::memmove(data + write, data + read, hit - read);
-    write += hit - read;
-    std::memcpy(data + write, replace.data(), replace.size());
-    write += replace.size();
-    read = hit + find.size();
+  ensure_room(junction.size() + replace_.size());
+  scan_occurrences(junction, find_, 0, [&](size_t at) {
+    if (at >= held) return false;
+    used = emit(used, junction.substr(read, at - read));
+    used = emit(used, replace_);
+    read = at + find_.size();
+    return true;
   });
-  if (!any || same_length) return any;
-  if (write != read) std::memmove(data + write, data + read, text.size() - read);
-  text.resize(write + (text.size() - read));
-  return true;
+  if (read < held) {
+    used = emit(used, std::string_view(junction).substr(read, held - read));
+    read = held;
+  }
+  pending_.clear();
+  if (used != 0) next_.write(std::string_view(out_.data(), used));
+  process(piece.substr(read - held), false);
 }
+
+void PlainReplaceStream::finish() {
+  const std::string rest = std::move(pending_);
+  pending_.clear();
+  process(rest, true);
+  next_.finish();
+}
+
+void PlainReplaceStream::ensure_room(size_t size) {
+  if (out_.size() < size) out_.resize(size);
+}
+
+size_t PlainReplaceStream::emit(size_t used, std::string_view text) {
+  std::memcpy(out_.data() + used, text.data(), text.size());
+  return used + text.size();
+}
+
+// Every occurrence that lies wholly in data is replaced. Whether one starts in the last
+// find.size() - 1 bytes depends on what comes next, so those are held back, unless an
+// occurrence covers them already or nothing more comes. The result is written through a
+// pointer into a buffer sized for its longest possible length.
+void PlainReplaceStream::process(std::string_view data, bool last) {
+  size_t longest = data.size();
+  if (replace_.size() > find_.size()) {
+    size_t count = 0;
+    for_each_occurrence(data, find_, 0, [&](size_t) { ++count; });
+    longest += count * (replace_.size() - find_.size());
+  }
+  ensure_room(longest);
+  size_t used = 0;
+  size_t read = 0;
+  for_each_occurrence(data, find_, 0, [&](size_t at) {
+    used = emit(used, data.substr(read, at - read));
+    used = emit(used, replace_);
+    read = at + find_.size();
+  });
+  const size_t undecided = find_.size() - 1;
+  const size_t settled =
+      last ? data.size() : std::max(read, data.size() > undecided ? data.size() - undecided : 0);
+  used = emit(used, data.substr(read, settled - read));
+  if (data.data() == pending_.data()) {
+    pending_.erase(0, settled);
+  } else {
+    pending_.assign(data.substr(settled));
+  }
+  if (used != 0) next_.write(std::string_view(out_.data(), used));
+}
+
+namespace {
+
+// Collects a streamed text in one string.
+class StringSink : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void write(std::string_view piece) override { text_.append(piece); }
+  void finish() override {}
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace
 
 std::optional<std::string> replace_plain_copy(std::string_view text, std::string_view find,
                                               std::string_view replace) {
-  const size_t first = find_text(text, find);
-  if (first == std::string::npos) return std::nullopt;
-  // The copy is sized for its longest possible length first and filled through a
-  // pointer, not by one append per piece.
-  std::vector<size_t> hits;
-  size_t longest = text.size();
-  if (replace.size() > find.size()) {
-    for_each_occurrence(text, find, first, [&](size_t hit) { hits.push_back(hit); });
-    longest += hits.size() * (replace.size() - find.size());
-  }
+  if (find_text(text, find) == std::string::npos) return std::nullopt;
   std::string out;
-  reserve_large(out, longest);
-  out.resize(longest);
-  char* to = out.data();
-  size_t read = 0;
-  auto copy_up_to = [&](size_t at) {
-    std::memcpy(to, text.data() + read, at - read);
-    to += at - read;
-    copy_small(to, replace);
-    to += replace.size();
-    read = at + find.size();
-  };
-  if (hits.empty()) {
-    for_each_occurrence(text, find, first, copy_up_to);
-  } else {
-    for (size_t at : hits) copy_up_to(at);
-  }
-  std::memcpy(to, text.data() + read, text.size() - read);
-  to += text.size() - read;
-  out.resize(static_cast<size_t>(to - out.data()));
+  reserve_large(out, text.size());
+  StringSink sink(out);
+  PlainReplaceStream stream(find, replace, sink);
+  stream.write(text);
+  stream.finish();
   return out;
 }
 

@@ -1,4 +1,5 @@
-// Plain replacement: exact, left to right, without overlap.
+// Plain replacement: exact, left to right, without overlap, also across the pieces of a
+// streamed text and through chains of rules.
 #include "engine/plain_replace.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,36 @@
 namespace quillmere {
 namespace {
 
+// Collects what a stream hands on, and whether it was finished.
+struct Collect : TextSink {
+  std::string text;
+  bool finished = false;
+  void write(std::string_view piece) override { text.append(piece); }
+  void finish() override { finished = true; }
+};
+
+// The text through a chain of streams, one per rule, cut into pieces at the given places.
+std::string streamed(const std::string& text,
+                     const std::vector<std::pair<std::string, std::string>>& rules,
+                     const std::vector<size_t>& cuts) {
+  Collect sink;
+  std::vector<std::unique_ptr<PlainReplaceStream>> chain;
+  TextSink* head = &sink;
+  for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
+    chain.push_back(std::make_unique<PlainReplaceStream>(rule->first, rule->second, *head));
+    head = chain.back().get();
+  }
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    head->write(std::string_view(text).substr(from, cut - from));
+    from = cut;
+  }
+  head->write(std::string_view(text).substr(from));
+  head->finish();
+  EXPECT_TRUE(sink.finished);
+  return sink.text;
+}
+
 TEST(PlainReplace, LeftToRightWithoutOverlap) {
   struct Case {
     std::string text, find, replace, out;
@@ -15,24 +46,61 @@ TEST(PlainReplace, LeftToRightWithoutOverlap) {
   const Case cases[] = {
       {"aaa", "aa", "b", "ba"},  // resumes after each occurrence
       {"aaaa", "aa", "b", "bb"},
-      {"abcabc", "abc", "xyzw", "xyzwxyzw"},       // longer: a new buffer
-      {"甲乙甲", "甲", "丙", "丙乙丙"},            // same length: in place
-      {"x甲甲y", "甲甲", "z", "xzy"},              // shorter: compacted in place
+      {"abcabc", "abc", "xyzw", "xyzwxyzw"},
+      {"甲乙甲", "甲", "丙", "丙乙丙"},
+      {"x甲甲y", "甲甲", "z", "xzy"},
       {"Hello hello", "hello", "HI", "Hello HI"},  // case-sensitive
       {"a.b.c", ".", "..", "a..b..c"},
       {"{counter}", "{counter}", "{x}", "{x}"},
       {"end甲", "甲", "乙乙", "end乙乙"},
   };
   for (const Case& c : cases) {
-    std::string text = c.text;
-    EXPECT_TRUE(replace_plain(text, c.find, c.replace)) << c.text;
-    EXPECT_EQ(text, c.out) << c.text << " / " << c.find;
-    EXPECT_EQ(replace_plain_copy(c.text, c.find, c.replace), std::optional<std::string>(c.out));
+    EXPECT_EQ(replace_plain_copy(c.text, c.find, c.replace), std::optional<std::string>(c.out))
+        << c.text << " / " << c.find;
+    for (size_t cut = 0; cut <= c.text.size(); ++cut) {  // one cut anywhere
+      EXPECT_EQ(streamed(c.text, {{c.find, c.replace}}, {cut}), c.out) << c.text << " @" << cut;
+    }
   }
-  std::string untouched = "abc";
-  EXPECT_FALSE(replace_plain(untouched, "x", "y"));
-  EXPECT_EQ(untouched, "abc");
+  EXPECT_FALSE(replace_plain_copy("abc", "x", "y"));
   EXPECT_FALSE(replace_plain_copy("abc", "abcd", "y"));
+  // Rules chain: the second sees the first one's result.
+  EXPECT_EQ(streamed("甲", {{"甲", "乙"}, {"乙", "丙"}}, {}), "丙");
+  EXPECT_EQ(streamed("", {{"a", "b"}}, {}), "");
+}
+
+// Dense and overlapping occurrences across the 16-byte blocks of the vectorised sweep
+// and across pieces, for replacements shorter than, as long as and longer than the find
+// text, one rule and chains of three.
+TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
+  auto naive = [](const std::string& text, const std::string& find, const std::string& replace) {
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(find, pos)) != std::string::npos; pos = hit + find.size())
+      out += text.substr(pos, hit - pos) + replace;
+    return out + text.substr(pos);
+  };
+  std::mt19937 rng(3);
+  const std::string alphabet[] = {"a", "aa", "甲", "b"};
+  const std::string finds[] = {"aa", "aaa", "a甲", "甲甲", "ab", "a", "b甲ab"};
+  const std::string replaces[] = {"x", "yy", "zzz", "乙乙", "a", "aab"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const size_t pieces = rng() % 80;
+    for (size_t i = 0; i < pieces; ++i) text += alphabet[rng() % 4];
+    std::vector<std::pair<std::string, std::string>> rules;
+    std::string expected = text;
+    for (int r = 0, count = 1 + static_cast<int>(rng() % 3); r < count; ++r) {
+      rules.emplace_back(finds[rng() % std::size(finds)], replaces[rng() % std::size(replaces)]);
+      expected = naive(expected, rules.back().first, rules.back().second);
+    }
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < text.size(); at += 1 + rng() % 9) cuts.push_back(at);
+    ASSERT_EQ(streamed(text, rules, cuts), expected)
+        << text << " / " << rules.front().first << " -> " << rules.front().second;
+    if (rules.size() == 1) {
+      ASSERT_EQ(replace_plain_copy(text, rules[0].first, rules[0].second).value_or(text), expected);
+    }
+  }
 }
 
 // The vectorised search must agree with the plain one for every position and length.
@@ -48,36 +116,9 @@ TEST(FindText, AgreesWithStdFind) {
     for (size_t i = 0; i < needle_pieces; ++i) needle += alphabet[rng() % 5];
     for (size_t from = 0; from <= hay.size() + 1; ++from) {
       ASSERT_EQ(find_text(hay, needle, from), hay.find(needle, from))
-          << testing::PrintToString(hay) << " / " << testing::PrintToString(needle) << " @" << from;
+          << ::testing::PrintToString(hay) << " / " << ::testing::PrintToString(needle) << " @"
+          << from;
     }
-  }
-}
-
-// Dense and overlapping occurrences across the 16-byte blocks of the vectorised sweep,
-// for replacements shorter than, as long as and longer than the find text.
-TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
-  auto naive = [](std::string text, const std::string& find, const std::string& replace) {
-    std::string out;
-    size_t pos = 0;
-    for (size_t hit; (hit = text.find(find, pos)) != std::string::npos; pos = hit + find.size())
-      out += text.substr(pos, hit - pos) + replace;
-    return out + text.substr(pos);
-  };
-  std::mt19937 rng(3);
-  const std::string alphabet[] = {"a", "aa", "甲", "b"};
-  const std::string finds[] = {"aa", "aaa", "a甲", "甲甲", "ab"};
-  const std::string replaces[] = {"x", "yy", "zzz", "乙乙"};
-  for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const size_t pieces = rng() % 80;
-    for (size_t i = 0; i < pieces; ++i) text += alphabet[rng() % 4];
-    const std::string& find = finds[rng() % 5];
-    const std::string& replace = replaces[rng() % 4];
-    std::string in_place = text;
-    replace_plain(in_place, find, replace);
-    const std::string expected = naive(text, find, replace);
-    ASSERT_EQ(in_place, expected) << text << " / " << find << " -> " << replace;
-    ASSERT_EQ(replace_plain_copy(text, find, replace).value_or(text), expected);
   }
 }
 
