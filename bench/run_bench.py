@@ -17,10 +17,13 @@ PEER = os.path.join(SHARED, "peer.py")
 
 def remove_outputs(folder):
     """Output copies and peer outputs are removed before every run, so that no run pays
-    for the file system's flush of a file replaced by truncation (ext4 does that on close)."""
+    for the file system's flush of a file replaced by truncation (ext4 does that on close),
+    and the dirty pages of earlier runs are written out, so that no run is held up by the
+    kernel's write-back of another's output."""
     for pattern in ("*OK.txt", "many_small/*OK.txt", "copy.txt", "sed.txt", "perl.txt", "iconv.txt"):
         for path in glob.glob(os.path.join(folder, pattern)):
             os.remove(path)
+    os.sync()
 
 
 WORK = None
