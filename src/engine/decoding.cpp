@@ -10,29 +10,15 @@
 #include "engine/ascii_run.h"
 #include "engine/charset_table.h"
 #include "engine/large_buffer.h"
+#include "engine/utf8_encode.h"
 
 namespace quillmere {
 
 namespace {
 
 void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    const char bytes[2] = {static_cast<char>(0xC0 | (cp >> 6)),
-                           static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(bytes, 2);
-  } else if (cp < 0x10000) {
-    const char bytes[3] = {static_cast<char>(0xE0 | (cp >> 12)),
-                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(bytes, 3);
-  } else {
-    const char bytes[4] = {
-        static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-        static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(bytes, 4);
-  }
+  unsigned char bytes[4];
+  out.append(reinterpret_cast<const char*>(bytes), encode_utf8(cp, bytes));
 }
 
 // A double-byte table with each entry's UTF-8 form ready to copy: the low three bytes

@@ -75,21 +75,39 @@ bool is_numbering_template(std::string_view replace) {
          replace.find("{countzhcn}") != std::string_view::npos;
 }
 
-std::string replace_with_counter(std::string_view replace, long long n) {
-  std::string out;
-  for (const TemplatePiece& piece : parse_numbering_template(replace)) {
+namespace {
+
+// Appends one replacement: the template's pieces, with the match's groups and number.
+void expand_template(std::string& out, const ParsedTemplate& pieces, std::string_view subject,
+                     const PCRE2_SIZE* ovector, int pairs, long long number) {
+  for (const TemplatePiece& piece : pieces) {
     switch (piece.kind) {
-      case TemplatePiece::Kind::counter:
-        out += std::to_string(n);
-        break;
-      case TemplatePiece::Kind::counter_chinese:
-        out += number_to_chinese(n);
-        break;
-      default:
+      case TemplatePiece::Kind::literal:
         out += piece.text;
         break;
+      case TemplatePiece::Kind::counter:
+        out += std::to_string(number);
+        break;
+      case TemplatePiece::Kind::counter_chinese:
+        out += number_to_chinese(number);
+        break;
+      case TemplatePiece::Kind::group: {
+        if (piece.group >= pairs) break;  // took no part in the match
+        const PCRE2_SIZE start = ovector[2 * piece.group];
+        const PCRE2_SIZE end = ovector[2 * piece.group + 1];
+        if (start == PCRE2_UNSET || end < start) break;
+        out.append(subject.substr(start, end - start));
+        break;
+      }
     }
   }
+}
+
+}  // namespace
+
+std::string replace_with_counter(std::string_view replace, long long n) {
+  std::string out;
+  expand_template(out, parse_numbering_template(replace), {}, nullptr, 0, n);
   return out;
 }
 
@@ -120,31 +138,6 @@ struct PatternRule::Impl {
     if (!anchored_code) return;
     anchored_jit = jit && pcre2_jit_compile(anchored_code.get(), PCRE2_JIT_COMPLETE) == 0;
     filter = StartFilter::build(pattern, anchored_code.get(), match_context.get());
-  }
-
-  void expand(std::string& out, std::string_view subject, const PCRE2_SIZE* ovector, int pairs,
-              long long number) const {
-    for (const TemplatePiece& piece : pieces) {
-      switch (piece.kind) {
-        case TemplatePiece::Kind::literal:
-          out += piece.text;
-          break;
-        case TemplatePiece::Kind::counter:
-          out += std::to_string(number);
-          break;
-        case TemplatePiece::Kind::counter_chinese:
-          out += number_to_chinese(number);
-          break;
-        case TemplatePiece::Kind::group: {
-          if (piece.group >= pairs) break;  // took no part in the match
-          const PCRE2_SIZE start = ovector[2 * piece.group];
-          const PCRE2_SIZE end = ovector[2 * piece.group + 1];
-          if (start == PCRE2_UNSET || end < start) break;
-          out.append(subject.substr(start, end - start));
-          break;
-        }
-      }
-    }
   }
 };
 
@@ -230,7 +223,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
       matched = true;
     }
     out.append(text.substr(copied_to, start - copied_to));
-    impl_->expand(out, text, ovector, rc, number++);
+    expand_template(out, impl_->pieces, text, ovector, rc, number++);
     copied_to = end;
     after_empty = start == end;
     offset = end;

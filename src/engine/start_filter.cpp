@@ -9,6 +9,8 @@
 // U+10000 up are always candidates.
 #include "engine/start_filter.h"
 
+#include "engine/utf8_encode.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,22 +26,6 @@ namespace {
 
 // The filter pays off only when most bytes of ordinary text are skipped.
 constexpr int kMaxStopBytes = 48;
-
-size_t encode_utf8(char32_t cp, unsigned char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<unsigned char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-  return 3;
-}
 
 #ifdef QUILLMERE_HAVE_SHUFTI
 bool has_ssse3() {
