@@ -1,6 +1,8 @@
 // What the window tells the user after a conversion run.
 #include "app/conversion_report.h"
 
+#include "messages/run_lines.h"
+
 namespace quillmere {
 
 std::string progress_status(std::size_t done, std::size_t total) {
@@ -19,9 +21,9 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
   std::string text = "以下 " + std::to_string(failed) + " 个文件转换失败:";
   std::size_t listed = 0;
   for (const FileOutcome& file : summary.files) {
-    if (file.result == FileResult::changed || file.result == FileResult::unchanged) continue;
+    if (file.converted()) continue;
     if (listed == kListedFailures) break;
-    text += "\n" + file.path + ": " + file.reason;
+    text += "\n" + file.path + ": " + failure_reason(file);
     ++listed;
   }
   if (failed > listed) text += "\n……另有 " + std::to_string(failed - listed) + " 个文件失败";

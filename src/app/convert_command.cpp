@@ -1,38 +1,54 @@
-// The Convert command: the conversion run with the window as its surroundings, and the
-// report of the files that failed.
+// The Convert command apart from the window.
+#include "app/convert_command.h"
+
+#include <exception>
+#include <optional>
+
 #include "app/conversion_report.h"
-#include "app/win_gui.h"
-#include "engine/conversion_run.h"
-#include "tk/dialogs.h"
+#include "messages/run_lines.h"
 
 namespace quillmere {
 
-void WinGUI::apply_rules() {
-  RunCollaborators with;
-  with.save_current_rules = [this] { rule_store_.save_current_rules(); };
-  with.file_rows = [this] { return tk_list_box_m3jw7ahp.rows(); };
-  with.set_status = [this](const std::string& text) {
-    set_status(text);
-    interp_.update_idletasks();
-  };
-  with.current_rules = [this] { return rule_store_.current_rules(); };
-  with.pattern_flag = [this] { return tk_check_button_m3kbosq4.is_on(); };
-  with.console = surroundings_.console;
-  with.error_box = [this](const std::string& title, const std::string& text) {
-    tk::show_error_box(interp_, title, text);
-  };
-  // Only idle work between files (repainting), never user input: nothing can start
-  // another command while the run holds the window.
-  with.progress = [this](std::size_t done, std::size_t total) {
-    set_status(progress_status(done, total));
-    interp_.update_idletasks();
-  };
+namespace {
 
-  const RunSummary summary = quillmere::apply_rules(with);
-  if (!summary.started || summary.aborted) return;
-  set_status(finished_status(summary));
-  if (const std::optional<std::string> report = failed_files_report(summary)) {
-    tk::show_error_box(interp_, "错误", *report);
+// Console lines as the files finish, and the progress in the status label.
+class CommandObserver : public ConsoleLines {
+ public:
+  explicit CommandObserver(const ConvertSurroundings& with) : ConsoleLines(with.console), with_(with) {}
+  void progress(std::size_t done, std::size_t total) override {
+    with_.set_status(progress_status(done, total));
+  }
+
+ private:
+  const ConvertSurroundings& with_;
+};
+
+}  // namespace
+
+std::optional<RunSummary> run_convert_command(const ConvertSurroundings& with) {
+  try {
+    with.save_current_rules();
+    const std::vector<std::string> paths = with.file_rows();
+    if (paths.empty()) {
+      with.set_status("没有选择任何文件");
+      return std::nullopt;
+    }
+    with.set_status("转换中...");
+    const RuleSet rules = with.current_rules();
+    CommandObserver observer(with);
+    const RunSummary summary = convert_files(paths, rules, with.options(), observer);
+    with.set_status("转换完成");
+    with.set_status(finished_status(summary));
+    if (const std::optional<std::string> report = failed_files_report(summary)) {
+      with.error_box("错误", *report);
+    }
+    return summary;
+  } catch (const std::exception& e) {
+    const std::string text = run_failure_text(e);
+    with.error_box("错误", text);
+    with.set_status("转换失败");
+    with.console(text);
+    return std::nullopt;
   }
 }
 

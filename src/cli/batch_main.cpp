@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "cli/batch_options.h"
-#include "cli/parallel_conversion.h"
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
+#include "messages/run_lines.h"
 #include "rule_sets/rule_file_reader.h"
 
 namespace quillmere::cli {
@@ -40,33 +40,23 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  auto print = [&](const std::string& line) { out << line << '\n'; };
   // Many independent files go through several converters at once; the console lines and
   // the output copies are the same as one after the other.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers =
-      static_cast<unsigned>(std::min<size_t>({cores, 4, options.paths.size()}));
-  if (workers > 1 && options.paths.size() >= 4 && paths_are_independent(options.paths)) {
-    const RunSummary summary =
-        convert_in_parallel(options.paths, rules, options.pattern_mode, print, workers);
+  ConversionOptions conversion;
+  conversion.pattern_mode = options.pattern_mode;
+  conversion.workers = std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
+  ConsoleLines console([&](const std::string& line) { out << line << '\n'; });
+  try {
+    const RunSummary summary = convert_files(options.paths, rules, conversion, console);
     out.flush();
     return summary.failed() == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    const std::string text = run_failure_text(e);
+    err << "quillmere-batch: 错误: " << text << "\n";
+    out << text << '\n';
+    out.flush();
+    return 1;
   }
-
-  RunCollaborators with;
-  with.save_current_rules = [] {};  // the batch tool never writes a rule file
-  with.file_rows = [&] { return options.paths; };
-  with.set_status = [](const std::string&) {};
-  with.current_rules = [&] { return rules; };
-  with.pattern_flag = [&] { return options.pattern_mode; };
-  with.console = print;
-  with.error_box = [&](const std::string& title, const std::string& text) {
-    err << "quillmere-batch: " << title << ": " << text << "\n";
-  };
-  const RunSummary summary = apply_rules(with);
-  out.flush();
-  if (summary.aborted) return 1;
-  return summary.failed() == 0 ? 0 : 1;
 }
 
 }  // namespace quillmere::cli

@@ -1,36 +1,25 @@
-// The conversion run: every listed file, every rule in order, one output copy per file.
+// The conversion run: every path, every rule in order, one output copy per file.
 //
-// The run never touches a window. Everything it needs from its surroundings comes
-// through RunCollaborators, which the window and the batch tool each fill in.
+// The run reports as data: each file's outcome, and an observer that hears of every file
+// as it starts and finishes. It never words a message; the window and the batch tool do.
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/failure.h"
 #include "engine/rule.h"
 
 namespace quillmere {
 
-struct RunCollaborators {
-  // Writes the rule list to the active rule file and reports on its own.
-  std::function<void()> save_current_rules;
-  // The rows of the file list, top to bottom.
-  std::function<std::vector<std::string>()> file_rows;
-  // Replaces the status text.
-  std::function<void(const std::string&)> set_status;
-  // The rule set; may itself show error boxes.
-  std::function<RuleSet()> current_rules;
-  // True while pattern mode is on.
-  std::function<bool()> pattern_flag;
-  // One console line (no line break in the text).
-  std::function<void(const std::string&)> console;
-  // A modal error box with title and text.
-  std::function<void(const std::string& title, const std::string& text)> error_box;
-  // Optional: called after each file with how many are done out of how many.
-  std::function<void(std::size_t done, std::size_t total)> progress;
+// Everything that changes how a file is converted.
+struct ConversionOptions {
+  bool pattern_mode = false;  // rules are regular expressions with templates
+  // At most this many files are converted at once. More than one only takes effect when
+  // the order of the files cannot matter (see paths_are_independent).
+  unsigned workers = 1;
 };
 
 enum class FileResult {
@@ -38,21 +27,19 @@ enum class FileResult {
   unchanged,    // output copy written, no rule changed the text
   missing,      // nothing exists at the path
   undecodable,  // none of the read encodings fits
-  failed,       // any other failure; see reason
+  failed,       // any other failure; see failure
 };
 
 struct FileOutcome {
   std::string path;
-  FileResult result;
-  std::string reason;  // for missing, undecodable and failed
+  FileResult result = FileResult::failed;
+  std::optional<Failure> failure;  // for failed
+
+  bool converted() const { return result == FileResult::changed || result == FileResult::unchanged; }
 };
 
-// What a run did, for a caller that has no console to show.
 struct RunSummary {
-  bool started = false;  // false when the file list was empty
-  bool aborted = false;  // a failure outside the per-file guard ended the run
-  std::string abort_reason;
-  std::vector<FileOutcome> files;
+  std::vector<FileOutcome> files;  // in path order
 
   std::size_t count(FileResult r) const;
   std::size_t converted() const {
@@ -61,27 +48,27 @@ struct RunSummary {
   std::size_t failed() const { return files.size() - converted(); }
 };
 
-using ConsoleLine = std::function<void(const std::string&)>;
-
-// What the run does for one path: decode, apply every rule, write the output copy, with
-// the per-file guard around it. Pattern rules are compiled once, on first use. One
-// converter serves one thread; several converters may work on different files at once.
-class FileConverter {
+// Hears of the run's files in path order, on the thread that called convert_files.
+class RunObserver {
  public:
-  FileConverter(RuleSet rules, bool pattern_mode);
-  ~FileConverter();
-  FileConverter(const FileConverter&) = delete;
-  FileConverter& operator=(const FileConverter&) = delete;
-
-  // Never throws: a failure becomes the outcome, after its console line.
-  FileOutcome convert(const std::string& path, const ConsoleLine& console);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  virtual ~RunObserver() = default;
+  virtual void file_started(std::size_t /*index*/, const std::string& /*path*/) {}
+  virtual void file_finished(std::size_t /*index*/, const FileOutcome& /*outcome*/) {}
+  // After each file: how many are done out of how many.
+  virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
 };
 
-// The run behind the Convert button.
-RunSummary apply_rules(const RunCollaborators& with);
+// Converts every path, top to bottom; the same path listed twice is converted twice. A
+// failure in one file never stops the run: it becomes that file's outcome. Pattern rules
+// are compiled once per converter (one per worker); a rule that does not compile fails
+// every file that reaches it. Throws only when the run as a whole cannot go on (out of
+// memory, no thread can be started).
+RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& rules,
+                         const ConversionOptions& options, RunObserver& observer);
+
+// Whether the order in which the paths are converted cannot matter: no path is listed
+// twice and no path is another's output copy, by name or (for existing files) by
+// identity. Where that cannot be told reliably (Windows' case-insensitive names), false.
+bool paths_are_independent(const std::vector<std::string>& paths);
 
 }  // namespace quillmere

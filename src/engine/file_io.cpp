@@ -28,8 +28,8 @@ std::string errno_text(int err) {
   return std::strerror(err);
 }
 
-[[noreturn]] void fail(const char* what, std::string_view path, int err) {
-  throw FileError(std::string(what) + " " + std::string(path) + ": " + errno_text(err));
+[[noreturn]] void fail(FailureKind kind, std::string_view path, int err) {
+  throw FileError(kind, path, errno_text(err));
 }
 
 #ifdef _WIN32
@@ -78,14 +78,12 @@ bool is_directory(std::string_view utf8_path) noexcept {
 }
 
 FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
-  [[maybe_unused]] auto folder_error = [&] {
-    return FileError("无法读取 " + path_ + ": 这是一个文件夹，不是文件");
-  };
+  [[maybe_unused]] auto folder_error = [&] { return FileError(FailureKind::is_folder, path_); };
 #ifdef _WIN32
   if (is_directory(utf8_path)) throw folder_error();  // a folder does not open at all there
 #endif
   std::FILE* f = open_file(utf8_path, "rb");
-  if (!f) fail("无法打开", utf8_path, errno);
+  if (!f) fail(FailureKind::cannot_open, utf8_path, errno);
   file_ = f;
   // Reads go straight into the caller's buffer, not through the stream's own.
   std::setvbuf(f, nullptr, _IONBF, 0);
@@ -111,13 +109,13 @@ FileReader::~FileReader() {
 size_t FileReader::read(char* into, size_t most) {
   std::FILE* f = static_cast<std::FILE*>(file_);
   const size_t got = std::fread(into, 1, most, f);
-  if (got < most && std::ferror(f)) fail("无法读取", path_, errno);
+  if (got < most && std::ferror(f)) fail(FailureKind::cannot_read, path_, errno);
   return got;
 }
 
 void FileReader::rewind() {
   std::FILE* f = static_cast<std::FILE*>(file_);
-  if (std::fseek(f, 0, SEEK_SET) != 0) fail("无法读取", path_, errno);
+  if (std::fseek(f, 0, SEEK_SET) != 0) fail(FailureKind::cannot_read, path_, errno);
 }
 
 std::string read_file_bytes(std::string_view utf8_path) {
@@ -145,11 +143,11 @@ bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes)
   std::FILE* f = open_file(utf8_path, "wbx");
   if (!f) {
     if (errno == EEXIST) return false;
-    fail("无法创建", utf8_path, errno);
+    fail(FailureKind::cannot_create, utf8_path, errno);
   }
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int err = errno;
-  if (std::fclose(f) != 0 || !ok) fail("无法写入", utf8_path, ok ? errno : err);
+  if (std::fclose(f) != 0 || !ok) fail(FailureKind::cannot_write, utf8_path, ok ? errno : err);
   return true;
 }
 
@@ -170,7 +168,7 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
 #endif
     if (!f) {
       if (errno == EEXIST) continue;
-      fail("无法创建临时文件于", utf8_path, errno);
+      fail(FailureKind::cannot_create_temporary, utf8_path, errno);
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int err = errno;
@@ -190,31 +188,30 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
     std::error_code ec;
     if (!ok) {
       std::filesystem::remove(temp, ec);
-      fail("无法写入", utf8_path, err);
+      fail(FailureKind::cannot_write, utf8_path, err);
     }
 #ifdef _WIN32
     if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       const DWORD code = GetLastError();
       std::filesystem::remove(temp, ec);
-      throw FileError("无法替换 " + std::string(utf8_path) + ": Windows 错误 " +
-                      std::to_string(code));
+      throw FileError(FailureKind::cannot_replace, utf8_path, {}, code);
     }
 #else
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
       err = errno;
       std::filesystem::remove(temp, ec);
-      fail("无法替换", utf8_path, err);
+      fail(FailureKind::cannot_replace, utf8_path, err);
     }
 #endif
     return;
   }
-  throw FileError("无法创建临时文件于 " + std::string(utf8_path));
+  throw FileError(FailureKind::cannot_create_temporary, utf8_path);
 }
 
 FileWriter::FileWriter(std::string_view utf8_path) : path_(utf8_path) {
   file_ = open_file(utf8_path, "wb");
-  if (!file_) fail("无法写入", utf8_path, errno);
+  if (!file_) fail(FailureKind::cannot_write, utf8_path, errno);
   // Callers write in large pieces: no second buffer in between.
   std::setvbuf(static_cast<std::FILE*>(file_), nullptr, _IONBF, 0);
 }
@@ -226,13 +223,13 @@ FileWriter::~FileWriter() {
 void FileWriter::write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size())
-    fail("无法写入", path_, errno);
+    fail(FailureKind::cannot_write, path_, errno);
 }
 
 void FileWriter::close() {
   std::FILE* f = static_cast<std::FILE*>(file_);
   file_ = nullptr;
-  if (f && std::fclose(f) != 0) fail("无法写入", path_, errno);
+  if (f && std::fclose(f) != 0) fail(FailureKind::cannot_write, path_, errno);
 }
 
 }  // namespace quillmere

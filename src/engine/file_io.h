@@ -5,16 +5,19 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/failure.h"
+
 namespace quillmere {
 
-// A failure to open, read or write a file; what() describes it in words for the user.
-class FileError : public std::runtime_error {
+// A failure to open, read or write a file: the operation, the path and the system's text.
+class FileError : public FailureError {
  public:
-  using std::runtime_error::runtime_error;
+  FileError(FailureKind kind, std::string_view path, std::string system_text = {},
+            long long code = 0)
+      : FailureError({kind, std::string(path), std::move(system_text), code}) {}
 };
 
 std::filesystem::path native_path(std::string_view utf8_path);

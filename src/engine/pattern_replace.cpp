@@ -27,15 +27,15 @@ std::string pcre2_message(int code) {
   return std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
 }
 
-std::string describe_match_failure(int code) {
+PatternError match_failure(int code) {
   switch (code) {
     case PCRE2_ERROR_MATCHLIMIT:
     case PCRE2_ERROR_DEPTHLIMIT:
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
-      return "正则表达式回溯过多，已超出匹配上限 (" + pcre2_message(code) + ")";
+      return PatternError(FailureKind::match_limit, {}, pcre2_message(code));
     default:
-      return "正则匹配失败 (" + pcre2_message(code) + ")";
+      return PatternError(FailureKind::match_failed, {}, pcre2_message(code));
   }
 }
 
@@ -49,7 +49,8 @@ using Pcre2Ptr = std::unique_ptr<T, Pcre2Deleter<T, Free>>;
 constexpr uint32_t kCompileOptions =
     PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_ALT_CIRCUMFLEX;
 
-pcre2_code* compile(const std::string& pattern, uint32_t options, std::string* error_text) {
+// Throws PatternError when `report` is set; otherwise returns null for a pattern that fails.
+pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
   std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
       pcre2_compile_context_create(nullptr), pcre2_compile_context_free);
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
@@ -57,9 +58,9 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, std::string* e
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                    options, &error, &error_offset, context.get());
-  if (!code && error_text) {
-    *error_text =
-        "正则表达式无效: " + pcre2_message(error) + " (位置 " + std::to_string(error_offset) + ")";
+  if (!code && report) {
+    throw PatternError(FailureKind::invalid_pattern, {}, pcre2_message(error),
+                       static_cast<long long>(error_offset));
   }
   return code;
 }
@@ -134,7 +135,7 @@ struct PatternRule::Impl {
     pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTCODETYPE, &first_code_type);
     pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTBITMAP, &first_bitmap);
     if (first_code_type != 0 || first_bitmap != nullptr) return;
-    anchored_code.reset(compile(pattern, kCompileOptions | PCRE2_ANCHORED, nullptr));
+    anchored_code.reset(compile(pattern, kCompileOptions | PCRE2_ANCHORED, false));
     if (!anchored_code) return;
     anchored_jit = jit && pcre2_jit_compile(anchored_code.get(), PCRE2_JIT_COMPLETE) == 0;
     filter = StartFilter::build(pattern, anchored_code.get(), match_context.get());
@@ -144,9 +145,7 @@ struct PatternRule::Impl {
 PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::make_unique<Impl>()) {
   impl_->pattern = rule.find;
   impl_->tuning = tuning;
-  std::string error;
-  impl_->code.reset(compile(rule.find, kCompileOptions, &error));
-  if (!impl_->code) throw PatternError(error);
+  impl_->code.reset(compile(rule.find, kCompileOptions, true));
   pcre2_code* code = impl_->code.get();
   const bool jit = impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
@@ -174,7 +173,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
     impl_->jit_stack.reset(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
     if (impl_->jit_stack) pcre2_jit_stack_assign(context, nullptr, impl_->jit_stack.get());
   }
-  if (!impl_->match_data || !context) throw PatternError("内存不足");
+  if (!impl_->match_data || !context) throw PatternError(FailureKind::out_of_memory);
 }
 
 PatternRule::~PatternRule() = default;
@@ -213,11 +212,11 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
       after_empty = false;
       continue;
     }
-    if (rc < 0) throw PatternError(describe_match_failure(rc));
+    if (rc < 0) throw match_failure(rc);
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
     const size_t start = ovector[0];
     const size_t end = ovector[1];
-    if (start < copied_to || end < start) throw PatternError("不支持的匹配结果 (\\K 的用法)");
+    if (start < copied_to || end < start) throw PatternError(FailureKind::unsupported_match);
     if (!matched) {
       reserve_large(out, text.size() + text.size() / 16);
       matched = true;

@@ -3,18 +3,20 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/failure.h"
 #include "engine/rule.h"
 
 namespace quillmere {
 
 // An invalid pattern or template, or a match that ran past the backtracking limits.
-class PatternError : public std::runtime_error {
+class PatternError : public FailureError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit PatternError(FailureKind kind, std::string subject = {}, std::string detail = {},
+                        long long number = 0)
+      : FailureError({kind, std::move(subject), std::move(detail), number}) {}
 };
 
 // True when the replace text holds "{counter}" or "{countzhcn}".

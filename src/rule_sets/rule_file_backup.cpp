@@ -29,7 +29,7 @@ std::string back_up_file_bytes(const std::string& path, std::string_view bytes) 
       throw;
     }
   }
-  throw FileError("无法备份 " + path + ": 备份文件名已用尽");
+  throw FileError(FailureKind::no_free_backup_name, path);
 }
 
 }  // namespace quillmere

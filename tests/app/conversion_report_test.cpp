@@ -8,13 +8,12 @@ namespace {
 
 RunSummary summary_with(std::size_t converted, std::size_t failed) {
   RunSummary summary;
-  summary.started = true;
   for (std::size_t i = 0; i < converted; ++i) {
-    summary.files.push_back({"/ok" + std::to_string(i), FileResult::changed, ""});
+    summary.files.push_back({"/ok" + std::to_string(i), FileResult::changed, std::nullopt});
   }
   for (std::size_t i = 0; i < failed; ++i) {
-    summary.files.push_back(
-        {"/bad" + std::to_string(i), FileResult::failed, "reason " + std::to_string(i)});
+    summary.files.push_back({"/bad" + std::to_string(i), FileResult::failed,
+                             Failure{FailureKind::other, {}, "reason " + std::to_string(i)}});
   }
   return summary;
 }
@@ -27,7 +26,7 @@ TEST(ConversionReport, AllConvertedKeepsThePlainStatusAndReportsNothing) {
 
 TEST(ConversionReport, FailuresAreCountedAndListedWithReasons) {
   RunSummary summary = summary_with(1, 1);
-  summary.files.push_back({"/gone.txt", FileResult::missing, "文件不存在"});
+  summary.files.push_back({"/gone.txt", FileResult::missing, std::nullopt});
   EXPECT_EQ(finished_status(summary), "转换完成，失败 2 个");
   EXPECT_EQ(failed_files_report(summary),
             "以下 2 个文件转换失败:\n/bad0: reason 0\n/gone.txt: 文件不存在");

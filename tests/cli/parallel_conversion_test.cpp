@@ -1,10 +1,9 @@
 // quillmere-batch's parallel conversion: same lines, same copies, and one-by-one order
 // whenever files could affect one another.
-#include "cli/parallel_conversion.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "cli/batch_main.h"
 #include "support/temp_dir.h"
@@ -21,34 +20,6 @@ class ParallelConversion : public ::testing::Test {
   quillmere::testing::TempDir dir;
   quillmere::testing::ScopedWorkingDir cwd{dir.path()};
 };
-
-TEST_F(ParallelConversion, IndependenceOfPaths) {
-  write_bytes("a.txt", "a");
-  write_bytes("b.txt", "b");
-  fs::create_directory("sub");
-  fs::create_hard_link("a.txt", "hard.txt");
-  fs::create_symlink("a.txt", "soft.txt");
-  write_bytes("sub/c.txt", "c");
-  write_bytes("cOK.txt", "an output copy of another file");
-  fs::create_hard_link("cOK.txt", "sub/cOK.txt");
-  struct Case {
-    std::vector<std::string> paths;
-    bool independent;
-  };
-  const Case cases[] = {
-      {{"a.txt", "b.txt", "missing.txt", "sub"}, true},
-      {{"a.txt", "b.txt", "a.txt"}, false},     // listed twice
-      {{"a.txt", "./sub/../a.txt"}, false},     // the same file by another name
-      {{"a.txt", "aOK.txt"}, false},            // one is the other's output copy
-      {{"a.txt", "hard.txt"}, false},           // the same file through a hard link
-      {{"b.txt", "soft.txt", "a.txt"}, false},  // and through a symbolic link
-      {{"sub/c.txt", "cOK.txt"}, false},        // its copy is a link to another input
-      {{dir.file("b.txt"), "a.txt"}, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(paths_are_independent(c.paths), c.independent) << ::testing::PrintToString(c.paths);
-  }
-}
 
 // Many files through the batch tool: console lines in path order and every copy right,
 // whether the files are worked on at once or one by one.

@@ -1,9 +1,9 @@
-// The conversion run with recording collaborators: console lines, statuses, copies.
+// The conversion run as data: each file's outcome, the observer's order, the copies.
 #include "engine/conversion_run.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 
@@ -13,150 +13,102 @@ namespace {
 using testing::read_bytes;
 using testing::write_bytes;
 
-struct Recorder {
-  std::vector<std::string> files;
-  RuleSet rules;
-  bool pattern = false;
-  bool rules_throw = false;
-  std::vector<std::string> events;  // everything the run did, in order
-  std::vector<std::string> console;
-  int rules_reads = 0;
-
-  RunCollaborators collaborators() {
-    RunCollaborators with;
-    with.save_current_rules = [this] { events.push_back("save"); };
-    with.file_rows = [this] { return files; };
-    with.set_status = [this](const std::string& s) { events.push_back("status " + s); };
-    with.current_rules = [this] {
-      ++rules_reads;
-      if (rules_throw) throw std::runtime_error("boom");
-      return rules;
-    };
-    with.pattern_flag = [this] { return pattern; };
-    with.console = [this](const std::string& line) { console.push_back(line); };
-    with.error_box = [this](const std::string& t, const std::string& x) {
-      events.push_back("box " + t + " " + x);
-    };
-    with.progress = [this](size_t done, size_t total) {
-      events.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
-    };
-    return with;
+struct RecordingObserver : RunObserver {
+  std::vector<std::string> events;
+  void file_started(std::size_t index, const std::string& path) override {
+    events.push_back("start " + std::to_string(index) + " " + path);
+  }
+  void file_finished(std::size_t index, const FileOutcome& outcome) override {
+    events.push_back("finish " + std::to_string(index) + " " + outcome.path);
+  }
+  void progress(std::size_t done, std::size_t total) override {
+    events.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
   }
 };
 
-class ConversionRun : public ::testing::Test {
+class ConvertFiles : public ::testing::Test {
  protected:
   testing::TempDir dir;
-  Recorder rec;
-  std::string path(const char* name) { return dir.file(name); }
+  std::string path(const std::string& name) { return dir.file(name); }
+
+  RunSummary run(const std::vector<std::string>& paths, const RuleSet& rules, bool pattern,
+                 unsigned workers = 1) {
+    ConversionOptions options;
+    options.pattern_mode = pattern;
+    options.workers = workers;
+    return convert_files(paths, rules, options, observer);
+  }
+  RecordingObserver observer;
 };
 
-TEST_F(ConversionRun, EmptyFileListSavesButReadsNoRules) {
-  const RunSummary summary = apply_rules(rec.collaborators());
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"save", "status 没有选择任何文件"}));
-  EXPECT_EQ(rec.rules_reads, 0);
-  EXPECT_FALSE(summary.started);
+// One after the other and several at once give the same outcomes, copies and events.
+TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    observer.events.clear();
+    write_bytes(path("gbk.txt"), "\xBC\xD7\r\n");  // 甲 in GBK
+    write_bytes(path("same.txt"), "nothing\n");
+    write_bytes(path("bad.txt"), std::string("\x91\x03\x3D", 3));  // fits no encoding
+    std::filesystem::create_directories(path("folder"));
+    const std::vector<std::string> paths = {path("gbk.txt"), path("gone.txt"), path("same.txt"),
+                                            path("bad.txt"), path("folder")};
+    const RunSummary summary = run(paths, {{"甲", "乙"}, {"乙", "丙"}}, false, workers);
+
+    ASSERT_EQ(summary.files.size(), 5u);
+    const FileResult expected[] = {FileResult::changed, FileResult::missing,
+                                   FileResult::unchanged, FileResult::undecodable,
+                                   FileResult::failed};
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(summary.files[i].path, paths[i]);
+      EXPECT_EQ(summary.files[i].result, expected[i]) << i;
+      EXPECT_EQ(summary.files[i].failure.has_value(), i == 4) << i;
+    }
+    EXPECT_EQ(summary.files[4].failure->kind, FailureKind::is_folder);
+    EXPECT_EQ(summary.files[4].failure->subject, path("folder"));
+    EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");
+    EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("badOK.txt")));
+
+    ASSERT_EQ(observer.events.size(), 15u);
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(observer.events[3 * i], "start " + std::to_string(i) + " " + paths[i]);
+      EXPECT_EQ(observer.events[3 * i + 1], "finish " + std::to_string(i) + " " + paths[i]);
+      EXPECT_EQ(observer.events[3 * i + 2], "progress " + std::to_string(i + 1) + "/5");
+    }
+  }
 }
 
-TEST_F(ConversionRun, ConvertsReportsAndContainsFailures) {
-  write_bytes(path("gbk.txt"), "\xBC\xD7\r\n");  // 甲 in GBK
-  write_bytes(path("same.txt"), "nothing\n");
-  write_bytes(path("bad.txt"), std::string("\x91\x03\x3D", 3));  // fits no encoding
-  std::filesystem::create_directory(path("folder"));
-  rec.files = {path("gbk.txt"), path("gone.txt"), path("same.txt"),
-               path("bad.txt"), path("folder"),   path("gbk.txt")};
-  rec.rules = {{"甲", "乙"}, {"乙", "丙"}, {"", "x"}, {"nothing", ""}};
-  const RunSummary summary = apply_rules(rec.collaborators());
-
-  EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");        // rules chain
-  EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");  // copy written anyway
-  EXPECT_FALSE(std::filesystem::exists(path("badOK.txt")));
-  EXPECT_FALSE(std::filesystem::exists(path("folderOK")));
-  ASSERT_EQ(rec.console.size(), 5u);
-  EXPECT_EQ(rec.console[0], "文件已成功转换: " + path("gbk.txt"));
-  EXPECT_EQ(rec.console[1], "文件不存在: " + path("gone.txt"));
-  EXPECT_EQ(rec.console[2], "无法读取文件: " + path("bad.txt"));
-  EXPECT_TRUE(rec.console[3].starts_with("处理文件时出错: " + path("folder") + ", 错误: "))
-      << rec.console[3];
-  EXPECT_EQ(rec.console[4], "文件已成功转换: " + path("gbk.txt"));
-  EXPECT_EQ(rec.rules_reads, 1);
-  EXPECT_EQ(rec.events.front(), "save");
-  EXPECT_EQ(rec.events[1], "status 转换中...");
-  EXPECT_EQ(rec.events[2], "progress 1/6");
-  EXPECT_EQ(rec.events.back(), "status 转换完成");
-
-  EXPECT_EQ(summary.converted(), 3u);
-  EXPECT_EQ(summary.count(FileResult::unchanged), 1u);
-  EXPECT_EQ(summary.failed(), 3u);
-  EXPECT_EQ(summary.files[1].result, FileResult::missing);
-  EXPECT_EQ(summary.files[3].result, FileResult::undecodable);
-  EXPECT_EQ(summary.files[4].result, FileResult::failed);
-  EXPECT_FALSE(summary.files[4].reason.empty());
-}
-
-TEST_F(ConversionRun, ChangesThatCancelOutCountAsUnchanged) {
-  write_bytes(path("a.txt"), "甲\n");
-  rec.files = {path("a.txt")};
-  rec.rules = {{"甲", "乙"}, {"乙", "甲"}};
-  const RunSummary summary = apply_rules(rec.collaborators());
-  EXPECT_TRUE(rec.console.empty());
-  EXPECT_EQ(summary.count(FileResult::unchanged), 1u);
-  EXPECT_EQ(read_bytes(path("aOK.txt")), "甲\r\n");
-}
-
-TEST_F(ConversionRun, PatternModeNumbersPerRuleAndPerFile) {
-  write_bytes(path("a.txt"), "x x\n");
-  write_bytes(path("b.txt"), "x\n");
-  rec.files = {path("a.txt"), path("b.txt")};
-  rec.rules = {{"x", "{counter}x"}, {"\\d", "<{countzhcn}>"}};
-  rec.pattern = true;
-  apply_rules(rec.collaborators());
-  EXPECT_EQ(read_bytes(path("aOK.txt")), "<一>x <二>x\r\n");
-  EXPECT_EQ(read_bytes(path("bOK.txt")), "<一>x\r\n");
-  rec.pattern = false;  // the same rules are literal text in plain mode
-  write_bytes(path("c.txt"), "x\n");
-  rec.files = {path("c.txt")};
-  apply_rules(rec.collaborators());
-  EXPECT_EQ(read_bytes(path("cOK.txt")), "{counter}x\r\n");
-}
-
-TEST_F(ConversionRun, BadPatternFailsEveryFileAndTheRunStillCompletes) {
+TEST_F(ConvertFiles, PatternThatDoesNotCompileFailsEveryFileWithItsFailure) {
   write_bytes(path("a.txt"), "a\n");
   write_bytes(path("b.txt"), "b\n");
-  rec.files = {path("a.txt"), path("b.txt")};
-  rec.rules = {{"a", "A"}, {"(", "x"}};
-  rec.pattern = true;
-  const RunSummary summary = apply_rules(rec.collaborators());
-  ASSERT_EQ(rec.console.size(), 2u);
-  EXPECT_TRUE(rec.console[0].starts_with("处理文件时出错: " + path("a.txt") + ", 错误: "));
-  EXPECT_TRUE(rec.console[1].starts_with("处理文件时出错: " + path("b.txt") + ", 错误: "));
+  const RunSummary summary = run({path("a.txt"), path("b.txt")}, {{"a", "A"}, {"ab(", "x"}}, true);
+  ASSERT_EQ(summary.files.size(), 2u);
+  for (const FileOutcome& file : summary.files) {
+    EXPECT_EQ(file.result, FileResult::failed);
+    ASSERT_TRUE(file.failure.has_value());
+    EXPECT_EQ(file.failure->kind, FailureKind::invalid_pattern);
+    EXPECT_EQ(file.failure->number, 3);  // where the pattern broke off
+    EXPECT_FALSE(file.failure->detail.empty());
+  }
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
-  EXPECT_EQ(rec.events.back(), "status 转换完成");
-  EXPECT_EQ(summary.failed(), 2u);
 }
 
-TEST_F(ConversionRun, RunawayPatternFailsOneFileAndTheNextGoesOn) {
-  write_bytes(path("slow.txt"), std::string(40, 'a') + "b\n");
-  write_bytes(path("fine.txt"), "c\n");
-  rec.files = {path("slow.txt"), path("fine.txt")};
-  rec.rules = {{"(a+)+$", "x"}, {"c", "C"}};
-  rec.pattern = true;
-  apply_rules(rec.collaborators());
-  ASSERT_EQ(rec.console.size(), 2u);
-  EXPECT_TRUE(rec.console[0].starts_with("处理文件时出错: " + path("slow.txt")));
-  EXPECT_EQ(read_bytes(path("fineOK.txt")), "C\r\n");
+// A rule with an empty find or replace text is skipped in both modes, so that no rule can
+// delete text, and an empty pattern does not match between every character.
+TEST_F(ConvertFiles, RulesWithAnEmptyTextAreSkippedInBothModes) {
+  for (const bool pattern : {false, true}) {
+    SCOPED_TRACE(pattern);
+    write_bytes(path("a.txt"), "abc\n");
+    const RunSummary summary = run({path("a.txt")}, {{"b", ""}, {"", "x"}, {"c", "C"}}, pattern);
+    EXPECT_EQ(summary.files.at(0).result, FileResult::changed);
+    EXPECT_EQ(read_bytes(path("aOK.txt")), "abC\r\n");
+  }
 }
 
-TEST_F(ConversionRun, FailureOutsideTheFilesEndsTheRun) {
-  write_bytes(path("a.txt"), "a\n");
-  rec.files = {path("a.txt")};
-  rec.rules_throw = true;
-  const RunSummary summary = apply_rules(rec.collaborators());
-  EXPECT_TRUE(summary.aborted);
-  EXPECT_EQ(rec.events.back(), "status 转换失败");
-  EXPECT_EQ(rec.events[rec.events.size() - 2], "box 错误 转换过程出错: boom");
-  EXPECT_EQ(rec.console, (std::vector<std::string>{"转换过程出错: boom"}));
-  EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
+TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {
+  const RunSummary summary = run({}, {{"a", "b"}}, false, 4);
+  EXPECT_TRUE(summary.files.empty());
+  EXPECT_TRUE(observer.events.empty());
 }
 
 }  // namespace

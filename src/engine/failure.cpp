@@ -1,0 +1,53 @@
+// Failures as data, and their technical texts.
+#include "engine/failure.h"
+
+namespace quillmere {
+
+namespace {
+
+const char* kind_name(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::cannot_open: return "cannot open";
+    case FailureKind::cannot_read: return "cannot read";
+    case FailureKind::cannot_create: return "cannot create";
+    case FailureKind::cannot_write: return "cannot write";
+    case FailureKind::cannot_create_temporary: return "cannot create a temporary file for";
+    case FailureKind::cannot_replace: return "cannot replace";
+    case FailureKind::is_folder: return "a folder, not a file";
+    case FailureKind::no_free_backup_name: return "no free backup name for";
+    case FailureKind::invalid_pattern: return "invalid pattern";
+    case FailureKind::match_limit: return "match limit exceeded";
+    case FailureKind::match_failed: return "match failed";
+    case FailureKind::out_of_memory: return "out of memory";
+    case FailureKind::unsupported_match: return "unsupported match";
+    case FailureKind::template_missing_group: return "template names a missing group";
+    case FailureKind::template_missing_group_name: return "template names a missing group";
+    case FailureKind::template_lone_backslash: return "template ends in a lone backslash";
+    case FailureKind::template_g_without_brackets: return "template has \\g without <...>";
+    case FailureKind::template_g_empty: return "template has an empty \\g<>";
+    case FailureKind::template_bad_escape: return "template has an invalid escape";
+    case FailureKind::other: return "failure";
+    case FailureKind::unknown: return "unknown failure";
+  }
+  return "failure";
+}
+
+}  // namespace
+
+std::string technical_text(const Failure& failure) {
+  std::string text = kind_name(failure.kind);
+  if (!failure.subject.empty()) text += " " + failure.subject;
+  if (!failure.detail.empty()) text += ": " + failure.detail;
+  if (failure.number != 0) text += " (" + std::to_string(failure.number) + ")";
+  return text;
+}
+
+FailureError::FailureError(Failure failure)
+    : std::runtime_error(technical_text(failure)), failure_(std::move(failure)) {}
+
+Failure failure_of(const std::exception& e) {
+  if (const auto* carrier = dynamic_cast<const FailureError*>(&e)) return carrier->failure();
+  return {FailureKind::other, {}, e.what(), 0};
+}
+
+}  // namespace quillmere

@@ -1,0 +1,65 @@
+// Why something failed, as data: what went wrong and with what. The engine and the rule
+// files report failures this way; the window and the batch tool put them into words.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quillmere {
+
+enum class FailureKind {
+  // Files. subject: the path; detail: the system's own text for the error, or empty.
+  cannot_open,
+  cannot_read,
+  cannot_create,
+  cannot_write,
+  cannot_create_temporary,
+  cannot_replace,  // number: the Windows error code where there is no detail
+  is_folder,
+  no_free_backup_name,
+  // Patterns. detail: the regex engine's own text.
+  invalid_pattern,  // number: the offset in the pattern
+  match_limit,      // a match attempt ran past the backtracking limits
+  match_failed,
+  out_of_memory,
+  unsupported_match,  // a match that ends before it starts or before the last one (\K)
+  // Replacement templates.
+  template_missing_group,       // number: the group
+  template_missing_group_name,  // subject: the name
+  template_lone_backslash,
+  template_g_without_brackets,
+  template_g_empty,
+  template_bad_escape,  // subject: the letter after the backslash
+  // Anything else; detail: the text the failure came with (empty when none).
+  other,
+  unknown,
+};
+
+struct Failure {
+  FailureKind kind = FailureKind::unknown;
+  std::string subject;
+  std::string detail;
+  long long number = 0;
+
+  friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+// The base of the exceptions that carry a Failure. what() is a short technical text for
+// logs; the words a user reads come from the shells.
+class FailureError : public std::runtime_error {
+ public:
+  explicit FailureError(Failure failure);
+  const Failure& failure() const noexcept { return failure_; }
+
+ private:
+  Failure failure_;
+};
+
+// A short technical text: the kind's name, then subject, detail and number where set.
+std::string technical_text(const Failure& failure);
+
+// The failure an exception stands for: its own when it carries one, else `other` with
+// its what().
+Failure failure_of(const std::exception& e);
+
+}  // namespace quillmere

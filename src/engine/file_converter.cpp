@@ -1,0 +1,156 @@
+// One file through the run: decode, apply every rule, write the output copy.
+#include "engine/file_converter.h"
+
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/file_io.h"
+#include "engine/output_copy.h"
+#include "engine/pattern_replace.h"
+#include "engine/plain_replace.h"
+#include "engine/text_file_reader.h"
+
+namespace quillmere {
+
+namespace {
+
+bool is_skipped(const Rule& rule) { return rule.find.empty() || rule.replace.empty(); }
+
+// The pattern rules of a run, each compiled or with the failure that kept it from compiling.
+class CompiledRules {
+ public:
+  explicit CompiledRules(const RuleSet& rules) {
+    slots_.reserve(rules.size());
+    for (const Rule& rule : rules) {
+      if (is_skipped(rule)) {
+        slots_.emplace_back(std::monostate{});
+        continue;
+      }
+      try {
+        slots_.emplace_back(std::in_place_type<PatternRule>, rule);
+      } catch (const PatternError& e) {
+        slots_.emplace_back(e.failure());
+      }
+    }
+  }
+
+  // Applies every rule to the unchanged text. A new text is made only once a rule
+  // matches; returns it, or nothing when no rule matched at all.
+  std::optional<std::string> apply(const std::string& unchanged) {
+    std::optional<std::string> working;
+    for (auto& slot : slots_) {
+      if (std::holds_alternative<std::monostate>(slot)) continue;
+      if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
+      if (auto replaced = std::get<PatternRule>(slot).apply(working ? *working : unchanged))
+        working = std::move(*replaced);
+    }
+    return working;
+  }
+
+ private:
+  std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
+};
+
+// Compares the text streaming through with the unchanged text, and passes it on.
+class ChangeTracker : public TextSink {
+ public:
+  ChangeTracker(std::string_view unchanged, TextSink& next) : unchanged_(unchanged), next_(next) {}
+
+  void write(std::string_view piece) override {
+    if (!differs_) {
+      differs_ = piece.size() > unchanged_.size() - seen_ ||
+                 std::memcmp(unchanged_.data() + seen_, piece.data(), piece.size()) != 0;
+    }
+    seen_ += piece.size();
+    next_.write(piece);
+  }
+
+  void finish() override {
+    differs_ = differs_ || seen_ != unchanged_.size();
+    next_.finish();
+  }
+
+  bool differs() const { return differs_; }
+
+ private:
+  std::string_view unchanged_;
+  TextSink& next_;
+  size_t seen_ = 0;
+  bool differs_ = false;
+};
+
+// Plain rules run as a chain of streams over the unchanged text, straight into the
+// output copy: the text goes through memory once, whatever the number of rules, and no
+// second copy of it is kept. Returns whether the rules changed it.
+bool write_with_plain_rules(const std::string& output_path, std::string_view unchanged,
+                            const RuleSet& rules) {
+  OutputCopyWriter writer(output_path);
+  ChangeTracker tracker(unchanged, writer);
+  std::vector<std::unique_ptr<PlainReplaceStream>> stages;
+  TextSink* head = &tracker;
+  for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
+    if (is_skipped(*rule)) continue;
+    stages.push_back(std::make_unique<PlainReplaceStream>(rule->find, rule->replace, *head));
+    head = stages.back().get();
+  }
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0; at < unchanged.size(); at += kPiece)
+    head->write(unchanged.substr(at, kPiece));
+  head->finish();
+  return tracker.differs();
+}
+
+}  // namespace
+
+struct FileConverter::Impl {
+  Impl(const RuleSet& rule_set, const ConversionOptions& run_options)
+      : rules(rule_set), options(run_options) {
+    if (options.pattern_mode) compiled.emplace(rules);
+  }
+
+  const RuleSet& rules;
+  ConversionOptions options;
+  std::optional<CompiledRules> compiled;
+
+  FileOutcome convert(const std::string& path) {
+    if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
+    const std::string output_path = output_copy_path(path);
+    auto decoded = read_text_file(path);
+    if (!decoded) return {path, FileResult::undecodable, std::nullopt};
+    const std::string& unchanged = decoded->text;
+    bool changed = false;
+    if (compiled) {
+      const std::optional<std::string> working = compiled->apply(unchanged);
+      write_output_copy(output_path, working ? *working : unchanged);
+      changed = working && *working != unchanged;
+    } else {
+      changed = write_with_plain_rules(output_path, unchanged, rules);
+    }
+    return {path, changed ? FileResult::changed : FileResult::unchanged, std::nullopt};
+  }
+};
+
+FileConverter::FileConverter(const RuleSet& rules, const ConversionOptions& options)
+    : impl_(std::make_unique<Impl>(rules, options)) {}
+
+FileConverter::~FileConverter() = default;
+
+FileOutcome FileConverter::convert(const std::string& path) noexcept {
+  try {
+    try {
+      return impl_->convert(path);
+    } catch (const std::exception& e) {
+      return {path, FileResult::failed, failure_of(e)};
+    } catch (...) {
+      return {path, FileResult::failed, Failure{}};
+    }
+  } catch (...) {  // no memory left even for the outcome
+    return {{}, FileResult::failed, std::nullopt};
+  }
+}
+
+}  // namespace quillmere

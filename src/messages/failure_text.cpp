@@ -1,0 +1,69 @@
+// Failures in the user's words.
+#include "messages/failure_text.h"
+
+namespace quillmere {
+
+namespace {
+
+// "无法打开 PATH: No such file or directory"
+std::string file_text(const char* what, const Failure& f) {
+  std::string text = std::string(what) + " " + f.subject;
+  if (!f.detail.empty()) text += ": " + f.detail;
+  return text;
+}
+
+}  // namespace
+
+std::string describe(const Failure& f) {
+  switch (f.kind) {
+    case FailureKind::cannot_open:
+      return file_text("无法打开", f);
+    case FailureKind::cannot_read:
+      return file_text("无法读取", f);
+    case FailureKind::cannot_create:
+      return file_text("无法创建", f);
+    case FailureKind::cannot_write:
+      return file_text("无法写入", f);
+    case FailureKind::cannot_create_temporary:
+      return file_text("无法创建临时文件于", f);
+    case FailureKind::cannot_replace:
+      if (f.detail.empty() && f.number != 0)
+        return "无法替换 " + f.subject + ": Windows 错误 " + std::to_string(f.number);
+      return file_text("无法替换", f);
+    case FailureKind::is_folder:
+      return "无法读取 " + f.subject + ": 这是一个文件夹，不是文件";
+    case FailureKind::no_free_backup_name:
+      return "无法备份 " + f.subject + ": 备份文件名已用尽";
+    case FailureKind::invalid_pattern:
+      return "正则表达式无效: " + f.detail + " (位置 " + std::to_string(f.number) + ")";
+    case FailureKind::match_limit:
+      return "正则表达式回溯过多，已超出匹配上限 (" + f.detail + ")";
+    case FailureKind::match_failed:
+      return "正则匹配失败 (" + f.detail + ")";
+    case FailureKind::out_of_memory:
+      return "内存不足";
+    case FailureKind::unsupported_match:
+      return "不支持的匹配结果 (\\K 的用法)";
+    case FailureKind::template_missing_group:
+      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
+    case FailureKind::template_missing_group_name:
+      return "替换模板引用了不存在的分组名 " + f.subject;
+    case FailureKind::template_lone_backslash:
+      return "替换模板以单独的反斜杠结尾";
+    case FailureKind::template_g_without_brackets:
+      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
+    case FailureKind::template_g_empty:
+      return "替换模板中 \\g<> 缺少组号或组名";
+    case FailureKind::template_bad_escape:
+      return "替换模板中有无效的转义 \\" + f.subject;
+    case FailureKind::other:
+      return f.detail.empty() ? "未知错误" : f.detail;
+    case FailureKind::unknown:
+      return "未知错误";
+  }
+  return "未知错误";
+}
+
+std::string describe(const std::exception& e) { return describe(failure_of(e)); }
+
+}  // namespace quillmere

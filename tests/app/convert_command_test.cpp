@@ -1,0 +1,176 @@
+// The Convert command with recording surroundings: console lines, statuses, copies.
+#include "app/convert_command.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+using testing::read_bytes;
+using testing::write_bytes;
+
+struct Recorder {
+  std::vector<std::string> files;
+  RuleSet rules;
+  bool pattern = false;
+  bool rules_throw = false;
+  std::vector<std::string> events;  // everything the run did, in order
+  std::vector<std::string> console;
+  int rules_reads = 0;
+
+  ConvertSurroundings collaborators() {
+    ConvertSurroundings with;
+    with.save_current_rules = [this] { events.push_back("save"); };
+    with.file_rows = [this] { return files; };
+    with.set_status = [this](const std::string& s) {
+      // The progress texts stand for the run's progress.
+      if (s.starts_with("转换中... ")) {
+        events.push_back("progress " + s.substr(std::string("转换中... ").size()));
+      } else {
+        events.push_back("status " + s);
+      }
+    };
+    with.current_rules = [this] {
+      ++rules_reads;
+      if (rules_throw) throw std::runtime_error("boom");
+      return rules;
+    };
+    with.options = [this] {
+      ConversionOptions options;
+      options.pattern_mode = pattern;
+      return options;
+    };
+    with.console = [this](const std::string& line) { console.push_back(line); };
+    with.error_box = [this](const std::string& t, const std::string& x) {
+      events.push_back("box " + t + " " + x);
+    };
+    return with;
+  }
+};
+
+class ConvertCommand : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  Recorder rec;
+  std::string path(const char* name) { return dir.file(name); }
+};
+
+TEST_F(ConvertCommand, EmptyFileListSavesButReadsNoRules) {
+  const std::optional<RunSummary> summary = run_convert_command(rec.collaborators());
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"save", "status 没有选择任何文件"}));
+  EXPECT_EQ(rec.rules_reads, 0);
+  EXPECT_FALSE(summary.has_value());
+}
+
+TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
+  write_bytes(path("gbk.txt"), "\xBC\xD7\r\n");  // 甲 in GBK
+  write_bytes(path("same.txt"), "nothing\n");
+  write_bytes(path("bad.txt"), std::string("\x91\x03\x3D", 3));  // fits no encoding
+  std::filesystem::create_directory(path("folder"));
+  rec.files = {path("gbk.txt"), path("gone.txt"), path("same.txt"),
+               path("bad.txt"), path("folder"),   path("gbk.txt")};
+  rec.rules = {{"甲", "乙"}, {"乙", "丙"}, {"", "x"}, {"nothing", ""}};
+  const RunSummary summary = run_convert_command(rec.collaborators()).value();
+
+  EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");        // rules chain
+  EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");  // copy written anyway
+  EXPECT_FALSE(std::filesystem::exists(path("badOK.txt")));
+  EXPECT_FALSE(std::filesystem::exists(path("folderOK")));
+  ASSERT_EQ(rec.console.size(), 5u);
+  EXPECT_EQ(rec.console[0], "文件已成功转换: " + path("gbk.txt"));
+  EXPECT_EQ(rec.console[1], "文件不存在: " + path("gone.txt"));
+  EXPECT_EQ(rec.console[2], "无法读取文件: " + path("bad.txt"));
+  EXPECT_TRUE(rec.console[3].starts_with("处理文件时出错: " + path("folder") + ", 错误: "))
+      << rec.console[3];
+  EXPECT_EQ(rec.console[4], "文件已成功转换: " + path("gbk.txt"));
+  EXPECT_EQ(rec.rules_reads, 1);
+  EXPECT_EQ(rec.events.front(), "save");
+  EXPECT_EQ(rec.events[1], "status 转换中...");
+  EXPECT_EQ(rec.events[2], "progress 1/6");
+  // After the last file: the run's end, the closing status and the list of failed files.
+  ASSERT_GE(rec.events.size(), 4u);
+  EXPECT_EQ(rec.events[rec.events.size() - 4], "progress 6/6");
+  EXPECT_EQ(rec.events[rec.events.size() - 3], "status 转换完成");
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 3 个");
+  EXPECT_TRUE(rec.events.back().starts_with("box 错误 以下 3 个文件转换失败:")) << rec.events.back();
+
+  EXPECT_EQ(summary.converted(), 3u);
+  EXPECT_EQ(summary.count(FileResult::unchanged), 1u);
+  EXPECT_EQ(summary.failed(), 3u);
+  EXPECT_EQ(summary.files[1].result, FileResult::missing);
+  EXPECT_EQ(summary.files[3].result, FileResult::undecodable);
+  EXPECT_EQ(summary.files[4].result, FileResult::failed);
+  EXPECT_EQ(summary.files[4].failure->kind, FailureKind::is_folder);
+}
+
+TEST_F(ConvertCommand, ChangesThatCancelOutCountAsUnchanged) {
+  write_bytes(path("a.txt"), "甲\n");
+  rec.files = {path("a.txt")};
+  rec.rules = {{"甲", "乙"}, {"乙", "甲"}};
+  const RunSummary summary = run_convert_command(rec.collaborators()).value();
+  EXPECT_TRUE(rec.console.empty());
+  EXPECT_EQ(summary.count(FileResult::unchanged), 1u);
+  EXPECT_EQ(read_bytes(path("aOK.txt")), "甲\r\n");
+}
+
+TEST_F(ConvertCommand, PatternModeNumbersPerRuleAndPerFile) {
+  write_bytes(path("a.txt"), "x x\n");
+  write_bytes(path("b.txt"), "x\n");
+  rec.files = {path("a.txt"), path("b.txt")};
+  rec.rules = {{"x", "{counter}x"}, {"\\d", "<{countzhcn}>"}};
+  rec.pattern = true;
+  run_convert_command(rec.collaborators());
+  EXPECT_EQ(read_bytes(path("aOK.txt")), "<一>x <二>x\r\n");
+  EXPECT_EQ(read_bytes(path("bOK.txt")), "<一>x\r\n");
+  rec.pattern = false;  // the same rules are literal text in plain mode
+  write_bytes(path("c.txt"), "x\n");
+  rec.files = {path("c.txt")};
+  run_convert_command(rec.collaborators());
+  EXPECT_EQ(read_bytes(path("cOK.txt")), "{counter}x\r\n");
+}
+
+TEST_F(ConvertCommand, BadPatternFailsEveryFileAndTheRunStillCompletes) {
+  write_bytes(path("a.txt"), "a\n");
+  write_bytes(path("b.txt"), "b\n");
+  rec.files = {path("a.txt"), path("b.txt")};
+  rec.rules = {{"a", "A"}, {"(", "x"}};
+  rec.pattern = true;
+  const RunSummary summary = run_convert_command(rec.collaborators()).value();
+  ASSERT_EQ(rec.console.size(), 2u);
+  EXPECT_TRUE(rec.console[0].starts_with("处理文件时出错: " + path("a.txt") + ", 错误: "));
+  EXPECT_TRUE(rec.console[1].starts_with("处理文件时出错: " + path("b.txt") + ", 错误: "));
+  EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
+  EXPECT_EQ(rec.events[rec.events.size() - 3], "status 转换完成");
+  EXPECT_EQ(summary.failed(), 2u);
+}
+
+TEST_F(ConvertCommand, RunawayPatternFailsOneFileAndTheNextGoesOn) {
+  write_bytes(path("slow.txt"), std::string(40, 'a') + "b\n");
+  write_bytes(path("fine.txt"), "c\n");
+  rec.files = {path("slow.txt"), path("fine.txt")};
+  rec.rules = {{"(a+)+$", "x"}, {"c", "C"}};
+  rec.pattern = true;
+  run_convert_command(rec.collaborators());
+  ASSERT_EQ(rec.console.size(), 2u);
+  EXPECT_TRUE(rec.console[0].starts_with("处理文件时出错: " + path("slow.txt")));
+  EXPECT_EQ(read_bytes(path("fineOK.txt")), "C\r\n");
+}
+
+TEST_F(ConvertCommand, FailureOutsideTheFilesEndsTheRun) {
+  write_bytes(path("a.txt"), "a\n");
+  rec.files = {path("a.txt")};
+  rec.rules_throw = true;
+  const std::optional<RunSummary> summary = run_convert_command(rec.collaborators());
+  EXPECT_FALSE(summary.has_value());
+  EXPECT_EQ(rec.events.back(), "status 转换失败");
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "box 错误 转换过程出错: boom");
+  EXPECT_EQ(rec.console, (std::vector<std::string>{"转换过程出错: boom"}));
+  EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,71 @@
+// The words of real failures: what the engine reports, as the user reads it.
+#include "messages/failure_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/file_io.h"
+#include "engine/pattern_replace.h"
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+std::string text_of_pattern_failure(const Rule& rule, std::string_view text = "aaa") {
+  try {
+    PatternRule compiled(rule);
+    compiled.apply(text);
+  } catch (const std::exception& e) {
+    return describe(e);
+  }
+  return "(no failure)";
+}
+
+TEST(FailureText, PatternsAndTemplates) {
+  struct Case {
+    Rule rule;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"(", "x"}, "正则表达式无效: missing closing parenthesis (位置 1)"},
+      {{"a", "\\2"}, "替换模板引用了不存在的分组 2"},
+      {{"(?P<x>a)", "\\g<y>"}, "替换模板引用了不存在的分组名 y"},
+      {{"a", "x\\"}, "替换模板以单独的反斜杠结尾"},
+      {{"a", "\\gx"}, "替换模板中 \\g 之后应为 <组号> 或 <组名>"},
+      {{"a", "\\g<>"}, "替换模板中 \\g<> 缺少组号或组名"},
+      {{"a", "\\q"}, "替换模板中有无效的转义 \\q"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_of_pattern_failure(c.rule), c.text) << c.rule.find;
+  const std::string runaway = text_of_pattern_failure({"(a+)+$", "x"}, std::string(40, 'a') + "b");
+  EXPECT_TRUE(runaway.starts_with("正则表达式回溯过多，已超出匹配上限 (")) << runaway;
+}
+
+TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
+  testing::TempDir dir;
+  auto text_of = [](const std::string& path) {
+    try {
+      read_file_bytes(path);
+    } catch (const std::exception& e) {
+      return describe(e);
+    }
+    return std::string("(no failure)");
+  };
+  const std::string missing = dir.file("missing.txt");
+  EXPECT_EQ(text_of(missing), "无法打开 " + missing + ": " + std::strerror(ENOENT));
+  EXPECT_EQ(text_of(dir.path().string()),
+            "无法读取 " + dir.path().string() + ": 这是一个文件夹，不是文件");
+}
+
+TEST(FailureText, OtherFailuresKeepTheirOwnText) {
+  EXPECT_EQ(describe(std::runtime_error("boom")), "boom");
+  EXPECT_EQ(describe(Failure{FailureKind::other, {}, {}, 0}), "未知错误");
+  EXPECT_EQ(describe(Failure{}), "未知错误");
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 5}),
+            "无法替换 C:\\a.txt: Windows 错误 5");
+}
+
+}  // namespace
+}  // namespace quillmere
