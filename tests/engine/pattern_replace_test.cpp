@@ -85,6 +85,22 @@ TEST(SubstitutionTemplate, ErrorsFailTheRule) {
   EXPECT_THROW(replace_pattern("no match here", {"zzz", "\\q"}), PatternError);
 }
 
+// \K moves a match's start forward, within what the search already passed. Inside a
+// look-around it could report a match that ends before it starts, or starts before the
+// end of the previous one: such patterns are refused when they are compiled.
+TEST(PatternScanning, KeepOutMovesTheStartAndIsRefusedInLookArounds) {
+  EXPECT_EQ(replace_pattern("aab ab", {"a\\Kb", "X"}), "aaX aX");
+  EXPECT_EQ(replace_pattern("aab ab", {"(?:a\\K)+", "X"}), "aaXb aXb");
+  for (const char* pattern : {"(?=ab\\K)", "a(?=b\\K)", "(?<=\\Ka)b"}) {
+    try {
+      PatternRule compiled({pattern, "X"});
+      ADD_FAILURE() << pattern << " compiled";
+    } catch (const PatternError& e) {
+      EXPECT_EQ(e.failure().kind, FailureKind::invalid_pattern) << pattern;
+    }
+  }
+}
+
 TEST(Numbering, CountsMatchesInBothForms) {
   std::string chapters, renumbered;
   for (int i = 1; i <= 101; ++i) {
