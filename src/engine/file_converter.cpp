@@ -90,17 +90,10 @@ bool write_with_plain_rules(const std::string& output_path, std::string_view unc
                             const RuleSet& rules) {
   OutputCopyWriter writer(output_path);
   ChangeTracker tracker(unchanged, writer);
-  std::vector<std::unique_ptr<PlainReplaceStream>> stages;
-  TextSink* head = &tracker;
-  for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
-    if (is_skipped(*rule)) continue;
-    stages.push_back(std::make_unique<PlainReplaceStream>(rule->find, rule->replace, *head));
-    head = stages.back().get();
-  }
+  PlainRuleChain chain(rules, tracker);
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0; at < unchanged.size(); at += kPiece)
-    head->write(unchanged.substr(at, kPiece));
-  head->finish();
+  for (size_t at = 0; at < unchanged.size(); at += kPiece) chain.write(unchanged.substr(at, kPiece));
+  chain.finish();
   return tracker.differs();
 }
 

@@ -98,20 +98,20 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
   return found;
 }
 
-PlainReplaceStream::PlainReplaceStream(std::string_view find, std::string_view replace,
-                                       TextSink& next)
-    : find_(find), replace_(replace), next_(next) {}
+PlainReplaceStage::PlainReplaceStage(std::string_view find, std::string_view replace)
+    : find_(find), replace_(replace) {}
 
-void PlainReplaceStream::write(std::string_view piece) {
+SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
+  SettledText settled;
   const size_t undecided = find_.size() - 1;
   if (pending_.empty()) {
-    process(piece, false);
-    return;
+    settled.add(process(piece, last, 0));
+    return settled;
   }
   if (piece.size() <= undecided) {  // too little to settle anything held back
     pending_.append(piece);
-    process(pending_, false);
-    return;
+    settled.add(process(pending_, last, 0));
+    return settled;
   }
   // Occurrences that start in the held-back bytes are settled by the first bytes of the
   // piece; the rest of the piece is then worked on where it lies, not copied.
@@ -132,55 +132,99 @@ void PlainReplaceStream::write(std::string_view piece) {
     read = held;
   }
   pending_.clear();
-  if (used != 0) next_.write(std::string_view(out_.data(), used));
-  process(piece.substr(read - held), false);
+  const std::string_view rest = process(piece.substr(read - held), last, used);
+  if (rest.data() == out_.data() + used) {  // the rest went to the buffer behind the junction
+    settled.add(std::string_view(out_.data(), used + rest.size()));
+  } else {
+    settled.add(std::string_view(out_.data(), used));
+    settled.add(rest);
+  }
+  return settled;
 }
 
-void PlainReplaceStream::finish() {
-  const std::string rest = std::move(pending_);
-  pending_.clear();
-  process(rest, true);
-  next_.finish();
-}
-
-void PlainReplaceStream::ensure_room(size_t size) {
+void PlainReplaceStage::ensure_room(size_t size) {
   if (out_.size() < size) out_.resize(size);
 }
 
-size_t PlainReplaceStream::emit(size_t used, std::string_view text) {
+size_t PlainReplaceStage::emit(size_t used, std::string_view text) {
   std::memcpy(out_.data() + used, text.data(), text.size());
   return used + text.size();
 }
 
 // Every occurrence that lies wholly in data is replaced. Whether one starts in the last
 // find.size() - 1 bytes depends on what comes next, so those are held back, unless an
-// occurrence covers them already or nothing more comes. The result is written through a
-// pointer into a buffer sized for its longest possible length.
-void PlainReplaceStream::process(std::string_view data, bool last) {
-  size_t longest = data.size();
-  if (replace_.size() > find_.size()) {
-    size_t count = 0;
-    for_each_occurrence(data, find_, 0, [&](size_t) { ++count; });
-    longest += count * (replace_.size() - find_.size());
+// occurrence covers them already or nothing more comes. Without an occurrence the settled
+// part is handed back where it lies; otherwise the result is written into the buffer from
+// `out_from` on, sized for its longest possible length. The buffer's bytes before
+// `out_from` are kept.
+std::string_view PlainReplaceStage::process(std::string_view data, bool last, size_t out_from) {
+  const bool from_pending = data.data() == pending_.data();
+  const size_t undecided = find_.size() - 1;
+  size_t count = 0;
+  for_each_occurrence(data, find_, 0, [&](size_t) { ++count; });
+  if (count == 0 && !from_pending) {
+    const size_t settled = last ? data.size() : data.size() > undecided ? data.size() - undecided : 0;
+    pending_.assign(data.substr(settled));
+    return data.substr(0, settled);
   }
+  size_t longest = out_from + data.size();
+  if (replace_.size() > find_.size()) longest += count * (replace_.size() - find_.size());
   ensure_room(longest);
-  size_t used = 0;
+  size_t used = out_from;
   size_t read = 0;
   for_each_occurrence(data, find_, 0, [&](size_t at) {
     used = emit(used, data.substr(read, at - read));
     used = emit(used, replace_);
     read = at + find_.size();
   });
-  const size_t undecided = find_.size() - 1;
   const size_t settled =
       last ? data.size() : std::max(read, data.size() > undecided ? data.size() - undecided : 0);
   used = emit(used, data.substr(read, settled - read));
-  if (data.data() == pending_.data()) {
+  if (from_pending) {
     pending_.erase(0, settled);
   } else {
     pending_.assign(data.substr(settled));
   }
-  if (used != 0) next_.write(std::string_view(out_.data(), used));
+  return std::string_view(out_.data() + out_from, used - out_from);
+}
+
+PlainRuleChain::PlainRuleChain(const RuleSet& rules, TextSink& sink) : sink_(sink) {
+  for (const Rule& rule : rules) {
+    if (!rule.find.empty() && !rule.replace.empty()) stages_.emplace_back(rule.find, rule.replace);
+  }
+}
+
+// Depth first: what a stage settles goes through all later stages before the stage is
+// called again, so the runs it handed back are still valid when their turn comes.
+void PlainRuleChain::push(size_t stage, std::string_view text, bool last) {
+  if (stage == stages_.size()) {
+    if (!text.empty()) sink_.write(text);
+    return;
+  }
+  work_.clear();
+  SettledText first = stages_[stage].step(text, last);
+  for (size_t i = first.count; i-- > 0;) work_.push_back({stage + 1, first.runs[i]});
+  while (!work_.empty()) {
+    const Work item = work_.back();
+    work_.pop_back();
+    if (item.stage == stages_.size()) {
+      sink_.write(item.text);
+      continue;
+    }
+    SettledText settled = stages_[item.stage].step(item.text, false);
+    for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i]});
+  }
+}
+
+void PlainRuleChain::write(std::string_view piece) {
+  if (!piece.empty()) push(0, piece, false);
+}
+
+// Each stage in turn lets go of what it holds back; that goes through the later stages,
+// which still take more.
+void PlainRuleChain::finish() {
+  for (size_t stage = 0; stage < stages_.size(); ++stage) push(stage, {}, true);
+  sink_.finish();
 }
 
 namespace {
@@ -204,9 +248,9 @@ std::optional<std::string> replace_plain_copy(std::string_view text, std::string
   std::string out;
   reserve_large(out, text.size());
   StringSink sink(out);
-  PlainReplaceStream stream(find, replace, sink);
-  stream.write(text);
-  stream.finish();
+  PlainRuleChain chain({{std::string(find), std::string(replace)}}, sink);
+  chain.write(text);
+  chain.finish();
   return out;
 }
 

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/rule.h"
 #include "engine/text_sink.h"
 
 namespace quillmere {
@@ -17,25 +19,57 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
 std::optional<std::string> replace_plain_copy(std::string_view text, std::string_view find,
                                               std::string_view replace);
 
+// What a stage settled from one piece: up to two runs of text, valid until the stage is
+// called again.
+struct SettledText {
+  std::string_view runs[2];
+  std::size_t count = 0;
+
+  void add(std::string_view run) {
+    if (!run.empty()) runs[count++] = run;
+  }
+};
+
 // One plain rule on a text that arrives in pieces: every occurrence, left to right without
-// overlap, is replaced, also one that spans pieces; the result goes on to next as it is
-// settled. Several streams in a row apply several rules to a text in one pass.
-class PlainReplaceStream : public TextSink {
+// overlap, is replaced, also one that spans pieces. Each step hands back what is settled;
+// a stretch of the piece in which the find text does not occur is handed back where it
+// lies, not copied.
+class PlainReplaceStage {
  public:
-  PlainReplaceStream(std::string_view find, std::string_view replace, TextSink& next);
-  void write(std::string_view piece) override;
-  void finish() override;
+  PlainReplaceStage(std::string_view find, std::string_view replace);
+  // `last`: no more text follows; everything held back is settled.
+  SettledText step(std::string_view piece, bool last);
 
  private:
-  void process(std::string_view data, bool last);
+  std::string_view process(std::string_view data, bool last, std::size_t out_from);
   void ensure_room(std::size_t size);
   std::size_t emit(std::size_t used, std::string_view text);
 
   std::string find_;
   std::string replace_;
-  TextSink& next_;
   std::string pending_;  // the end of the text so far, not settled yet
-  std::string out_;      // room for each piece's result, reused
+  std::string out_;      // room for each step's result, reused
+};
+
+// Plain rules one after the other over a text that arrives in pieces, in one pass, into
+// `sink`. However many rules there are, the work goes on in constant stack depth.
+class PlainRuleChain : public TextSink {
+ public:
+  // Rules with an empty find or replace text are left out.
+  PlainRuleChain(const RuleSet& rules, TextSink& sink);
+  void write(std::string_view piece) override;
+  void finish() override;
+
+ private:
+  void push(std::size_t stage, std::string_view text, bool last);
+
+  std::vector<PlainReplaceStage> stages_;
+  TextSink& sink_;
+  struct Work {
+    std::size_t stage;
+    std::string_view text;
+  };
+  std::vector<Work> work_;  // runs still to go through the stages from `stage` on
 };
 
 }  // namespace quillmere

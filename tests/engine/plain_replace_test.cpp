@@ -22,19 +22,16 @@ std::string streamed(const std::string& text,
                      const std::vector<std::pair<std::string, std::string>>& rules,
                      const std::vector<size_t>& cuts) {
   Collect sink;
-  std::vector<std::unique_ptr<PlainReplaceStream>> chain;
-  TextSink* head = &sink;
-  for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
-    chain.push_back(std::make_unique<PlainReplaceStream>(rule->first, rule->second, *head));
-    head = chain.back().get();
-  }
+  RuleSet rule_set;
+  for (const auto& [find, replace] : rules) rule_set.push_back({find, replace});
+  PlainRuleChain chain(rule_set, sink);
   size_t from = 0;
   for (size_t cut : cuts) {
-    head->write(std::string_view(text).substr(from, cut - from));
+    chain.write(std::string_view(text).substr(from, cut - from));
     from = cut;
   }
-  head->write(std::string_view(text).substr(from));
-  head->finish();
+  chain.write(std::string_view(text).substr(from));
+  chain.finish();
   EXPECT_TRUE(sink.finished);
   return sink.text;
 }
@@ -101,6 +98,23 @@ TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
       ASSERT_EQ(replace_plain_copy(text, rules[0].first, rules[0].second).value_or(text), expected);
     }
   }
+}
+
+// A glossary of many rules runs in constant stack depth: each rule hands its text to the
+// next without a call per rule.
+TEST(PlainReplace, TwoHundredThousandRulesInAChain) {
+  RuleSet rules;
+  for (int i = 0; i < 200'000; ++i) rules.push_back({"w" + std::to_string(i) + ";", "x"});
+  rules.push_back({"a", "b"});
+  rules.push_back({"b", "c"});
+  Collect sink;
+  PlainRuleChain chain(rules, sink);
+  chain.write("w7;a w199999;");
+  chain.write("aw5");
+  chain.write(";");
+  chain.finish();
+  EXPECT_EQ(sink.text, "xc xcx");
+  EXPECT_TRUE(sink.finished);
 }
 
 // The vectorised search must agree with the plain one for every position and length.
