@@ -14,6 +14,7 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::cannot_create_temporary: return "cannot create a temporary file for";
     case FailureKind::cannot_replace: return "cannot replace";
     case FailureKind::is_folder: return "a folder, not a file";
+    case FailureKind::not_regular_file: return "not a regular file";
     case FailureKind::no_free_backup_name: return "no free backup name for";
     case FailureKind::invalid_pattern: return "invalid pattern";
     case FailureKind::match_limit: return "match limit exceeded";

@@ -16,6 +16,7 @@ enum class FailureKind {
   cannot_create_temporary,
   cannot_replace,  // number: the Windows error code where there is no detail
   is_folder,
+  not_regular_file,  // a device, a pipe or a socket
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.
   invalid_pattern,  // number: the offset in the pattern

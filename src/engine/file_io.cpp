@@ -78,28 +78,40 @@ bool is_directory(std::string_view utf8_path) noexcept {
 }
 
 FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
-  [[maybe_unused]] auto folder_error = [&] { return FileError(FailureKind::is_folder, path_); };
 #ifdef _WIN32
-  if (is_directory(utf8_path)) throw folder_error();  // a folder does not open at all there
-#endif
+  if (is_directory(utf8_path)) throw FileError(FailureKind::is_folder, path_);  // does not open
   std::FILE* f = open_file(utf8_path, "rb");
   if (!f) fail(FailureKind::cannot_open, utf8_path, errno);
+  struct _stat64 st {};
+  const bool known = _fstat64(_fileno(f), &st) == 0;
+  const bool regular = known && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+  // Opened without waiting, so that a FIFO cannot hold the run before it is refused.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fail(FailureKind::cannot_open, utf8_path, errno);
+  struct stat st {};
+  const bool known = fstat(fd, &st) == 0;
+  const bool regular = known && S_ISREG(st.st_mode);
+  if (known && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(FailureKind::is_folder, path_);
+  }
+  if (regular) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = regular ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    if (regular) fail(FailureKind::cannot_open, utf8_path, err);
+  }
+#endif
+  if (!regular) {  // a device, a pipe or a socket never ends or never starts
+    if (f) std::fclose(f);
+    throw FileError(FailureKind::not_regular_file, path_);
+  }
   file_ = f;
   // Reads go straight into the caller's buffer, not through the stream's own.
   std::setvbuf(f, nullptr, _IONBF, 0);
-#ifdef _WIN32
-  struct _stat64 st {};
-  const int stat_rc = _fstat64(_fileno(f), &st);
-#else
-  struct stat st {};
-  const int stat_rc = fstat(fileno(f), &st);
-  if (stat_rc == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    file_ = nullptr;
-    throw folder_error();
-  }
-#endif
-  size_hint_ = stat_rc == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  size_hint_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
 FileReader::~FileReader() {
@@ -134,9 +146,11 @@ std::string read_file_bytes(std::string_view utf8_path) {
 }
 
 void write_file_bytes(std::string_view utf8_path, std::string_view bytes) {
-  FileWriter out(utf8_path);
-  out.write(bytes);
-  out.close();
+  std::FILE* f = open_file(utf8_path, "wb");
+  if (!f) fail(FailureKind::cannot_write, utf8_path, errno);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int err = errno;
+  if (std::fclose(f) != 0 || !ok) fail(FailureKind::cannot_write, utf8_path, ok ? errno : err);
 }
 
 bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes) {
@@ -151,85 +165,104 @@ bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes)
   return true;
 }
 
-void replace_file_atomically(std::string_view utf8_path, std::string_view bytes) {
+bool is_temporary_file_name(std::string_view file_name) noexcept {
+  const size_t mark = file_name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view digits = file_name.substr(mark + kTemporaryMark.size());
+  return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view utf8_path, bool durable)
+    : path_(utf8_path), durable_(durable) {
   const std::filesystem::path target = native_path(utf8_path);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device seed;
   std::mt19937_64 rng(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path temp =
-        folder / (target.filename().native() +
-                  native_path(".tmp-" + std::to_string(rng() % 1000000000)).native());
+    const std::string mark = std::string(kTemporaryMark) + std::to_string(rng() % 1000000000);
+    temporary_ = folder / (target.filename().native() + native_path(mark).native());
 #ifdef _WIN32
-    std::FILE* f = create_new_file(temp);
+    std::FILE* f = create_new_file(temporary_);
 #else
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    std::FILE* f = std::fopen(temporary_.c_str(), "wbx");
 #endif
-    if (!f) {
-      if (errno == EEXIST) continue;
-      fail(FailureKind::cannot_create_temporary, utf8_path, errno);
+    if (f) {
+      file_ = f;
+      // Callers write in large pieces: no second buffer in between.
+      std::setvbuf(f, nullptr, _IONBF, 0);
+      return;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = errno;
-    ok = ok && std::fflush(f) == 0;
-#ifdef _WIN32
-    ok = ok && _commit(_fileno(f)) == 0;
-#else
-    ok = ok && fsync(fileno(f)) == 0;
-    struct stat old {};
-    if (ok && stat(target.c_str(), &old) == 0) fchmod(fileno(f), old.st_mode & 07777);
-#endif
-    if (!ok) err = errno;
-    if (std::fclose(f) != 0 && ok) {
-      ok = false;
-      err = errno;
-    }
-    std::error_code ec;
-    if (!ok) {
-      std::filesystem::remove(temp, ec);
-      fail(FailureKind::cannot_write, utf8_path, err);
-    }
-#ifdef _WIN32
-    if (!MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      const DWORD code = GetLastError();
-      std::filesystem::remove(temp, ec);
-      throw FileError(FailureKind::cannot_replace, utf8_path, {}, code);
-    }
-#else
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-      err = errno;
-      std::filesystem::remove(temp, ec);
-      fail(FailureKind::cannot_replace, utf8_path, err);
-    }
-#endif
-    return;
+    if (errno != EEXIST) fail(FailureKind::cannot_create_temporary, utf8_path, errno);
   }
   throw FileError(FailureKind::cannot_create_temporary, utf8_path);
 }
 
-FileWriter::FileWriter(std::string_view utf8_path) : path_(utf8_path) {
-  file_ = open_file(utf8_path, "wb");
-  if (!file_) fail(FailureKind::cannot_write, utf8_path, errno);
-  // Callers write in large pieces: no second buffer in between.
-  std::setvbuf(static_cast<std::FILE*>(file_), nullptr, _IONBF, 0);
-}
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
-FileWriter::~FileWriter() {
+void AtomicFileWriter::discard() noexcept {
   if (file_) std::fclose(static_cast<std::FILE*>(file_));
-}
-
-void FileWriter::write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size())
-    fail(FailureKind::cannot_write, path_, errno);
-}
-
-void FileWriter::close() {
-  std::FILE* f = static_cast<std::FILE*>(file_);
   file_ = nullptr;
-  if (f && std::fclose(f) != 0) fail(FailureKind::cannot_write, path_, errno);
+  if (!temporary_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    temporary_.clear();
+  }
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
+    const int err = errno;
+    discard();
+    fail(FailureKind::cannot_write, path_, err);
+  }
+}
+
+void AtomicFileWriter::commit() {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  bool ok = std::fflush(f) == 0;
+#ifdef _WIN32
+  if (durable_) ok = ok && _commit(_fileno(f)) == 0;
+#else
+  if (durable_) ok = ok && fsync(fileno(f)) == 0;
+  // A file that is replaced keeps its permissions.
+  struct stat old {};
+  if (ok && stat(native_path(path_).c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    fchmod(fileno(f), old.st_mode & 07777);
+#endif
+  int err = ok ? 0 : errno;
+  file_ = nullptr;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    discard();
+    fail(FailureKind::cannot_write, path_, err);
+  }
+  const std::filesystem::path target = native_path(path_);
+#ifdef _WIN32
+  if (!MoveFileExW(temporary_.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = GetLastError();
+    discard();
+    throw FileError(FailureKind::cannot_replace, path_, {}, code);
+  }
+#else
+  if (std::rename(temporary_.c_str(), target.c_str()) != 0) {
+    err = errno;
+    discard();
+    fail(FailureKind::cannot_replace, path_, err);
+  }
+#endif
+  temporary_.clear();
+}
+
+void replace_file_atomically(std::string_view utf8_path, std::string_view bytes) {
+  AtomicFileWriter out(utf8_path, true);
+  out.write(bytes);
+  out.commit();
 }
 
 }  // namespace quillmere

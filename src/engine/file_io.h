@@ -57,25 +57,37 @@ void write_file_bytes(std::string_view utf8_path, std::string_view bytes);
 // Returns false (and writes nothing) when something already exists. Throws FileError.
 bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes);
 
-// Replaces the file as a whole: the bytes go to a temporary file in the same folder,
-// which is flushed to disk and then renamed over the target. A failure at any point
-// leaves the old file as it was. Throws FileError.
-void replace_file_atomically(std::string_view utf8_path, std::string_view bytes);
+// Temporary files are named after their target: NAME + ".quillmere-tmp-" + digits, in the
+// target's folder, so that one a kill left behind can be recognised.
+inline constexpr std::string_view kTemporaryMark = ".quillmere-tmp-";
+bool is_temporary_file_name(std::string_view file_name) noexcept;
 
-// A sink that writes a file in pieces; the file is created or truncated on open.
-class FileWriter {
+// A file that is replaced as a whole: the bytes go to a temporary file in the target's
+// folder, which commit() renames over the target. Until then the old file stays as it
+// was; a writer destroyed without commit() removes its temporary file. A link at the
+// target is replaced itself, never written through. Not copyable.
+class AtomicFileWriter {
  public:
-  explicit FileWriter(std::string_view utf8_path);  // throws FileError
-  ~FileWriter();
-  FileWriter(const FileWriter&) = delete;
-  FileWriter& operator=(const FileWriter&) = delete;
+  // `durable`: commit() waits until the bytes are on disk before the rename.
+  explicit AtomicFileWriter(std::string_view utf8_path, bool durable = false);  // throws FileError
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void write(std::string_view bytes);  // throws FileError
-  void close();                        // flushes; throws FileError
+  void commit();                       // throws FileError; the temporary file is gone then
 
  private:
+  void discard() noexcept;
+
   std::string path_;
+  std::filesystem::path temporary_;
   void* file_ = nullptr;  // std::FILE*
+  bool durable_;
 };
+
+// Replaces the file as a whole with the bytes, durably: the old file stays as it was on
+// any failure. Throws FileError.
+void replace_file_atomically(std::string_view utf8_path, std::string_view bytes);
 
 }  // namespace quillmere

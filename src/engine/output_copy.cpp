@@ -68,7 +68,7 @@ void OutputCopyWriter::write(std::string_view piece) {
 
 void OutputCopyWriter::finish() {
   flush();
-  file_.close();
+  file_.commit();
 }
 
 void write_output_copy(std::string_view path, std::string_view text) {

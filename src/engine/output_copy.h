@@ -15,11 +15,13 @@ namespace quillmere {
 // unless only dots stand before that dot.
 std::string output_copy_path(std::string_view input_path);
 
-// Writes the working text as UTF-8 with every LF as CR LF. Throws FileError.
+// Writes the working text as UTF-8 with every LF as CR LF. The copy appears whole or not
+// at all: an old copy stays as it was until the new one is complete. Throws FileError.
 void write_output_copy(std::string_view path, std::string_view text);
 
-// The same for a text that arrives in pieces: the file is created or truncated when the
-// writer is made, and complete once finish() has returned. Throws FileError.
+// The same for a text that arrives in pieces: the new copy replaces the old one once
+// finish() has returned; a writer destroyed before that leaves the old copy as it was.
+// Throws FileError.
 class OutputCopyWriter : public TextSink {
  public:
   explicit OutputCopyWriter(std::string_view path);
@@ -30,7 +32,7 @@ class OutputCopyWriter : public TextSink {
  private:
   void flush();
 
-  FileWriter file_;
+  AtomicFileWriter file_;
   std::unique_ptr<char[]> buffer_;  // small enough to stay in the cache
   std::size_t used_ = 0;
 };

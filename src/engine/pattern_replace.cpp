@@ -47,7 +47,8 @@ template <typename T, void (*Free)(T*)>
 using Pcre2Ptr = std::unique_ptr<T, Pcre2Deleter<T, Free>>;
 
 constexpr uint32_t kCompileOptions =
-    PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_ALT_CIRCUMFLEX;
+    PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_ALT_CIRCUMFLEX |
+    PCRE2_NEVER_BACKSLASH_C;  // \C could split a character and read past the text
 
 // Throws PatternError when `report` is set; otherwise returns null for a pattern that fails.
 pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {

@@ -32,6 +32,8 @@ std::string describe(const Failure& f) {
       return file_text("无法替换", f);
     case FailureKind::is_folder:
       return "无法读取 " + f.subject + ": 这是一个文件夹，不是文件";
+    case FailureKind::not_regular_file:
+      return "无法读取 " + f.subject + ": 这不是普通文件（设备、管道或套接字）";
     case FailureKind::no_free_backup_name:
       return "无法备份 " + f.subject + ": 备份文件名已用尽";
     case FailureKind::invalid_pattern:

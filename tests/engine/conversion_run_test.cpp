@@ -7,6 +7,14 @@
 
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace quillmere {
 namespace {
 
@@ -104,6 +112,67 @@ TEST_F(ConvertFiles, RulesWithAnEmptyTextAreSkippedInBothModes) {
     EXPECT_EQ(read_bytes(path("aOK.txt")), "abC\r\n");
   }
 }
+
+#ifndef _WIN32
+// The copy appears whole or not at all: a write that fails half-way (here the file-size
+// limit) leaves the old copy as it was and no temporary file behind.
+TEST_F(ConvertFiles, CopyThatCannotBeWrittenWholeLeavesTheOldOne) {
+  write_bytes(path("big.txt"), std::string(200'000, 'a') + "\n");
+  write_bytes(path("bigOK.txt"), "old copy");
+  for (const bool pattern : {false, true}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{50'000, 50'000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const RunSummary summary = run({path("big.txt")}, {{"a", "b"}}, pattern);
+      const auto& file = summary.files.at(0);
+      _exit(file.result == FileResult::failed && file.failure->kind == FailureKind::cannot_write
+                ? 0
+                : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pattern;
+    EXPECT_EQ(read_bytes(path("bigOK.txt")), "old copy");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("bigOK.txt.")) << entry.path();
+  }
+}
+
+// A copy path that is a link is replaced itself: the file it pointed to stays untouched,
+// also when several workers convert at once and two copies link to one file.
+TEST_F(ConvertFiles, LinksAtCopyPathsAreReplacedNotWrittenThrough) {
+  std::filesystem::create_directories(path("outside"));
+  write_bytes(path("outside/v.txt"), "keep");
+  std::vector<std::string> paths;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    write_bytes(path(std::string(name) + ".txt"), std::string(name) + "\n");
+    std::filesystem::create_symlink(path("outside/v.txt"), path(std::string(name) + "OK.txt"));
+    paths.push_back(path(std::string(name) + ".txt"));
+  }
+  const RunSummary summary = run(paths, {{"a", "A"}}, false, 4);
+  EXPECT_EQ(summary.converted(), 4u);
+  EXPECT_EQ(read_bytes(path("outside/v.txt")), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(path("aOK.txt")));
+  EXPECT_EQ(read_bytes(path("aOK.txt")), "A\r\n");
+  EXPECT_EQ(read_bytes(path("dOK.txt")), "d\r\n");
+}
+
+// Only regular files are read: a FIFO would hold the run for ever, a device never ends.
+TEST_F(ConvertFiles, FifosAndDevicesFailAtOnce) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", path("zero.txt"));
+  const RunSummary summary = run({path("fifo"), path("zero.txt"), "/dev/null"}, {{"a", "b"}}, false);
+  for (const FileOutcome& file : summary.files) {
+    EXPECT_EQ(file.result, FileResult::failed) << file.path;
+    ASSERT_TRUE(file.failure) << file.path;
+    EXPECT_EQ(file.failure->kind, FailureKind::not_regular_file) << file.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("fifoOK")));
+}
+#endif
 
 TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {
   const RunSummary summary = run({}, {{"a", "b"}}, false, 4);

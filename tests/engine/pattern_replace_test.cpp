@@ -77,6 +77,7 @@ TEST(SubstitutionTemplate, ErrorsFailTheRule) {
       {"x", "\\g<", "", ""},   {"x", "\\g1", "", ""},
       {"x", "\\g<>", "", ""},  {"(", "y", "", ""},         // invalid pattern
       {"a{2,1}", "y", "", ""}, {"(?<=a+)b", "y", "", ""},  // look-behind of variable width
+      {"\\C", "y", "", ""},    {"甲(\\C)", "\\1", "", ""},   // one byte of a character
   };
   for (const Case& c : bad) {
     EXPECT_THROW(PatternRule({c.find, c.replace}), PatternError) << c.find << " " << c.replace;
