@@ -11,6 +11,7 @@
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_names.h"
+#include "rule_sets/rule_rows.h"
 #include "rule_sets/unicode_white_space.h"
 
 namespace quillmere {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/current_rules.h"
 #include "engine/rule.h"
-#include "rule_sets/rule_rows.h"
 
 namespace quillmere {
 
