@@ -29,6 +29,7 @@ enum class RuleFileStrictness {
   text_rules,
 };
 
+// A moved-from document may only be assigned to or destroyed.
 class RuleDocument {
  public:
   // {"rules": [{"find": ..., "replace": ...}, ...]} with the rules in order.
