@@ -52,13 +52,13 @@ void WinGUI::clear_rules_list() {
 void WinGUI::save_rules() {
   const RuleSet rules = rule_store_.current_rules();
   const std::optional<std::string> chosen = tk::ask_save_file(interp_, ".json", kRuleFileTypes);
-  rule_store_.save_rules_as(rules, chosen.value_or(std::string()));
+  rule_store_.save_rules(rules, chosen.value_or(std::string()));
 }
 
 void WinGUI::load_rules() {
   const std::optional<std::string> chosen = tk::ask_open_file(interp_, kRuleFileTypes);
   if (!chosen) return;
-  rule_store_.import_rules(*chosen);
+  rule_store_.load_rules(*chosen);
 }
 
 void WinGUI::show_context_menu(int screen_x, int screen_y) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/desktop_actions.h"
-#include "rule_sets/rule_store.h"
+#include "app/rule_store.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"
 

@@ -5,10 +5,12 @@
 #include <thread>
 
 #include "cli/batch_options.h"
+#include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
 #include "messages/run_lines.h"
-#include "rule_sets/rule_file_reader.h"
+#include "rule_sets/last_import_record.h"
+#include "rule_sets/rule_file_loading.h"
 
 namespace quillmere::cli {
 
@@ -34,7 +36,11 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   RuleSet rules;
   try {
-    rules = read_rule_file_strict(rule_file);
+    rules = load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
+  } catch (const RuleFileError& e) {
+    err << "quillmere-batch: cannot use rule file " << rule_file << ": "
+        << rule_file_problem_text(e) << "\n";
+    return 2;
   } catch (const std::exception& e) {
     err << "quillmere-batch: cannot use rule file " << rule_file << ": " << e.what() << "\n";
     return 2;

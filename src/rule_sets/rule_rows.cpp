@@ -36,16 +36,4 @@ std::optional<Rule> rule_from_row(std::string_view row) {
   return Rule{std::move(pieces[0]), std::move(pieces[1])};
 }
 
-RuleSet get_current_rules(const std::vector<std::string>& rows, const MessageBoxFn& error_box) {
-  RuleSet rules;
-  for (const std::string& row : rows) {
-    if (std::optional<Rule> rule = rule_from_row(row)) {
-      rules.push_back(std::move(*rule));
-    } else {
-      error_box("错误", "规则格式不正确: " + row);
-    }
-  }
-  return rules;
-}
-
 }  // namespace quillmere

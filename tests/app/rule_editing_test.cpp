@@ -1,7 +1,6 @@
 // Rule editing in the window: the find and replace boxes, the buttons and the rule list's
 // pop-up menu, over the rule files of the working folder.
-#include <nlohmann/json.hpp>
-
+#include "rule_sets/rule_file_loading.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -9,8 +8,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-nlohmann::json rules_in(const std::string& path) {
-  return nlohmann::json::parse(read_bytes(path)).at("rules");
+RuleSet rules_in(const std::string& path) {
+  return load_rule_file(path, RuleFileStrictness::rule_objects).rules();
 }
 
 TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
@@ -20,7 +19,7 @@ TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
   tcl(".tk_button_m3jwwyms invoke");  // 添加规则合并保存
   EXPECT_EQ(rule_rows(), Rows({"甲\n乙 -> 丙"}));
   EXPECT_EQ(rules_in(file("txtmd.json")),
-            nlohmann::json::parse(R"([{"find": "甲\n乙", "replace": "丙"}])"));
+            (RuleSet{{"甲\n乙", "丙"}}));
   EXPECT_EQ(box(".tk_text_m3jws3md"), "");
   EXPECT_EQ(box(".tk_text_m3jx31pb"), "");
   EXPECT_EQ(status(), "规则已添加并保存到文件");
@@ -63,7 +62,7 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
   EXPECT_EQ(rule_rows(), Rows({"a -> 1", "c -> 3"}));
   EXPECT_EQ(
       rules_in(file("txtmd.json")),
-      nlohmann::json::parse(R"([{"find": "a", "replace": "1"}, {"find": "c", "replace": "3"}])"));
+      (RuleSet{{"a", "1"}, {"c", "3"}}));
 
   select_row(".tk_list_box_m3jw7v3q", 0);
   tcl(".context_menu invoke 1");  // 修改本条规则
@@ -139,7 +138,7 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));
   EXPECT_EQ(status(), "规则保存成功");
   EXPECT_EQ(rules_in(file("set.json")),
-            nlohmann::json::parse(R"([{"find": "甲", "replace": "乙"}])"));
+            (RuleSet{{"甲", "乙"}}));
   EXPECT_EQ(read_bytes(file("last_config.json")),
             "{\"last_imported_rule_file\": \"" + file("set.json") + "\"}");
 

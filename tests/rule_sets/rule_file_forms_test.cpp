@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "rule_sets/rule_file_parsing.h"
+#include "rule_sets/last_import_record.h"
+#include "rule_sets/rule_document.h"
+#include "support/temp_dir.h"
 
 namespace quillmere {
 namespace {
 
-using nlohmann::ordered_json;
+RuleDocument document_of(std::string_view bytes) {
+  return parse_rule_file(bytes, RuleFileStrictness::rules_array);
+}
 
 TEST(FullForm, OneRuleLineByLine) {
   EXPECT_EQ(full_form({{"甲", "乙"}}),
@@ -56,8 +60,8 @@ const char* const kMixedDocument = R"({"zeta": {"b": [], "a": {}}, "rules": [
     "alpha": "\ud83d\ude00"})";
 
 TEST(AddMergeForm, KeepsEveryMemberInOrderInTheIndentedLayout) {
-  ordered_json document = ordered_json::parse(kMixedDocument);
-  document["rules"].push_back({{"find", "新"}, {"replace", "規"}});
+  RuleDocument document = document_of(kMixedDocument);
+  document.append_rule({"新", "規"});
   EXPECT_EQ(add_merge_form(document),
             "{\r\n"
             "    \"zeta\": {\r\n"
@@ -88,18 +92,8 @@ TEST(AddMergeForm, KeepsEveryMemberInOrderInTheIndentedLayout) {
             "}");
 }
 
-TEST(AddMergeForm, MatchesTheLibraryIndentedDumpWithCrLf) {
-  const ordered_json document = ordered_json::parse(kMixedDocument);
-  std::string expected;
-  for (char c : document.dump(4)) {
-    if (c == '\n') expected += '\r';
-    expected += c;
-  }
-  EXPECT_EQ(add_merge_form(document), expected);
-}
-
 TEST(DeleteForm, EscapesEverythingOutsidePrintableAsciiButTheShortEscapes) {
-  const ordered_json document = ordered_json::parse(
+  const RuleDocument document = document_of(
       "{\"名\": \"中文 ~\", \"rules\": [{\"find\": \"é\\n\\t\\u0001\\u007f\\\"\\\\\", "
       "\"replace\": \"😀𠀀\", \"note\": 1}]}");
   EXPECT_EQ(delete_form(document),
@@ -113,13 +107,13 @@ TEST(DeleteForm, EscapesEverythingOutsidePrintableAsciiButTheShortEscapes) {
             "        }\r\n"
             "    ]\r\n"
             "}");
-  EXPECT_EQ(delete_form(ordered_json::parse(R"({"rules": []})")), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_EQ(delete_form(document_of(R"({"rules": []})")), "{\r\n    \"rules\": []\r\n}");
 }
 
 TEST(CreationForm, IsThirteenBytes) {
   EXPECT_EQ(kCreationForm, "{\"rules\": []}");
   EXPECT_EQ(kCreationForm.size(), 13u);
-  EXPECT_TRUE(is_valid_rule_file(parse_json_text(kCreationForm)));
+  EXPECT_TRUE(parse_rule_file(kCreationForm, RuleFileStrictness::text_rules).rules().empty());
 }
 
 TEST(LastImportRecordForm, OneLineWithBackslashesDoubledAndAsciiOnly) {
@@ -131,15 +125,20 @@ TEST(LastImportRecordForm, OneLineWithBackslashesDoubledAndAsciiOnly) {
 
 TEST(WrittenForms, ReadBackToTheSameRules) {
   const RuleSet rules = {{"甲 -", "> 乙"}, {" \t\n", "\r\"\\"}, {"\x7f\x01", "😀é"}, {"a", ""}};
-  EXPECT_EQ(rules_of(parse_rule_file(full_form(rules))), rules);
+  EXPECT_EQ(parse_rule_file(full_form(rules), RuleFileStrictness::text_rules).rules(), rules);
 
-  ordered_json document = parse_rule_file(full_form(rules));
-  document["extra"] = "ü";
-  EXPECT_EQ(parse_json_text(delete_form(document)), document);
-  EXPECT_EQ(parse_json_text(add_merge_form(document)), document);
+  // The add-merge form writes every member of a document: two documents that give the
+  // same add-merge form are the same.
+  RuleDocument document = document_of(R"({"rules": [], "extra": "ü", "n": [1, {}]})");
+  for (const Rule& rule : rules) document.append_rule(rule);
+  EXPECT_EQ(add_merge_form(document_of(delete_form(document))), add_merge_form(document));
+  EXPECT_EQ(add_merge_form(document_of(add_merge_form(document))), add_merge_form(document));
 
+  testing::TempDir dir;
+  testing::ScopedWorkingDir cwd(dir.path());
   const std::string path = "D:\\导入\\规则 😀.json";
-  EXPECT_EQ(parse_json_text(last_import_record_form(path))["last_imported_rule_file"], path);
+  testing::write_bytes("last_config.json", last_import_record_form(path));
+  EXPECT_EQ(recorded_rule_file(), path);
 }
 
 }  // namespace

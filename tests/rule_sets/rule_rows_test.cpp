@@ -39,21 +39,5 @@ TEST(RuleRow, RoundTripsThroughTheCut) {
   EXPECT_EQ(rule_from_row(rule_row({"a -> b", "c"})), std::nullopt);
 }
 
-TEST(GetCurrentRules, ReportsEachBadRowAndSkipsIt) {
-  std::vector<std::pair<std::string, std::string>> boxes;
-  const MessageBoxFn box = [&](const std::string& title, const std::string& text) {
-    boxes.emplace_back(title, text);
-  };
-  const std::vector<std::string> rows = {"a -> b", "no separator", "x -> y -> z", "c -> "};
-  EXPECT_EQ(get_current_rules(rows, box), (RuleSet{{"a", "b"}, {"c", ""}}));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"错误", "规则格式不正确: no separator"}, {"错误", "规则格式不正确: x -> y -> z"}};
-  EXPECT_EQ(boxes, expected);
-
-  boxes.clear();
-  EXPECT_TRUE(get_current_rules({}, box).empty());
-  EXPECT_TRUE(boxes.empty());
-}
-
 }  // namespace
 }  // namespace quillmere

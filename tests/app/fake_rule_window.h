@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "rule_sets/rule_store.h"
+#include "app/rule_store.h"
 
 namespace quillmere::testing {
 

@@ -15,7 +15,8 @@
 #include "engine/file_io.h"
 #include "fake_rule_window.h"
 #include "rule_sets/rule_file_forms.h"
-#include "rule_sets/rule_store.h"
+#include "rule_sets/rule_rows.h"
+#include "app/rule_store.h"
 #include "support/temp_dir.h"
 
 namespace quillmere::testing {

@@ -1,13 +1,19 @@
 // Adding and deleting rules: the rows, the active rule file and what is reported.
 #include <gtest/gtest.h>
 
-#include "rule_sets/rule_file_parsing.h"
+#include "rule_sets/rule_document.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {
 namespace {
 
-using nlohmann::ordered_json;
+RuleDocument document_of(std::string_view bytes) {
+  return parse_rule_file(bytes, RuleFileStrictness::rules_array);
+}
+
+RuleSet rules_in(std::string_view bytes) {
+  return parse_rule_file(bytes, RuleFileStrictness::rule_objects).rules();
+}
 
 TEST_F(RuleStoreTest, AddTrimsUnicodeWhiteSpaceAndMergesIntoTheFileAsRead) {
   const std::string before =
@@ -15,8 +21,8 @@ TEST_F(RuleStoreTest, AddTrimsUnicodeWhiteSpaceAndMergesIntoTheFileAsRead) {
   put_file("txtmd.json", before);
   EXPECT_TRUE(store.add_rule_to_config("\u3000 甲\n乙\t\n", "\u00a0 丙 丁\u3000"));
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲\n乙 -> 丙 丁"});
-  ordered_json expected = ordered_json::parse(before);
-  expected["rules"].push_back({{"find", "甲\n乙"}, {"replace", "丙 丁"}});
+  RuleDocument expected = document_of(before);
+  expected.append_rule({"甲\n乙", "丙 丁"});
   EXPECT_EQ(file_bytes("txtmd.json"), add_merge_form(expected));
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则已添加并保存到文件"});
   EXPECT_TRUE(window.error_boxes.empty());
@@ -61,8 +67,7 @@ TEST_F(RuleStoreTest, AnElementWithMoreMembersIsNotTheSameRule) {
   put_file("txtmd.json", R"({"rules": [{"find": "甲", "replace": "乙", "note": "x"}]})");
   EXPECT_TRUE(store.add_rule_to_config("甲", "乙"));
   EXPECT_TRUE(window.info_boxes.empty());
-  const ordered_json after = parse_rule_file(file_bytes("txtmd.json"));
-  EXPECT_EQ(rules_of(after), (RuleSet{{"甲", "乙"}, {"甲", "乙"}}));
+  EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{{"甲", "乙"}, {"甲", "乙"}}));
 }
 
 TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
@@ -91,8 +96,8 @@ TEST_F(RuleStoreTest, DeleteRemovesThatPositionInTheDeleteForm) {
       {"find": "a", "replace": "b"}]})";
   put_file("txtmd.json", before);
   store.delete_rule_at(1, "😀 -> \x7f");
-  ordered_json expected = ordered_json::parse(before);
-  expected["rules"].erase(1);
+  RuleDocument expected = document_of(before);
+  expected.erase_rule(1);
   EXPECT_EQ(file_bytes("txtmd.json"), delete_form(expected));
   EXPECT_NE(file_bytes("txtmd.json").find("\"\\u540d\": \"\\u8868\""), std::string::npos);
   EXPECT_TRUE(window.showed_nothing());
@@ -115,7 +120,7 @@ TEST_F(RuleStoreTest, DeleteNeverRemovesADifferentRule) {
     window = {};
     put_file("txtmd.json", full_form(file));
     store.delete_rule_at(c.index, c.row);
-    EXPECT_EQ(rules_of(parse_rule_file(file_bytes("txtmd.json"))), c.left) << c.index << c.row;
+    EXPECT_EQ(rules_in(file_bytes("txtmd.json")), c.left) << c.index << c.row;
     EXPECT_TRUE(window.showed_nothing());
   }
 }
@@ -154,11 +159,11 @@ TEST_F(RuleStoreTest, DeleteFromAFileThatDoesNotParseLeavesIt) {
 TEST_F(RuleStoreTest, EditsGoToTheImportedRuleFile) {
   put_file("txtmd.json", full_form({}));
   put_file("mine.json", full_form({{"a", "b"}}));
-  store.import_rules("mine.json");
+  store.load_rules("mine.json");
   ASSERT_EQ(store.active_rule_file(), "mine.json");
   EXPECT_TRUE(store.add_rule_to_config("c", "d"));
   store.delete_rule_at(0, "a -> b");
-  EXPECT_EQ(rules_of(parse_rule_file(file_bytes("mine.json"))), (RuleSet{{"c", "d"}}));
+  EXPECT_EQ(rules_in(file_bytes("mine.json")), (RuleSet{{"c", "d"}}));
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/file_io.h"
-#include "rule_sets/rule_file_parsing.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {
@@ -92,7 +91,7 @@ TEST_F(RuleStoreTest, SaveAsWritesTheFullFormAndChangesNothingElse) {
   put_file("txtmd.json", full_form({}));
   window.rows = {"甲 -> 乙"};
   const RuleSet rules = store.current_rules();
-  store.save_rules_as(rules, absolute("另存.json"));
+  store.save_rules(rules, absolute("另存.json"));
   EXPECT_EQ(file_bytes("另存.json"), full_form({{"甲", "乙"}}));
   EXPECT_EQ(window.info_boxes, one_box("成功", "规则已成功保存到文件"));
   EXPECT_EQ(store.active_rule_file(), "txtmd.json");
@@ -103,11 +102,11 @@ TEST_F(RuleStoreTest, SaveAsWritesTheFullFormAndChangesNothingElse) {
 }
 
 TEST_F(RuleStoreTest, SaveAsCancelledOrFailingIsReported) {
-  store.save_rules_as({{"a", "b"}}, "");
+  store.save_rules({{"a", "b"}}, "");
   EXPECT_EQ(window.info_boxes, one_box("取消", "保存操作已取消"));
 
   std::filesystem::create_directory("folder.json");
-  store.save_rules_as({{"a", "b"}}, "folder.json");
+  store.save_rules({{"a", "b"}}, "folder.json");
   ASSERT_EQ(window.error_boxes.size(), 1u);
   EXPECT_EQ(window.error_boxes[0].title, "错误");
   EXPECT_TRUE(window.error_boxes[0].text.starts_with("保存规则失败: 无法替换 folder.json: "))
@@ -123,7 +122,7 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
            "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
            "  \"other\": true\n}\n");
   window.rows = {"默认 -> 规则"};
-  store.import_rules(chosen);
+  store.load_rules(chosen);
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(store.last_imported_rule_file(), chosen);
   EXPECT_EQ(file_bytes(chosen), full_form({{"甲", "乙"}}));
@@ -156,7 +155,7 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
     window = {};
     window.rows = {"a -> b"};
     put_file("bad.json", bytes);
-    store.import_rules("bad.json");
+    store.load_rules("bad.json");
     EXPECT_EQ(window.error_boxes, one_box("错误", text)) << bytes;
     EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
     EXPECT_EQ(file_bytes("bad.json"), bytes);
@@ -165,7 +164,7 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
   }
   window = {};
   put_file("bad.json", "{\"rules\": [");
-  store.import_rules("bad.json");
+  store.load_rules("bad.json");
   ASSERT_EQ(window.error_boxes.size(), 1u);
   EXPECT_TRUE(
       window.error_boxes[0].text.starts_with("文件格式不正确或损坏: [json.exception.parse_error"))
@@ -174,10 +173,10 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
 
 TEST_F(RuleStoreTest, ImportCancelledOrUnreadable) {
   window.rows = {"a -> b"};
-  store.import_rules("");
+  store.load_rules("");
   EXPECT_TRUE(window.showed_nothing());
 
-  store.import_rules(absolute("missing.json"));
+  store.load_rules(absolute("missing.json"));
   EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
   ASSERT_EQ(window.error_lines.size(), 1u);
   EXPECT_TRUE(window.error_lines[0].starts_with("导入规则失败: 无法打开 "))
@@ -189,7 +188,7 @@ TEST_F(RuleStoreTest, ImportCancelledOrUnreadable) {
 TEST_F(RuleStoreTest, ImportWhoseRecordCannotBeWrittenStillChangedTheRows) {
   std::filesystem::create_directory("last_config.json");
   put_file("mine.json", full_form({{"a", "b"}}));
-  store.import_rules("mine.json");
+  store.load_rules("mine.json");
   EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
   EXPECT_EQ(store.active_rule_file(), "mine.json");
   ASSERT_EQ(window.error_lines.size(), 1u);

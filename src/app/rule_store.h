@@ -3,9 +3,9 @@
 //
 // The window owns the rule list box; its rows are the only copy of the rules in memory.
 // RuleStore reads and replaces those rows through the callbacks the window supplies, works
-// on the files, and reports through message boxes, the status label and standard error.
-// Rule files and the record are named relative to the current working directory. Nothing
-// here throws: every failure is reported through the callbacks.
+// on the files, and words every failure for the window: message boxes, the status label and
+// standard error. Rule files and the record are named relative to the current working
+// directory. Nothing here throws but what the callbacks throw.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/current_rules.h"
 #include "engine/rule.h"
-#include "rule_sets/rule_file_names.h"
-#include "rule_sets/rule_rows.h"
 
 namespace quillmere {
 
@@ -57,13 +56,10 @@ class RuleStore {
   // "配置文件格式错误" and names the backup.
   void load_initial_rules();
   // Reloads the rule file named by "last_config.json" if that names something that
-  // exists; on success it becomes the active rule file. A missing or broken record is
-  // passed over without a message.
+  // exists: its rules replace the rows and it becomes the active rule file. A file that
+  // does not load: error box "错误" / "加载规则文件失败: " + description, rows unchanged.
+  // A missing or broken record is passed over without a message.
   void load_last_imported_rules();
-
-  // Replaces the rows with the rules of the file. On failure: error box "错误" /
-  // "加载规则文件失败: " + description, rows unchanged, returns false.
-  bool load_rules_from_path(const std::string& path);
 
   // Writes the rows in full form over the active rule file (atomically; the rows are read
   // before the file is touched). Status "规则保存成功"; on failure error box "保存错误" /
@@ -90,7 +86,7 @@ class RuleStore {
   // cancelled (then info box "取消" / "保存操作已取消"). Writes the full form, then info box
   // "成功" / "规则已成功保存到文件"; on failure error box "错误" / "保存规则失败: " + ...
   // The active rule file and the record do not change.
-  void save_rules_as(const RuleSet& rules, const std::string& chosen_path);
+  void save_rules(const RuleSet& rules, const std::string& chosen_path);
 
   // "导入规则" after its dialog: `chosen_path` is what the open dialog returned; empty (the
   // dialog was cancelled) does nothing. A file that loads replaces the rows, becomes the
@@ -98,10 +94,12 @@ class RuleStore {
   // record. Not UTF-8 / not JSON: error box "错误" / "文件格式不正确或损坏: " + the
   // parser's description; fails validation: "文件格式不正确或损坏: JSON 文件格式不正确".
   // A file that cannot be read, or a record that cannot be written: standard error.
-  void import_rules(const std::string& chosen_path);
+  void load_rules(const std::string& chosen_path);
 
  private:
-  bool write_rule_file(const std::string& path, const std::string& bytes, std::string& error);
+  // Replaces the file atomically, first making the backup of the default rule file that
+  // start-up could not make when `path` names that file. Throws FileError.
+  void write_rule_file(const std::string& path, const std::string& bytes);
 
   RuleListCallbacks callbacks_;
   std::optional<std::string> last_imported_rule_file_;

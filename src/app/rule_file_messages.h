@@ -1,0 +1,18 @@
+// The window's words for what went wrong with a rule file or a text to be written.
+#pragma once
+
+#include <string>
+
+#include "rule_sets/rule_file_errors.h"
+
+namespace quillmere {
+
+// Why a rule file did not load: the file error's description (unreadable), "不是有效的
+// UTF-8 文本（第 N 字节）", the parser's own description (not JSON), "JSON 文件格式不正确"
+// (not a rule file), or that "find" and "replace" must be texts.
+std::string rule_file_problem_text(const RuleFileError& error);
+
+// "文本不是有效的 UTF-8（第 N 字节）", N counted from 1.
+std::string rule_form_problem_text(const RuleFormError& error);
+
+}  // namespace quillmere

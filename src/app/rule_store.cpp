@@ -1,0 +1,279 @@
+// The rule files behind the window's rule list: loading, saving, adding and deleting.
+#include "app/rule_store.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "app/rule_file_messages.h"
+#include "engine/file_io.h"
+#include "messages/failure_text.h"
+#include "rule_sets/last_import_record.h"
+#include "rule_sets/rule_file_backup.h"
+#include "rule_sets/rule_file_forms.h"
+#include "rule_sets/rule_file_loading.h"
+#include "rule_sets/rule_file_names.h"
+#include "rule_sets/rule_rows.h"
+#include "rule_sets/unicode_white_space.h"
+
+namespace quillmere {
+
+namespace {
+
+const std::string kDefaultRuleFileName(kDefaultRuleFile);
+
+// The backup that must come before a write over a broken default rule file failed; the
+// text says why.
+class BackupFirstError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+bool names_default_rule_file(const std::string& path) {
+  if (path == kDefaultRuleFileName) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(native_path(path), native_path(kDefaultRuleFileName), ec);
+}
+
+std::string absolute_text(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(native_path(path), ec);
+  if (ec) return path;
+  const std::u8string text = absolute.lexically_normal().u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The active rule file read for an edit: an object with a "rules" array is enough.
+RuleDocument load_for_edit(const std::string& path) {
+  return load_rule_file(path, RuleFileStrictness::rules_array);
+}
+
+// Why the active rule file could not be read for an edit, for standard error.
+std::string edit_read_problem_text(const RuleFileError& error) {
+  switch (error.kind()) {
+    case RuleFileError::Kind::unreadable:
+      return describe(error.file_failure());
+    case RuleFileError::Kind::not_rule_file:
+      return error.path() + ": 没有 \"rules\" 数组";
+    default:
+      return error.path() + ": " + rule_file_problem_text(error);
+  }
+}
+
+}  // namespace
+
+RuleStore::RuleStore(RuleListCallbacks callbacks) : callbacks_(std::move(callbacks)) {}
+
+std::string RuleStore::active_rule_file() const {
+  if (last_imported_rule_file_ && !last_imported_rule_file_->empty())
+    return *last_imported_rule_file_;
+  return kDefaultRuleFileName;
+}
+
+void RuleStore::write_rule_file(const std::string& path, const std::string& bytes) {
+  if (default_file_bytes_to_back_up_ && names_default_rule_file(path)) {
+    try {
+      back_up_file_bytes(kDefaultRuleFileName, *default_file_bytes_to_back_up_);
+    } catch (const FileError& e) {
+      throw BackupFirstError("无法先备份格式错误的原文件: " + describe(e));
+    }
+    default_file_bytes_to_back_up_.reset();
+  }
+  replace_file_atomically(path, bytes);
+}
+
+void RuleStore::initialize_config() {
+  try {
+    create_file_exclusively(kDefaultRuleFileName, kCreationForm);
+  } catch (const FileError& e) {
+    callbacks_.error_line("无法创建默认规则文件: " + describe(e));
+  }
+}
+
+void RuleStore::load_initial_rules() {
+  if (!path_exists(kDefaultRuleFileName)) return;
+  RuleSet rules;
+  try {
+    rules = load_rule_file(kDefaultRuleFileName, RuleFileStrictness::rule_objects).rules();
+  } catch (const RuleFileError& e) {
+    if (e.kind() == RuleFileError::Kind::unreadable) {
+      callbacks_.error_line("无法读取默认规则文件: " + describe(e.file_failure()));
+      return;
+    }
+    std::string text = "配置文件格式错误";
+    try {
+      text += "，原文件已备份到 " +
+              absolute_text(back_up_file_bytes(kDefaultRuleFileName, e.file_bytes()));
+    } catch (const FileError& backup_error) {
+      default_file_bytes_to_back_up_ = e.file_bytes();
+      text += "，原文件暂未能备份（" + describe(backup_error) +
+              "），在写入该文件之前会再次备份";
+    }
+    callbacks_.error_box("错误", text + "\n" + rule_file_problem_text(e));
+    return;
+  }
+  for (const Rule& rule : rules) callbacks_.append_row(rule_row(rule));
+}
+
+void RuleStore::load_last_imported_rules() {
+  const std::optional<std::string> path = recorded_rule_file();
+  if (!path || path->empty() || !path_exists(*path)) return;
+  RuleSet rules;
+  try {
+    rules = load_rule_file(*path, RuleFileStrictness::rule_objects).rules();
+  } catch (const RuleFileError& e) {
+    callbacks_.error_box("错误", "加载规则文件失败: " + rule_file_problem_text(e));
+    return;
+  }
+  callbacks_.replace_rows(rule_rows(rules));
+  last_imported_rule_file_ = *path;
+}
+
+RuleSet RuleStore::current_rules() const {
+  return get_current_rules(callbacks_.read_rows(), callbacks_.error_box);
+}
+
+bool RuleStore::save_current_rules() {
+  const std::string path = active_rule_file();
+  const RuleSet rules = current_rules();
+  std::string problem;
+  try {
+    write_rule_file(path, full_form(rules));
+    callbacks_.set_status("规则保存成功");
+    return true;
+  } catch (const FileError& e) {
+    problem = describe(e);
+  } catch (const BackupFirstError& e) {
+    problem = e.what();
+  } catch (const RuleFormError& e) {
+    problem = rule_form_problem_text(e);
+  }
+  callbacks_.error_box("保存错误", "无法保存规则: " + problem);
+  callbacks_.set_status("规则保存失败");
+  return false;
+}
+
+bool RuleStore::add_rule_to_config(std::string_view find_box_text,
+                                   std::string_view replace_box_text) {
+  Rule rule{trim_unicode_white_space(find_box_text), trim_unicode_white_space(replace_box_text)};
+  if (rule.find.empty() || rule.replace.empty()) {
+    callbacks_.error_box("错误", "查找和替换的文本不能为空");
+    return false;
+  }
+  if (rule.find.find(kRuleRowSeparator) != std::string::npos ||
+      rule.replace.find(kRuleRowSeparator) != std::string::npos) {
+    callbacks_.error_box("错误",
+                         "查找和替换的文本不能包含“ -> ”（前后各带一个空格的箭头），"
+                         "否则这条规则无法从规则列表中读回");
+    return false;
+  }
+  callbacks_.append_row(rule_row(rule));
+
+  const std::string path = active_rule_file();
+  std::string problem;
+  try {
+    RuleDocument document = load_for_edit(path);
+    if (document.holds_exactly(rule)) {
+      callbacks_.info_box("提示", "该规则已存在，无需重复添加");
+      return false;
+    }
+    document.append_rule(rule);
+    write_rule_file(path, add_merge_form(document));
+    callbacks_.set_status("规则已添加并保存到文件");
+    return true;
+  } catch (const RuleFileError& e) {
+    problem = edit_read_problem_text(e);
+  } catch (const FileError& e) {
+    problem = describe(e);
+  } catch (const BackupFirstError& e) {
+    problem = e.what();
+  } catch (const RuleFormError& e) {
+    problem = path + ": " + rule_form_problem_text(e);
+  }
+  callbacks_.error_line("添加规则未写入文件: " + problem);
+  return false;
+}
+
+void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row) {
+  const std::string path = active_rule_file();
+  std::string problem;
+  try {
+    RuleDocument document = load_for_edit(path);
+    // The list and the file can drift apart: remove the element at the row's position
+    // only when it holds the deleted rule, else the nearest one that does.
+    const std::size_t count = document.rule_count();
+    std::size_t chosen = count;
+    std::size_t best_distance = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t distance = i > index ? i - index : index - i;
+      if (distance >= best_distance) continue;
+      const std::optional<Rule> rule = document.rule_at(i);
+      if (rule && rule_row(*rule) == deleted_row) {
+        chosen = i;
+        best_distance = distance;
+      }
+    }
+    if (chosen == count) {
+      callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
+      return;
+    }
+    document.erase_rule(chosen);
+    write_rule_file(path, delete_form(document));
+    return;
+  } catch (const RuleFileError& e) {
+    problem = edit_read_problem_text(e);
+  } catch (const FileError& e) {
+    problem = describe(e);
+  } catch (const BackupFirstError& e) {
+    problem = e.what();
+  } catch (const RuleFormError& e) {
+    problem = path + ": " + rule_form_problem_text(e);
+  }
+  callbacks_.error_line("删除规则未写入文件: " + problem);
+}
+
+void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path) {
+  if (chosen_path.empty()) {
+    callbacks_.info_box("取消", "保存操作已取消");
+    return;
+  }
+  std::string problem;
+  try {
+    write_rule_file(chosen_path, full_form(rules));
+    callbacks_.info_box("成功", "规则已成功保存到文件");
+    return;
+  } catch (const FileError& e) {
+    problem = describe(e);
+  } catch (const BackupFirstError& e) {
+    problem = e.what();
+  } catch (const RuleFormError& e) {
+    problem = rule_form_problem_text(e);
+  }
+  callbacks_.error_box("错误", "保存规则失败: " + problem);
+}
+
+void RuleStore::load_rules(const std::string& chosen_path) {
+  if (chosen_path.empty()) return;
+  RuleSet rules;
+  try {
+    rules = load_rule_file(chosen_path, RuleFileStrictness::rule_objects).rules();
+  } catch (const RuleFileError& e) {
+    if (e.kind() == RuleFileError::Kind::unreadable) {
+      callbacks_.error_line("导入规则失败: " + describe(e.file_failure()));
+    } else {
+      callbacks_.error_box("错误", "文件格式不正确或损坏: " + rule_file_problem_text(e));
+    }
+    return;
+  }
+  callbacks_.replace_rows(rule_rows(rules));
+  last_imported_rule_file_ = chosen_path;
+  save_current_rules();
+  try {
+    replace_file_atomically(kLastImportRecordFile, last_import_record_form(chosen_path));
+  } catch (const FileError& e) {
+    callbacks_.error_line("无法写入导入记录: " + describe(e));
+  } catch (const RuleFormError& e) {
+    callbacks_.error_line("无法写入导入记录: " + rule_form_problem_text(e));
+  }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,80 @@
+// A rule file's JSON document: parsing it at a strictness, its rules, edits to its "rules"
+// array, and its indented text.
+//
+// The JSON library stays behind this class: nothing outside rule_sets sees it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/rule.h"
+#include "rule_sets/json_text.h"
+#include "rule_sets/rule_file_errors.h"
+
+namespace quillmere {
+
+// How much of a rule file's shape a document must have to load. Each level asks for
+// everything the one before it does.
+enum class RuleFileStrictness {
+  // An object whose "rules" member is an array; its elements may be anything (the rule
+  // commands edit such a file).
+  rules_array,
+  // Every element an object with both a "find" and a "replace" member, of any JSON type;
+  // a value that is not a string stands for its compact JSON text.
+  rule_objects,
+  // Every "find" and "replace" a JSON string.
+  text_rules,
+};
+
+// A moved-from document may only be assigned to or destroyed.
+class RuleDocument {
+ public:
+  // {"rules": [{"find": ..., "replace": ...}, ...]} with the rules in order.
+  explicit RuleDocument(const RuleSet& rules);
+  ~RuleDocument();
+  RuleDocument(RuleDocument&&) noexcept;
+  RuleDocument& operator=(RuleDocument&&) noexcept;
+
+  // The number of elements of the "rules" array.
+  std::size_t rule_count() const noexcept;
+
+  // Element `index` as a rule when it is an object with a "find" and a "replace" member:
+  // a string as itself, any other value as its compact JSON text (5 -> "5", null -> "null",
+  // [1, "a"] -> "[1,\"a\"]"). Nothing for any other element or an index past the end.
+  std::optional<Rule> rule_at(std::size_t index) const;
+
+  // rule_at of every element that has one, in array order: every element of a document
+  // loaded as rule_objects or text_rules.
+  RuleSet rules() const;
+
+  // Whether some element is exactly {"find": rule.find, "replace": rule.replace}: an
+  // object with those two members only, both strings holding these texts.
+  bool holds_exactly(const Rule& rule) const noexcept;
+
+  // Appends {"find": rule.find, "replace": rule.replace} to the "rules" array.
+  void append_rule(const Rule& rule);
+  // Removes element `index` (less than rule_count()) from the "rules" array.
+  void erase_rule(std::size_t index);
+
+  // The document as read (every member, in its order) with 4 spaces per level, ": "
+  // between a member name and its value, an empty array as [] and an empty object as {},
+  // and no line break after the last line. Throws RuleFormError when a text is not UTF-8.
+  std::string indented_text(JsonEscaping escaping) const;
+
+ private:
+  struct Json;
+  explicit RuleDocument(std::unique_ptr<Json> json) noexcept;
+  friend RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness);
+
+  std::unique_ptr<Json> json_;
+};
+
+// Strict UTF-8 (a leading byte-order mark is skipped), then JSON (members keep their
+// order), then the shape `strictness` asks for. Throws RuleFileError of kind not_utf8,
+// not_json, not_rule_file or (text_rules only, once the shape is right) rule_not_text.
+RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness);
+
+}  // namespace quillmere

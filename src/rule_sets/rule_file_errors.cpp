@@ -1,0 +1,45 @@
+// What goes wrong reading and writing rule files: the technical descriptions.
+#include "rule_sets/rule_file_errors.h"
+
+#include <utility>
+
+namespace quillmere {
+
+namespace {
+
+std::string technical_description(RuleFileError::Kind kind, const std::string& detail,
+                                  std::size_t byte_offset) {
+  using Kind = RuleFileError::Kind;
+  switch (kind) {
+    case Kind::unreadable:
+      return "rule file unreadable: " + detail;
+    case Kind::not_utf8:
+      return "rule file not UTF-8 at byte offset " + std::to_string(byte_offset);
+    case Kind::not_json:
+      return "rule file not JSON: " + detail;
+    case Kind::not_rule_file:
+      return "JSON without the shape of a rule file";
+    case Kind::rule_not_text:
+      return "rule file with a \"find\" or \"replace\" that is not a string";
+  }
+  return "rule file error";
+}
+
+}  // namespace
+
+RuleFileError::RuleFileError(Kind kind, std::string detail, std::size_t byte_offset)
+    : std::runtime_error(technical_description(kind, detail, byte_offset)),
+      kind_(kind),
+      detail_(std::move(detail)),
+      byte_offset_(byte_offset) {}
+
+void RuleFileError::set_file(std::string path, std::string file_bytes) {
+  path_ = std::move(path);
+  file_bytes_ = std::move(file_bytes);
+}
+
+RuleFormError::RuleFormError(std::size_t byte_offset)
+    : std::runtime_error("text to write not UTF-8 at byte offset " + std::to_string(byte_offset)),
+      byte_offset_(byte_offset) {}
+
+}  // namespace quillmere

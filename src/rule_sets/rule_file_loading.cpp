@@ -1,0 +1,26 @@
+// Loading a rule file: reading its bytes, then parsing them at the strictness asked for.
+#include "rule_sets/rule_file_loading.h"
+
+#include "engine/file_io.h"
+
+namespace quillmere {
+
+RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness) {
+  std::string bytes;
+  try {
+    bytes = read_file_bytes(path);
+  } catch (const FileError& e) {
+    RuleFileError error(RuleFileError::Kind::unreadable, e.what());
+    error.set_file_failure(e.failure());
+    error.set_file(path, {});
+    throw error;
+  }
+  try {
+    return parse_rule_file(bytes, strictness);
+  } catch (RuleFileError& e) {
+    e.set_file(path, std::move(bytes));
+    throw;
+  }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,65 @@
+// Loading a rule file: the bytes read, and what a failure carries for the shells.
+#include "rule_sets/rule_file_loading.h"
+
+#include <gtest/gtest.h>
+
+#include "rule_sets/rule_file_forms.h"
+#include "support/temp_dir.h"
+
+namespace quillmere::testing {
+namespace {
+
+RuleFileError failure_of(const std::string& path, RuleFileStrictness strictness) {
+  try {
+    load_rule_file(path, strictness);
+  } catch (const RuleFileError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no exception for " << path;
+  return RuleFileError(RuleFileError::Kind::unreadable, {});
+}
+
+TEST(LoadRuleFile, ReadsValidFilesWithOrWithoutByteOrderMark) {
+  TempDir dir;
+  write_bytes(dir.file("a.json"), full_form({{"甲", "乙"}}));
+  write_bytes(dir.file("b.json"), "\xEF\xBB\xBF" + full_form({{"甲", "乙"}}));
+  for (const std::string name : {"a.json", "b.json"}) {
+    EXPECT_EQ(load_rule_file(dir.file(name), RuleFileStrictness::text_rules).rules(),
+              (RuleSet{{"甲", "乙"}}));
+  }
+}
+
+TEST(LoadRuleFile, AFailureCarriesThePathAndTheBytesRead) {
+  TempDir dir;
+  const std::string path = dir.file("r.json");
+  const std::string bytes = R"({"rules": [{"find": 5, "replace": "x"}]})";
+  write_bytes(path, bytes);
+  EXPECT_NO_THROW(load_rule_file(path, RuleFileStrictness::rule_objects));
+  const RuleFileError error = failure_of(path, RuleFileStrictness::text_rules);
+  EXPECT_EQ(error.kind(), RuleFileError::Kind::rule_not_text);
+  EXPECT_EQ(error.path(), path);
+  EXPECT_EQ(error.file_bytes(), bytes);
+
+  write_bytes(path, "\xEF\xBB\xBF{");
+  EXPECT_EQ(failure_of(path, RuleFileStrictness::rules_array).file_bytes(), "\xEF\xBB\xBF{");
+}
+
+TEST(LoadRuleFile, AFileThatCannotBeReadIsUnreadable) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder.json");
+  for (const std::string name : {"missing.json", "folder.json"}) {
+    const RuleFileError error = failure_of(dir.file(name), RuleFileStrictness::rules_array);
+    EXPECT_EQ(error.kind(), RuleFileError::Kind::unreadable) << name;
+    EXPECT_EQ(error.path(), dir.file(name));
+    EXPECT_FALSE(error.detail().empty());
+    EXPECT_TRUE(error.file_bytes().empty());
+  }
+  const RuleFileError missing = failure_of(dir.file("missing.json"), RuleFileStrictness::text_rules);
+  EXPECT_EQ(missing.file_failure().kind, FailureKind::cannot_open);
+  EXPECT_EQ(missing.file_failure().subject, dir.file("missing.json"));
+  EXPECT_EQ(failure_of(dir.file("folder.json"), RuleFileStrictness::text_rules).file_failure().kind,
+            FailureKind::is_folder);
+}
+
+}  // namespace
+}  // namespace quillmere::testing
