@@ -10,13 +10,13 @@ namespace quillmere {
 void WinGUI::apply_rules() {
   RunCollaborators with;
   with.save_current_rules = [this] { rule_store_.save_current_rules(); };
-  with.file_rows = [this] { return tk_list_box_m3jw7ahp.rows(); };
+  with.file_rows = [this] { return file_list().rows(); };
   with.set_status = [this](const std::string& text) {
     set_status(text);
     interp_.update_idletasks();
   };
   with.current_rules = [this] { return rule_store_.current_rules(); };
-  with.pattern_flag = [this] { return tk_check_button_m3kbosq4.is_on(); };
+  with.pattern_flag = [this] { return pattern_check().is_on(); };
   with.console = surroundings_.console;
   with.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
