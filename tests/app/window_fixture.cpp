@@ -57,10 +57,11 @@ void WindowTest::start_window() {
     console("快捷方式创建成功");
   };
   surroundings.desktop.locate_icon_file = [this] { return icon_file_; };
-  surroundings.desktop.usage_page_address = [] { return std::string("https://example.org/usage"); };
+  surroundings.desktop.usage_page_address = [] {
+    return std::optional<std::string>("https://example.org/usage");
+  };
   surroundings.desktop.open_with_default_handler = [this](const std::string& target) {
     opened_.push_back(target);
-    return std::string();
   };
   surroundings.console = [this](const std::string& line) { console_.push_back(line); };
   surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
