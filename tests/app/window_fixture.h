@@ -47,7 +47,7 @@ class WindowTest : public ::testing::Test {
   std::string box(const std::string& text_box);
   void select_row(const std::string& list_box, int index);
   // Runs the event loop until it is idle.
-  void settle() { interp().update(); }
+  void settle() { tcl("update"); }
 
   std::string file(const std::string& name) const { return work_.file(name); }
 
