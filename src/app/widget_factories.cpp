@@ -25,11 +25,13 @@ tk::Widget create_tk_button_m3jwdczw(tk::Interpreter& interp, Action import_file
 }
 
 tk::Widget create_tk_button_m3jwdrr5(tk::Interpreter& interp, Action set_output_path) {
-  return make_button(interp, widget_spec(WidgetRole::output_folder_button), std::move(set_output_path));
+  return make_button(interp, widget_spec(WidgetRole::output_folder_button),
+                     std::move(set_output_path));
 }
 
 tk::Widget create_tk_button_m3jwfp3m(tk::Interpreter& interp, Action clear_file_list) {
-  return make_button(interp, widget_spec(WidgetRole::clear_files_button), std::move(clear_file_list));
+  return make_button(interp, widget_spec(WidgetRole::clear_files_button),
+                     std::move(clear_file_list));
 }
 
 tk::CheckButton create_tk_check_button_m3jwld34(tk::Interpreter& interp) {
@@ -41,7 +43,8 @@ tk::Widget create_tk_button_m3jwop1a(tk::Interpreter& interp, Action load_rules)
 }
 
 tk::Widget create_tk_button_m3jwpx0v(tk::Interpreter& interp, Action save_current_rules) {
-  return make_button(interp, widget_spec(WidgetRole::save_rules_button), std::move(save_current_rules));
+  return make_button(interp, widget_spec(WidgetRole::save_rules_button),
+                     std::move(save_current_rules));
 }
 
 tk::TextBox create_tk_text_m3jws3md(tk::Interpreter& interp) {
@@ -57,7 +60,8 @@ tk::Label create_tk_label_m3jwttkr(tk::Interpreter& interp) {
 }
 
 tk::Widget create_tk_button_m3jwwyms(tk::Interpreter& interp, Action add_rule_to_config) {
-  return make_button(interp, widget_spec(WidgetRole::add_rule_button), std::move(add_rule_to_config));
+  return make_button(interp, widget_spec(WidgetRole::add_rule_button),
+                     std::move(add_rule_to_config));
 }
 
 tk::Widget create_tk_button_m3jwyapr(tk::Interpreter& interp, Action save_rules) {
@@ -65,7 +69,8 @@ tk::Widget create_tk_button_m3jwyapr(tk::Interpreter& interp, Action save_rules)
 }
 
 tk::Widget create_tk_button_m3k5549l(tk::Interpreter& interp, Action clear_rules_list) {
-  return make_button(interp, widget_spec(WidgetRole::clear_rules_button), std::move(clear_rules_list));
+  return make_button(interp, widget_spec(WidgetRole::clear_rules_button),
+                     std::move(clear_rules_list));
 }
 
 tk::Widget create_tk_button_m3jwz519(tk::Interpreter& interp, Action apply_rules) {
@@ -81,8 +86,7 @@ tk::Label create_tk_label_m3jx3nvs(tk::Interpreter& interp) {
 }
 
 tk::Label create_tk_label_conversion_status(tk::Interpreter& interp) {
-  tk::Label label =
-      make_label(interp, widget_spec(WidgetRole::status_label));
+  tk::Label label = make_label(interp, widget_spec(WidgetRole::status_label));
   // One point (or pixel, for a size in pixels) smaller than the other texts, so that the
   // longest status texts ("规则已添加并保存到文件", "转换完成，失败 12 个") fit the label's
   // 132 pixels.

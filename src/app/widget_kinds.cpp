@@ -23,9 +23,9 @@ tk::Widget make_button(tk::Interpreter& interp, const WidgetSpec& spec,
                        std::function<void()> command) {
   const std::string command_word =
       tk::bind_action(interp, command_name(std::string(spec.id)), std::move(command));
-  return placed(tk::create_widget(interp, "ttk::button", path_of(spec),
-                                  {"-text", std::string(spec.text), "-takefocus", "0", "-command",
-                                   command_word}),
+  return placed(tk::create_widget(
+                    interp, "ttk::button", path_of(spec),
+                    {"-text", std::string(spec.text), "-takefocus", "0", "-command", command_word}),
                 spec.place);
 }
 
@@ -40,10 +40,10 @@ tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetSpec& spe
 }
 
 tk::Label make_label(tk::Interpreter& interp, const WidgetSpec& spec) {
-  return tk::Label(placed(
-      tk::create_widget(interp, "ttk::label", path_of(spec),
-                        {"-text", std::string(spec.text), "-anchor", "center", "-justify", "center"}),
-      spec.place));
+  return tk::Label(placed(tk::create_widget(interp, "ttk::label", path_of(spec),
+                                            {"-text", std::string(spec.text), "-anchor", "center",
+                                             "-justify", "center"}),
+                          spec.place));
 }
 
 tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetSpec& spec) {

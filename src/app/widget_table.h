@@ -47,7 +47,7 @@ struct WidgetSpec {
   WidgetKind kind;
   tk::Placement place;
   std::string_view text;  // empty for list and text boxes
-  bool checked;           // a check button's initial state; false for other kinds
+  bool checked = false;   // a check button's initial state
 };
 
 // Every widget of the window, in the order of creation.
