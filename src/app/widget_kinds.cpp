@@ -5,7 +5,9 @@ namespace quillmere {
 namespace {
 
 std::string path_of(const WidgetSpec& spec) {
-  return "." + std::string(spec.id);
+  std::string path = ".";
+  path += spec.id;
+  return path;
 }
 
 tk::Widget placed(tk::Widget widget, const tk::Placement& at) {
@@ -30,7 +32,7 @@ tk::Widget make_button(tk::Interpreter& interp, const WidgetSpec& spec,
 }
 
 tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetSpec& spec) {
-  const std::string variable = "::quillmere::checked::" + std::string(spec.id);
+  const std::string variable = std::string("::quillmere::checked::").append(spec.id);
   interp.eval("namespace eval ::quillmere::checked {}");
   interp.set_var(variable, spec.checked ? "1" : "0");
   tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(spec),

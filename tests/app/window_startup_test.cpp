@@ -29,6 +29,11 @@ std::string tk_class_of(WidgetKind kind) {
   return "(unknown kind)";
 }
 
+// The Tcl path of a row's widget.
+std::string path_of(const WidgetSpec& row) {
+  return std::string(".").append(row.id);
+}
+
 TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   start_window();
   std::vector<std::string> created;
@@ -41,7 +46,7 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   EXPECT_EQ(table_order.size(), 24u);
 
   for (const WidgetSpec& row : widget_table()) {
-    const std::string path = "." + std::string(row.id);
+    const std::string path = path_of(row);
     SCOPED_TRACE(path);
     const std::string widget_class = interp().call("winfo", "class", path);
     EXPECT_EQ(widget_class, tk_class_of(row.kind));
@@ -118,7 +123,7 @@ TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {
   for (const auto& [role, widget] : accessors) {
     const WidgetSpec& row = widget_spec(role);
     EXPECT_EQ(row.role, role);
-    EXPECT_EQ(widget->path(), "." + std::string(row.id));
+    EXPECT_EQ(widget->path(), path_of(row));
     EXPECT_EQ(interp().call("winfo", "exists", widget->path()), "1") << row.id;
   }
   // The check buttons read their own variables.
