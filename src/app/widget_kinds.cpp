@@ -4,9 +4,9 @@
 namespace quillmere {
 namespace {
 
-std::string path_of(const WidgetSpec& spec) {
+std::string path_of(const WidgetRow& row) {
   std::string path = ".";
-  path += spec.id;
+  path += row.id;
   return path;
 }
 
@@ -21,43 +21,43 @@ std::string command_name(const std::string& name) {
   return "::quillmere::command::" + name;
 }
 
-tk::Widget make_button(tk::Interpreter& interp, const WidgetSpec& spec,
+tk::Widget make_button(tk::Interpreter& interp, const WidgetRow& row,
                        std::function<void()> command) {
   const std::string command_word =
-      tk::bind_action(interp, command_name(std::string(spec.id)), std::move(command));
+      tk::bind_action(interp, command_name(std::string(row.id)), std::move(command));
   return placed(tk::create_widget(
-                    interp, "ttk::button", path_of(spec),
-                    {"-text", std::string(spec.text), "-takefocus", "0", "-command", command_word}),
-                spec.place);
+                    interp, "ttk::button", path_of(row),
+                    {"-text", std::string(row.text), "-takefocus", "0", "-command", command_word}),
+                row.place);
 }
 
-tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetSpec& spec) {
-  const std::string variable = std::string("::quillmere::checked::").append(spec.id);
+tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row) {
+  const std::string variable = std::string("::quillmere::checked::").append(row.id);
   interp.eval("namespace eval ::quillmere::checked {}");
-  interp.set_var(variable, spec.checked ? "1" : "0");
-  tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(spec),
-                                        {"-text", std::string(spec.text), "-takefocus", "0",
+  interp.set_var(variable, row.checked ? "1" : "0");
+  tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(row),
+                                        {"-text", std::string(row.text), "-takefocus", "0",
                                          "-variable", variable, "-onvalue", "1", "-offvalue", "0"});
-  return tk::CheckButton(placed(widget, spec.place), variable);
+  return tk::CheckButton(placed(widget, row.place), variable);
 }
 
-tk::Label make_label(tk::Interpreter& interp, const WidgetSpec& spec) {
-  return tk::Label(placed(tk::create_widget(interp, "ttk::label", path_of(spec),
-                                            {"-text", std::string(spec.text), "-anchor", "center",
+tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row) {
+  return tk::Label(placed(tk::create_widget(interp, "ttk::label", path_of(row),
+                                            {"-text", std::string(row.text), "-anchor", "center",
                                              "-justify", "center"}),
-                          spec.place));
+                          row.place));
 }
 
-tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetSpec& spec) {
+tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row) {
   // The two lists keep their selections apart: choosing a row in one does not clear the
   // other's, as it would if both took part in the X selection.
-  return tk::ListBox(placed(tk::create_widget(interp, "listbox", path_of(spec),
+  return tk::ListBox(placed(tk::create_widget(interp, "listbox", path_of(row),
                                               {"-selectmode", "browse", "-exportselection", "0"}),
-                            spec.place));
+                            row.place));
 }
 
-tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetSpec& spec) {
-  return tk::TextBox(placed(tk::create_widget(interp, "text", path_of(spec), {}), spec.place));
+tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
+  return tk::TextBox(placed(tk::create_widget(interp, "text", path_of(row), {}), row.place));
 }
 
 void bind_right_button(const tk::Widget& widget, std::function<void(int x, int y)> handler) {

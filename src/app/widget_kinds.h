@@ -14,17 +14,17 @@
 namespace quillmere {
 
 // A themed push button that takes no keyboard focus; `command` runs on press.
-tk::Widget make_button(tk::Interpreter& interp, const WidgetSpec& spec,
+tk::Widget make_button(tk::Interpreter& interp, const WidgetRow& row,
                        std::function<void()> command);
 // A themed on/off check button without a command that takes no keyboard focus; on at
 // first when its row says so.
-tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetSpec& spec);
+tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row);
 // A themed label with its text centred.
-tk::Label make_label(tk::Interpreter& interp, const WidgetSpec& spec);
+tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row);
 // A plain single-selection list box without scroll bars.
-tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetSpec& spec);
+tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row);
 // A plain multi-line text box without scroll bars.
-tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetSpec& spec);
+tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row);
 
 // The Tcl name of a widget's command (for buttons, bindings and menu items).
 std::string command_name(const std::string& name);

@@ -11,7 +11,7 @@ using enum WidgetKind;
 
 // clang-format off
 // role, field id, kind, place {x, y, width, height}, text, initially checked (check buttons)
-constexpr std::array<WidgetSpec, 24> kWidgets = {{
+constexpr std::array<WidgetRow, 24> kWidgets = {{
     {file_list, "tk_list_box_m3jw7ahp", list_box, {17, 42, 499, 130}, ""},
     {rule_list, "tk_list_box_m3jw7v3q", list_box, {17, 305, 301, 270}, ""},
     {import_files_button, "tk_button_m3jwdczw", button, {178, 0, 132, 30}, "导入文件"},
@@ -40,7 +40,7 @@ constexpr std::array<WidgetSpec, 24> kWidgets = {{
 }};
 // clang-format on
 
-// Every role has exactly its own row, so widget_spec() can index the table.
+// Every role has exactly its own row, so widget_row() can index the table.
 constexpr bool rows_follow_the_roles() {
   for (std::size_t i = 0; i < kWidgets.size(); ++i) {
     if (static_cast<std::size_t>(kWidgets[i].role) != i) return false;
@@ -51,11 +51,11 @@ static_assert(rows_follow_the_roles());
 
 }  // namespace
 
-std::span<const WidgetSpec> widget_table() noexcept {
+std::span<const WidgetRow> widget_table() noexcept {
   return kWidgets;
 }
 
-const WidgetSpec& widget_spec(WidgetRole role) noexcept {
+const WidgetRow& widget_row(WidgetRole role) noexcept {
   return kWidgets[static_cast<std::size_t>(role)];
 }
 

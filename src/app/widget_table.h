@@ -41,7 +41,7 @@ enum class WidgetRole : std::size_t {
 
 enum class WidgetKind { list_box, text_box, button, check_button, label };
 
-struct WidgetSpec {
+struct WidgetRow {
   WidgetRole role;
   std::string_view id;  // the field's name; the widget's Tcl path is "." + id
   WidgetKind kind;
@@ -51,9 +51,9 @@ struct WidgetSpec {
 };
 
 // Every widget of the window, in the order of creation.
-std::span<const WidgetSpec> widget_table() noexcept;
+std::span<const WidgetRow> widget_table() noexcept;
 
 // The row of one role.
-const WidgetSpec& widget_spec(WidgetRole role) noexcept;
+const WidgetRow& widget_row(WidgetRole role) noexcept;
 
 }  // namespace quillmere

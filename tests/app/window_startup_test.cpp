@@ -30,7 +30,7 @@ std::string tk_class_of(WidgetKind kind) {
 }
 
 // The Tcl path of a row's widget.
-std::string path_of(const WidgetSpec& row) {
+std::string path_of(const WidgetRow& row) {
   return std::string(".").append(row.id);
 }
 
@@ -41,11 +41,11 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
     if (child.starts_with(".tk_")) created.push_back(child.substr(1));
   }
   std::vector<std::string> table_order;
-  for (const WidgetSpec& row : widget_table()) table_order.emplace_back(row.id);
+  for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
   EXPECT_EQ(table_order.size(), 24u);
 
-  for (const WidgetSpec& row : widget_table()) {
+  for (const WidgetRow& row : widget_table()) {
     const std::string path = path_of(row);
     SCOPED_TRACE(path);
     const std::string widget_class = interp().call("winfo", "class", path);
@@ -121,7 +121,7 @@ TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {
   };
   ASSERT_EQ(std::size(accessors), widget_table().size());
   for (const auto& [role, widget] : accessors) {
-    const WidgetSpec& row = widget_spec(role);
+    const WidgetRow& row = widget_row(role);
     EXPECT_EQ(row.role, role);
     EXPECT_EQ(widget->path(), path_of(row));
     EXPECT_EQ(interp().call("winfo", "exists", widget->path()), "1") << row.id;
