@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
-cmake --preset dev
+cmake --preset dev -DQUILLMERE_WERROR=ON
 cmake --build --preset dev
 if [ -n "${DISPLAY:-}" ]; then
   ctest --preset dev -j 2

@@ -8,7 +8,7 @@ namespace quillmere {
 void WinGUI::apply_rules() {
   ConvertSurroundings with;
   with.save_current_rules = [this] { rule_store_.save_current_rules(); };
-  with.file_rows = [this] { return tk_list_box_m3jw7ahp.rows(); };
+  with.file_rows = [this] { return file_list().rows(); };
   // Only idle work between files (repainting), never user input: nothing can start
   // another command while the run holds the window.
   with.set_status = [this](const std::string& text) {
@@ -18,7 +18,7 @@ void WinGUI::apply_rules() {
   with.current_rules = [this] { return rule_store_.current_rules(); };
   with.options = [this] {
     ConversionOptions options;
-    options.pattern_mode = tk_check_button_m3kbosq4.is_on();
+    options.pattern_mode = pattern_check().is_on();
     return options;
   };
   with.console = surroundings_.console;

@@ -15,11 +15,10 @@ struct DesktopActions {
   std::function<void(const ConsoleLine& console)> create_shortcut;
   // The icon file, or nothing when none is found.
   std::function<std::optional<std::string>()> locate_icon_file;
-  // The address of the usage page.
-  std::function<std::string()> usage_page_address;
-  // Opens a folder or an address; an empty result means success, else it describes the
-  // failure.
-  std::function<std::string(const std::string& target)> open_with_default_handler;
+  // The address of the usage page, or nothing when there is none.
+  std::function<std::optional<std::string>()> usage_page_address;
+  // Opens a folder or an address; throws std::runtime_error describing the failure.
+  std::function<void(const std::string& target)> open_with_default_handler;
 };
 
 // What surrounds the window: the desktop, standard output and standard error.

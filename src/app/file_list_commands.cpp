@@ -23,7 +23,7 @@ const std::vector<tk::FileType> kInputFileTypes = {
 }  // namespace
 
 void WinGUI::append_file_row(const std::string& path) {
-  tk_list_box_m3jw7ahp.append(normalize_path(path));
+  file_list().append(normalize_path(path));
 }
 
 void WinGUI::import_files() {
@@ -37,7 +37,7 @@ void WinGUI::on_drop(const std::string& dropped_text) {
 }
 
 void WinGUI::clear_file_list() {
-  tk_list_box_m3jw7ahp.clear();
+  file_list().clear();
   set_status("文件列表已清空");
 }
 
@@ -56,21 +56,22 @@ void WinGUI::create_file_context_menu() {
 }
 
 void WinGUI::delete_selected_file() {
-  if (const std::optional<std::size_t> selected = tk_list_box_m3jw7ahp.selected_index()) {
-    tk_list_box_m3jw7ahp.remove(*selected);
+  if (const std::optional<std::size_t> selected = file_list().selected_index()) {
+    file_list().remove(*selected);
   }
 }
 
 void WinGUI::open_file_location() {
-  const std::optional<std::size_t> selected = tk_list_box_m3jw7ahp.selected_index();
+  const std::optional<std::size_t> selected = file_list().selected_index();
   if (!selected) return;
-  const std::string row = tk_list_box_m3jw7ahp.rows().at(*selected);
+  const std::string row = file_list().rows().at(*selected);
   const std::optional<std::string> folder = folder_part(row);
   // Unhandled on purpose: the event loop writes these failures to standard error.
   if (!folder) throw std::runtime_error("无法打开文件所在文件夹: 路径没有文件夹部分: " + row);
-  const std::string failure = surroundings_.desktop.open_with_default_handler(*folder);
-  if (!failure.empty()) {
-    throw std::runtime_error("无法打开文件所在文件夹 " + *folder + ": " + failure);
+  try {
+    surroundings_.desktop.open_with_default_handler(*folder);
+  } catch (const std::exception& failure) {
+    throw std::runtime_error("无法打开文件所在文件夹 " + *folder + ": " + failure.what());
   }
 }
 

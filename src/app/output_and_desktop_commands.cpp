@@ -1,4 +1,6 @@
 // The output folder, the window icon and the usage page.
+#include <exception>
+
 #include "app/win_gui.h"
 #include "tk/dialogs.h"
 #include "tk/main_window.h"
@@ -26,8 +28,13 @@ void WinGUI::set_icon() {
 }
 
 void WinGUI::open_usage_url() {
-  // The browser starts on its own; a failure to start it is not reported.
-  surroundings_.desktop.open_with_default_handler(surroundings_.desktop.usage_page_address());
+  const std::optional<std::string> address = surroundings_.desktop.usage_page_address();
+  if (!address) return;
+  try {
+    surroundings_.desktop.open_with_default_handler(*address);
+  } catch (const std::exception&) {
+    // The browser starts on its own; a failure to start it is not reported.
+  }
 }
 
 }  // namespace quillmere

@@ -14,7 +14,7 @@ Surroundings real_surroundings() {
   surroundings.desktop.locate_icon_file = [] { return desktop::locate_icon_file(); };
   surroundings.desktop.usage_page_address = [] { return desktop::usage_page_address(); };
   surroundings.desktop.open_with_default_handler = [](const std::string& target) {
-    return desktop::open_with_default_handler(target);
+    desktop::open_with_default_handler(target);
   };
   surroundings.console = [](const std::string& line) { std::cout << line << std::endl; };
   surroundings.error_line = [](const std::string& line) { std::cerr << line << std::endl; };

@@ -16,36 +16,36 @@ void WinGUI::save_current_rules() {
 }
 
 void WinGUI::add_rule_to_config() {
-  if (rule_store_.add_rule_to_config(tk_text_m3jws3md.content(), tk_text_m3jx31pb.content())) {
-    tk_text_m3jws3md.clear();
-    tk_text_m3jx31pb.clear();
+  if (rule_store_.add_rule_to_config(find_box().content(), replace_box().content())) {
+    find_box().clear();
+    replace_box().clear();
   }
 }
 
 void WinGUI::delete_selected_rule() {
-  const std::optional<std::size_t> selected = tk_list_box_m3jw7v3q.selected_index();
+  const std::optional<std::size_t> selected = rule_list().selected_index();
   if (!selected) return;
-  const std::string row = tk_list_box_m3jw7v3q.rows().at(*selected);
-  tk_list_box_m3jw7v3q.remove(*selected);
+  const std::string row = rule_list().rows().at(*selected);
+  rule_list().remove(*selected);
   rule_store_.delete_rule_at(*selected, row);
 }
 
 void WinGUI::modify_selected_rule() {
-  const std::optional<std::size_t> selected = tk_list_box_m3jw7v3q.selected_index();
+  const std::optional<std::size_t> selected = rule_list().selected_index();
   if (!selected) return;
-  const std::string row = tk_list_box_m3jw7v3q.rows().at(*selected);
+  const std::string row = rule_list().rows().at(*selected);
   const std::vector<std::string> pieces = cut_rule_row(row);
   if (pieces.size() != 2) {
     surroundings_.error_line("无法修改规则: 规则格式不正确: " + row);
     return;
   }
-  tk_text_m3jws3md.set_content(pieces[0]);
-  tk_text_m3jx31pb.set_content(pieces[1]);
+  find_box().set_content(pieces[0]);
+  replace_box().set_content(pieces[1]);
   delete_selected_rule();
 }
 
 void WinGUI::clear_rules_list() {
-  tk_list_box_m3jw7v3q.clear();
+  rule_list().clear();
   set_status("规则列表已清空");
 }
 

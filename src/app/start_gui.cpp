@@ -10,7 +10,7 @@
 
 namespace quillmere {
 
-int start_gui(const char* argv0) {
+int start_gui(const char* argv0) noexcept {
   try {
     tk::Interpreter interp(argv0);
     interp.report_background_errors_to(

@@ -1,5 +1,6 @@
-// One small factory per widget of the main window: each creates its widget, places it at
-// its fixed position and size, and returns it. Listed in the order of creation.
+// One small factory per widget of the main window: each creates its widget with the id and
+// text of its row in the widget table, places it there and returns it. Listed in the order
+// of creation.
 #pragma once
 
 #include <functional>

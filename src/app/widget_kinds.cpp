@@ -4,8 +4,10 @@
 namespace quillmere {
 namespace {
 
-std::string path_of(const std::string& name) {
-  return "." + name;
+std::string path_of(const WidgetRow& row) {
+  std::string path = ".";
+  path += row.id;
+  return path;
 }
 
 tk::Widget placed(tk::Widget widget, const tk::Placement& at) {
@@ -19,50 +21,44 @@ std::string command_name(const std::string& name) {
   return "::quillmere::command::" + name;
 }
 
-tk::Widget make_button(tk::Interpreter& interp, const std::string& name, const std::string& text,
-                       const tk::Placement& at, std::function<void()> command) {
-  const std::string command_word = tk::bind_action(interp, command_name(name), std::move(command));
-  return placed(tk::create_widget(interp, "ttk::button", path_of(name),
-                                  {"-text", text, "-takefocus", "0", "-command", command_word}),
-                at);
+tk::Widget make_button(tk::Interpreter& interp, const WidgetRow& row,
+                       std::function<void()> command) {
+  const std::string command_word =
+      tk::bind_action(interp, command_name(std::string(row.id)), std::move(command));
+  return placed(tk::create_widget(
+                    interp, "ttk::button", path_of(row),
+                    {"-text", std::string(row.text), "-takefocus", "0", "-command", command_word}),
+                row.place);
 }
 
-tk::CheckButton make_check_button(tk::Interpreter& interp, const std::string& name,
-                                  const std::string& text, const tk::Placement& at, bool on) {
-  const std::string variable = "::quillmere::checked::" + name;
+tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row) {
+  const std::string variable = std::string("::quillmere::checked::").append(row.id);
   interp.eval("namespace eval ::quillmere::checked {}");
-  interp.set_var(variable, on ? "1" : "0");
-  tk::Widget widget = tk::create_widget(
-      interp, "ttk::checkbutton", path_of(name),
-      {"-text", text, "-takefocus", "0", "-variable", variable, "-onvalue", "1", "-offvalue", "0"});
-  return tk::CheckButton(placed(widget, at), variable);
+  interp.set_var(variable, row.checked ? "1" : "0");
+  tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(row),
+                                        {"-text", std::string(row.text), "-takefocus", "0",
+                                         "-variable", variable, "-onvalue", "1", "-offvalue", "0"});
+  return tk::CheckButton(placed(widget, row.place), variable);
 }
 
-tk::Label make_label(tk::Interpreter& interp, const std::string& name, const std::string& text,
-                     const tk::Placement& at) {
-  return tk::Label(
-      placed(tk::create_widget(interp, "ttk::label", path_of(name),
-                               {"-text", text, "-anchor", "center", "-justify", "center"}),
-             at));
+tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row) {
+  return tk::Label(placed(tk::create_widget(interp, "ttk::label", path_of(row),
+                                            {"-text", std::string(row.text), "-anchor", "center",
+                                             "-justify", "center"}),
+                          row.place));
 }
 
-tk::ListBox make_list_box(tk::Interpreter& interp, const std::string& name,
-                          const tk::Placement& at) {
+tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row) {
   // The two lists keep their selections apart: choosing a row in one does not clear the
   // other's, as it would if both took part in the X selection.
-  return tk::ListBox(placed(tk::create_widget(interp, "listbox", path_of(name),
+  return tk::ListBox(placed(tk::create_widget(interp, "listbox", path_of(row),
                                               {"-selectmode", "browse", "-exportselection", "0"}),
-                            at));
+                            row.place));
 }
 
-tk::TextBox make_text_box(tk::Interpreter& interp, const std::string& name,
-                          const tk::Placement& at) {
-  return tk::TextBox(placed(tk::create_widget(interp, "text", path_of(name), {}), at));
+tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
+  return tk::TextBox(placed(tk::create_widget(interp, "text", path_of(row), {}), row.place));
 }
-
-}  // namespace quillmere
-
-namespace quillmere {
 
 void bind_right_button(const tk::Widget& widget, std::function<void(int x, int y)> handler) {
   const std::string name = command_name(widget.path().substr(1) + "_right_button");

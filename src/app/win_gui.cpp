@@ -1,4 +1,4 @@
-// The main window: start-up in its fixed order, and the status label.
+// The main window: start-up in its fixed order, the widgets of the table, the status label.
 #include "app/win_gui.h"
 
 #include "app/drop_text.h"
@@ -14,9 +14,6 @@ namespace quillmere {
 
 WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
     : interp_(interp), surroundings_(std::move(surroundings)), rule_store_(rule_list_callbacks()) {
-  // 1. The window, with drag-and-drop support and the platform's theme. Elsewhere than on
-  // Windows the default fonts get the size they have there, so that every text fits its
-  // widget (at 10 points "要转换的文件列表" overflows its 110 pixels).
   // Without tkdnd the window still opens; files then come in through the dialog only.
   try {
     tk::load_drag_and_drop(interp_);
@@ -25,25 +22,21 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
     surroundings_.error_line(std::string("拖放功能不可用: ") + failure.what());
   }
 #ifndef _WIN32
+  // Elsewhere than on Windows the default fonts get the size they have there, so that
+  // every text fits its widget (at 10 points "要转换的文件列表" overflows its 110 pixels).
   tk::use_theme(interp_, "clam");
   tk::set_default_font_size(interp_, 9);
 #endif
-  // 2. The desktop shortcut.
+  // The shortcut's console line comes before the icon's; the rule files fill the rule
+  // list, so the widgets are there first.
   surroundings_.desktop.create_shortcut(surroundings_.console);
-  // 3. last_imported_rule_file starts unset: the rule store was just made.
-  // 4. Title, size, position, fixed size.
   apply_geometry();
-  // 5. The icon.
   set_icon();
-  // 6. The widgets, in the order of the table.
   create_widgets();
-  // 7. The rules of the rule files.
   rule_store_.initialize_config();
   rule_store_.load_initial_rules();
   rule_store_.load_last_imported_rules();
-  // 8. The right mouse button over the rule list.
-  bind_right_button(tk_list_box_m3jw7v3q, [this](int x, int y) { show_context_menu(x, y); });
-  // 9. The pop-up menus.
+  bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
   create_context_menu();
   create_file_context_menu();
 }
@@ -91,17 +84,17 @@ void WinGUI::create_widgets() {
 }
 
 void WinGUI::set_status(const std::string& text) {
-  tk_label_conversion_status.set_text(text);
+  status_label().set_text(text);
 }
 
 RuleListCallbacks WinGUI::rule_list_callbacks() {
   RuleListCallbacks callbacks;
-  callbacks.read_rows = [this] { return tk_list_box_m3jw7v3q.rows(); };
+  callbacks.read_rows = [this] { return rule_list().rows(); };
   callbacks.replace_rows = [this](const std::vector<std::string>& rows) {
-    tk_list_box_m3jw7v3q.clear();
-    for (const std::string& row : rows) tk_list_box_m3jw7v3q.append(row);
+    rule_list().clear();
+    for (const std::string& row : rows) rule_list().append(row);
   };
-  callbacks.append_row = [this](const std::string& row) { tk_list_box_m3jw7v3q.append(row); };
+  callbacks.append_row = [this](const std::string& row) { rule_list().append(row); };
   callbacks.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };

@@ -30,6 +30,35 @@ class WinGUI {
   }
   const std::optional<std::string>& output_path() const { return output_path_; }
 
+  // The widgets by the role they play; the fields keep the ids of the widget table.
+  const tk::ListBox& file_list() const noexcept { return tk_list_box_m3jw7ahp; }
+  const tk::ListBox& rule_list() const noexcept { return tk_list_box_m3jw7v3q; }
+  const tk::Widget& import_files_button() const noexcept { return tk_button_m3jwdczw; }
+  const tk::Widget& output_folder_button() const noexcept { return tk_button_m3jwdrr5; }
+  const tk::Widget& clear_files_button() const noexcept { return tk_button_m3jwfp3m; }
+  const tk::CheckButton& beside_sources_check() const noexcept { return tk_check_button_m3jwld34; }
+  const tk::Widget& import_rules_button() const noexcept { return tk_button_m3jwop1a; }
+  const tk::Widget& save_rules_button() const noexcept { return tk_button_m3jwpx0v; }
+  const tk::TextBox& find_box() const noexcept { return tk_text_m3jws3md; }
+  const tk::Label& find_caption() const noexcept { return tk_label_m3jwstcw; }
+  const tk::Label& replace_caption() const noexcept { return tk_label_m3jwttkr; }
+  const tk::Widget& add_rule_button() const noexcept { return tk_button_m3jwwyms; }
+  const tk::Widget& save_rules_as_button() const noexcept { return tk_button_m3jwyapr; }
+  const tk::Widget& clear_rules_button() const noexcept { return tk_button_m3k5549l; }
+  const tk::Widget& convert_button() const noexcept { return tk_button_m3jwz519; }
+  const tk::TextBox& replace_box() const noexcept { return tk_text_m3jx31pb; }
+  const tk::Label& version_label() const noexcept { return tk_label_m3jx3nvs; }
+  const tk::Label& status_label() const noexcept { return tk_label_conversion_status; }
+  const tk::CheckButton& plain_check() const noexcept { return tk_check_button_m3kbnzrz; }
+  const tk::CheckButton& extended_check() const noexcept { return tk_check_button_m3kbogrh; }
+  const tk::CheckButton& pattern_check() const noexcept { return tk_check_button_m3kbosq4; }
+  const tk::Widget& usage_button() const noexcept { return tk_button_m3mre811; }
+  const tk::Label& file_list_caption() const noexcept { return tk_label_m3nwl95j; }
+  const tk::Label& rule_list_caption() const noexcept { return tk_label_m3nwlykl; }
+  // The pop-up menus of the rule list and the file list.
+  const tk::Menu& rule_list_menu() const noexcept { return context_menu; }
+  const tk::Menu& file_list_menu() const noexcept { return file_context_menu; }
+
   // Conversion and output.
   void apply_rules();
   void set_output_path();
@@ -71,33 +100,34 @@ class WinGUI {
   std::optional<std::string> output_path_;
   bool drag_and_drop_ = false;  // tkdnd loaded
 
-  tk::ListBox tk_list_box_m3jw7ahp;  // file list
-  tk::ListBox tk_list_box_m3jw7v3q;  // rule list
+  // In the order of the widget table.
+  tk::ListBox tk_list_box_m3jw7ahp;
+  tk::ListBox tk_list_box_m3jw7v3q;
   tk::Widget tk_button_m3jwdczw;
   tk::Widget tk_button_m3jwdrr5;
   tk::Widget tk_button_m3jwfp3m;
   tk::CheckButton tk_check_button_m3jwld34;
   tk::Widget tk_button_m3jwop1a;
   tk::Widget tk_button_m3jwpx0v;
-  tk::TextBox tk_text_m3jws3md;  // find box
+  tk::TextBox tk_text_m3jws3md;
   tk::Label tk_label_m3jwstcw;
   tk::Label tk_label_m3jwttkr;
   tk::Widget tk_button_m3jwwyms;
   tk::Widget tk_button_m3jwyapr;
   tk::Widget tk_button_m3k5549l;
   tk::Widget tk_button_m3jwz519;
-  tk::TextBox tk_text_m3jx31pb;  // replace box
+  tk::TextBox tk_text_m3jx31pb;
   tk::Label tk_label_m3jx3nvs;
   tk::Label tk_label_conversion_status;
   tk::CheckButton tk_check_button_m3kbnzrz;
   tk::CheckButton tk_check_button_m3kbogrh;
-  tk::CheckButton tk_check_button_m3kbosq4;  // pattern flag
+  tk::CheckButton tk_check_button_m3kbosq4;
   tk::Widget tk_button_m3mre811;
   tk::Label tk_label_m3nwl95j;
   tk::Label tk_label_m3nwlykl;
 
-  tk::Menu context_menu;       // of the rule list
-  tk::Menu file_context_menu;  // of the file list
+  tk::Menu context_menu;
+  tk::Menu file_context_menu;
 };
 
 }  // namespace quillmere

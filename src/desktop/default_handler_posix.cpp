@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "desktop/desktop.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Runs in the intermediate child: starts xdg-open in a session of its own and reports
 // through the exit status whether that worked (0, or the error number).
-[[noreturn]] void spawn_handler_and_exit(char* argument) {
+[[noreturn]] void spawn_handler_and_exit(char* argument) noexcept {
   char program[] = "xdg-open";
   char* argv[] = {program, argument, nullptr};
   posix_spawnattr_t attributes;
@@ -38,30 +39,32 @@ namespace {
   _exit(result);
 }
 
+std::runtime_error cannot_start(int error) {
+  return std::runtime_error(std::string("cannot start xdg-open: ") + std::strerror(error));
+}
+
 }  // namespace
 
-std::string open_with_default_handler(const std::string& target) {
-  if (target.empty()) return "nothing to open";
+void open_with_default_handler(const std::string& target) {
+  if (target.empty()) throw std::runtime_error("nothing to open");
   // xdg-open would take a leading hyphen for an option of its own.
   std::string argument = target.starts_with('-') ? "./" + target : target;
 
   // A short-lived intermediate child starts the handler and exits at once, so the
   // handler is adopted by init and never lingers here as a zombie.
   const pid_t middle = fork();
-  if (middle < 0) return std::string("cannot start xdg-open: ") + std::strerror(errno);
+  if (middle < 0) throw cannot_start(errno);
   if (middle == 0) spawn_handler_and_exit(argument.data());
 
   int status = 0;
   while (waitpid(middle, &status, 0) < 0) {
     if (errno == EINTR) continue;
-    if (errno == ECHILD) return {};  // children are reaped elsewhere; nothing to report
-    return std::string("cannot start xdg-open: ") + std::strerror(errno);
+    if (errno == ECHILD) return;  // children are reaped elsewhere; nothing to report
+    throw cannot_start(errno);
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  if (WIFEXITED(status)) {
-    return std::string("cannot start xdg-open: ") + std::strerror(WEXITSTATUS(status));
-  }
-  return "cannot start xdg-open";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  if (WIFEXITED(status)) throw cannot_start(WEXITSTATUS(status));
+  throw std::runtime_error("cannot start xdg-open");
 }
 
 }  // namespace quillmere::desktop

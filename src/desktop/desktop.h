@@ -22,11 +22,12 @@ std::optional<std::string> locate_icon_file();
 
 // The address the "使用说明" button opens: the address fixed at build time, or, when
 // that is empty, the usage page that ships with the program (as a file address).
-// Empty when neither exists.
-std::string usage_page_address();
+// Nothing when neither exists.
+std::optional<std::string> usage_page_address();
 
 // Opens an address or a folder with the desktop's default handler, without waiting for
-// it. Returns an empty string on success, else a description of the failure.
-std::string open_with_default_handler(const std::string& target);
+// it. Throws std::runtime_error, with a description of the failure, when the handler
+// cannot be started (or there is nothing to open).
+void open_with_default_handler(const std::string& target);
 
 }  // namespace quillmere::desktop

@@ -12,7 +12,7 @@ namespace quillmere::desktop {
 namespace {
 
 // The executable's folder, or an empty path when the system cannot tell.
-std::filesystem::path own_folder() {
+std::filesystem::path own_folder() noexcept {
   try {
     return own_executable_file().parent_path();
   } catch (const std::exception&) {
@@ -27,7 +27,7 @@ std::optional<std::string> locate_icon_file() {
   return std::nullopt;
 }
 
-std::string usage_page_address() {
+std::optional<std::string> usage_page_address() {
   return usage_address(kConfiguredUsageAddress, own_folder(), kSourceDocsFolder);
 }
 

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_file(const fs::path& path) {
+bool is_file(const fs::path& path) noexcept {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }
@@ -23,7 +23,7 @@ std::vector<fs::path> shipped_folders(const fs::path& exe_dir) {
   return {(exe_dir / kInstalledResourceFolder).lexically_normal(), exe_dir};
 }
 
-bool is_unreserved(unsigned char c) {
+bool is_unreserved(unsigned char c) noexcept {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';
 }
@@ -40,8 +40,8 @@ std::optional<fs::path> find_icon_file(const fs::path& exe_dir) {
   return std::nullopt;
 }
 
-std::string usage_address(std::string_view configured, const fs::path& exe_dir,
-                          const fs::path& source_docs) {
+std::optional<std::string> usage_address(std::string_view configured, const fs::path& exe_dir,
+                                         const fs::path& source_docs) {
   if (!configured.empty()) return std::string(configured);
   auto folders = shipped_folders(exe_dir);
   if (!source_docs.empty()) folders.push_back(source_docs);
@@ -50,7 +50,7 @@ std::string usage_address(std::string_view configured, const fs::path& exe_dir,
       return file_address(fs::absolute(candidate));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 std::string file_address(const fs::path& absolute) {

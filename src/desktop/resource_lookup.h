@@ -19,9 +19,10 @@ std::optional<std::filesystem::path> find_icon_file(const std::filesystem::path&
 
 // The usage page address: `configured` when it is not empty, otherwise the file address
 // of the first usage.html found in the installed resources, beside the executable or in
-// source_docs. Empty when there is none.
-std::string usage_address(std::string_view configured, const std::filesystem::path& exe_dir,
-                          const std::filesystem::path& source_docs);
+// source_docs. Nothing when there is none.
+std::optional<std::string> usage_address(std::string_view configured,
+                                         const std::filesystem::path& exe_dir,
+                                         const std::filesystem::path& source_docs);
 
 // The file:// address of an absolute path, with the characters that an address cannot
 // hold percent-encoded.

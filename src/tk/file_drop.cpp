@@ -76,8 +76,4 @@ void register_file_drop_target(const Widget& target,
 }
 #endif
 
-std::vector<std::string> decode_uri_list(Interpreter& interp, const std::string& uri_list) {
-  return interp.list_elements(interp.call("::quillmere::dnd::decode_uri_list", uri_list));
-}
-
 }  // namespace quillmere::tk

@@ -23,8 +23,4 @@ void load_drag_and_drop(Interpreter& interp);
 void register_file_drop_target(const Widget& target,
                                std::function<void(const std::vector<std::string>& names)> on_drop);
 
-// The names of a text/uri-list, decoded as above: one per line, comment lines skipped,
-// "file://host" taken off. For tests of the decoding without a drag.
-std::vector<std::string> decode_uri_list(Interpreter& interp, const std::string& uri_list);
-
 }  // namespace quillmere::tk

@@ -173,15 +173,11 @@ void Interpreter::update_idletasks() {
   eval("update idletasks");
 }
 
-void Interpreter::update() {
-  eval("update");
-}
-
-void Interpreter::main_loop() {
+void Interpreter::main_loop() noexcept {
   Tk_MainLoop();
 }
 
-bool Interpreter::main_window_exists() const {
+bool Interpreter::main_window_exists() const noexcept {
   return impl_->interp != nullptr && Tk_MainWindow(impl_->interp) != nullptr;
 }
 

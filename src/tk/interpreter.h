@@ -51,17 +51,17 @@ class Interpreter {
 
   // Processes pending idle work (geometry, redisplay), never user input.
   void update_idletasks();
-  // Processes every pending event, user input included (tests use this).
-  void update();
-  // Runs the event loop until the main window has been destroyed.
-  void main_loop();
-  bool main_window_exists() const;
+  // Runs the event loop until the main window has been destroyed. Failures inside it go
+  // to the background error sink, never out of here.
+  void main_loop() noexcept;
 
   // Failures that reach the event loop unhandled go to this sink (message and Tcl stack)
   // instead of Tk's dialog.
   void report_background_errors_to(std::function<void(const std::string& report)> sink);
 
  private:
+  bool main_window_exists() const noexcept;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -9,7 +9,7 @@ namespace quillmere::tk::detail {
 namespace {
 
 // Plain ASCII without NUL is the same in both forms and needs no conversion.
-bool same_in_both_forms(std::string_view text) {
+bool same_in_both_forms(std::string_view text) noexcept {
   for (unsigned char c : text) {
     if (c == 0 || c >= 0x80) return false;
   }

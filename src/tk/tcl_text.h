@@ -12,11 +12,11 @@ namespace quillmere::tk::detail {
 // Holds one reference to a Tcl object for its lifetime.
 class ObjRef {
  public:
-  explicit ObjRef(Tcl_Obj* obj) : obj_(obj) { Tcl_IncrRefCount(obj_); }
+  explicit ObjRef(Tcl_Obj* obj) noexcept : obj_(obj) { Tcl_IncrRefCount(obj_); }
   ~ObjRef() { Tcl_DecrRefCount(obj_); }
-  ObjRef(const ObjRef& other) : ObjRef(other.obj_) {}
+  ObjRef(const ObjRef& other) noexcept : ObjRef(other.obj_) {}
   ObjRef& operator=(const ObjRef&) = delete;
-  Tcl_Obj* get() const { return obj_; }
+  Tcl_Obj* get() const noexcept { return obj_; }
 
  private:
   Tcl_Obj* obj_;

@@ -53,10 +53,6 @@ std::string bind_action(Interpreter& interp, const std::string& name,
   return name;
 }
 
-std::size_t ListBox::size() const {
-  return to_index(call("size"));
-}
-
 std::vector<std::string> ListBox::rows() const {
   return interp_->list_elements(call("get", "0", "end"));
 }
@@ -94,10 +90,6 @@ void TextBox::clear() const {
 
 bool CheckButton::is_on() const {
   return interp_->get_var(variable_) == "1";
-}
-
-void CheckButton::set_on(bool on) const {
-  interp_->set_var(variable_, on ? "1" : "0");
 }
 
 void Menu::add_command(std::string_view label, const std::string& command) const {

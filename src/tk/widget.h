@@ -26,8 +26,8 @@ class Widget {
   Widget() = default;  // names no widget until assigned
   Widget(Interpreter& interp, std::string path) : interp_(&interp), path_(std::move(path)) {}
 
-  const std::string& path() const { return path_; }
-  Interpreter& interp() const { return *interp_; }
+  const std::string& path() const noexcept { return path_; }
+  Interpreter& interp() const noexcept { return *interp_; }
 
   // The widget command with these words after the path.
   template <typename... Words>
@@ -57,7 +57,6 @@ class ListBox : public Widget {
   ListBox() = default;
   explicit ListBox(const Widget& w) : Widget(w) {}
 
-  std::size_t size() const;
   std::vector<std::string> rows() const;
   void append(std::string_view row) const;
   void remove(std::size_t index) const;
@@ -82,7 +81,6 @@ class Label : public Widget {
   Label() = default;
   explicit Label(const Widget& w) : Widget(w) {}
 
-  std::string text() const { return cget("-text"); }
   void set_text(std::string_view text) const { configure("-text", text); }
 };
 
@@ -92,9 +90,7 @@ class CheckButton : public Widget {
   CheckButton() = default;
   CheckButton(const Widget& w, std::string variable) : Widget(w), variable_(std::move(variable)) {}
 
-  const std::string& variable() const { return variable_; }
   bool is_on() const;
-  void set_on(bool on) const;
 
  private:
   std::string variable_;

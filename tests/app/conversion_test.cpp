@@ -16,8 +16,9 @@ class ConversionTest : public WindowTest {
     tcl("proc ::record_status {command args} {"
         " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
         "}");
-    tcl("set ::status_texts {}; "
-        "trace add execution .tk_label_conversion_status enter ::record_status");
+    tcl("set ::status_texts {}");
+    interp().call("trace", "add", "execution", window_->status_label().path(), "enter",
+                  "::record_status");
   }
   Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
   void drop(const Rows& paths) {
@@ -34,7 +35,7 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
   start_window();
   drop({file("good.txt"), file("folder"), file("gone.txt")});
   record_status_texts();
-  tcl(".tk_button_m3jwz519 invoke");  // 一键开始转换
+  press(window_->convert_button());
 
   EXPECT_EQ(read_bytes(file("goodOK.txt")), "乙乙\r\n");
   EXPECT_EQ(status(), "转换完成，失败 2 个");
@@ -57,11 +58,12 @@ TEST_F(ConversionTest, OnlyThePatternCheckButtonSwitchesToPatternRules) {
   start_window();
   drop({file("in.txt")});
   // 普通式, 扩展式 and 输出到源文件所在 change nothing.
-  tcl(".tk_check_button_m3kbogrh invoke; .tk_check_button_m3jwld34 invoke");
-  tcl(".tk_button_m3jwz519 invoke");
+  press(window_->extended_check());
+  press(window_->beside_sources_check());
+  press(window_->convert_button());
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a1 <\\1>");
-  tcl(".tk_check_button_m3kbosq4 invoke");  // 正达式 on
-  tcl(".tk_button_m3jwz519 invoke");
+  press(window_->pattern_check());
+  press(window_->convert_button());
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a<1> (\\d+)");
   EXPECT_EQ(status(), "转换完成");
   EXPECT_TRUE(message_boxes().empty());
@@ -70,7 +72,7 @@ TEST_F(ConversionTest, OnlyThePatternCheckButtonSwitchesToPatternRules) {
 TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
   write_bytes(file("txtmd.json"), R"({"rules": []})");
   start_window();
-  tcl(".tk_button_m3jwz519 invoke");
+  press(window_->convert_button());
   EXPECT_EQ(status(), "没有选择任何文件");
   EXPECT_EQ(read_bytes(file("txtmd.json")), "{\r\n    \"rules\": []\r\n}");
   EXPECT_TRUE(message_boxes().empty());
@@ -81,15 +83,23 @@ TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   EXPECT_FALSE(window_->output_path().has_value());
   answer("tk_chooseDirectory", "/srv/出力");
   answer("tk_chooseDirectory", "");
-  tcl(".tk_button_m3jwdrr5 invoke");  // 输出文件路径
-  tcl(".tk_button_m3jwdrr5 invoke");
+  press(window_->output_folder_button());
+  press(window_->output_folder_button());
   EXPECT_EQ(window_->output_path(), "/srv/出力");
 }
 
 TEST_F(WindowTest, UsageButtonOpensTheUsagePage) {
   start_window();
-  tcl(".tk_button_m3mre811 invoke");  // 使用说明
+  press(window_->usage_button());
   EXPECT_EQ(opened_, Rows({"https://example.org/usage"}));
+
+  // A browser that cannot be started is not reported anywhere.
+  handler_failure_ = "cannot start xdg-open";
+  interp().call("after", "idle", window_->usage_button().path(), "invoke");
+  settle();
+  EXPECT_TRUE(background_errors_.empty()) << background_errors_.at(0);
+  EXPECT_TRUE(error_lines_.empty());
+  EXPECT_TRUE(message_boxes().empty());
 }
 
 }  // namespace

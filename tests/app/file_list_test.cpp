@@ -9,14 +9,18 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// The entries of the file list's pop-up menu.
+constexpr const char* kDeleteFileEntry = "0";
+constexpr const char* kOpenFolderEntry = "1";
+
 TEST_F(WindowTest, ImportAppendsNormalisedPathsInDialogOrderEveryTime) {
   start_window();
   const std::string chosen =
       interp().make_list({work_.file("./b.md"), work_.file("sub//../a.txt")});
   answer("tk_getOpenFile", chosen);
   answer("tk_getOpenFile", chosen);
-  answer("tk_getOpenFile", "");                                   // cancelled
-  for (int i = 0; i < 3; ++i) tcl(".tk_button_m3jwdczw invoke");  // 导入文件
+  answer("tk_getOpenFile", "");  // cancelled
+  for (int i = 0; i < 3; ++i) press(window_->import_files_button());
   const Rows once = {work_.file("b.md"), work_.file("a.txt")};
   EXPECT_EQ(file_rows(), Rows({once[0], once[1], once[0], once[1]}));
 
@@ -34,11 +38,13 @@ TEST_F(WindowTest, DropLayerDeliversNamesWithSpacesAndChineseExactly) {
   const Rows dropped = {"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/x/../plain"};
   // What tkdnd does on a drop: the list's <<Drop:DND_Files>> script with %D replaced by
   // the dropped names (one list), evaluated at global level.
-  EXPECT_EQ(tcl("bind .tk_list_box_m3jw7ahp <<DropTargetTypes>>"), "text/uri-list");
+  EXPECT_EQ(interp().call("bind", window_->file_list().path(), "<<DropTargetTypes>>"),
+            "text/uri-list");
   interp().set_var("::dropped", interp().make_list(dropped));
   const std::string action =
       tcl("uplevel #0 [string map [list %D [list $::dropped]] "
-          "[bind .tk_list_box_m3jw7ahp <<Drop:DND_Files>>]]");
+          "[bind " +
+          window_->file_list().path() + " <<Drop:DND_Files>>]]");
   EXPECT_EQ(action, "copy");
   EXPECT_EQ(file_rows(), Rows({"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/plain"}));
 }
@@ -47,7 +53,7 @@ TEST_F(WindowTest, DropTextKeepsOnlyQuotedPathsOrCutsAtWhiteSpace) {
   start_window();
   window_->on_drop("\"/q/a b.txt\" stray words \"/q//中.md\"");
   EXPECT_EQ(file_rows(), Rows({"/q/a b.txt", "/q/中.md"}));
-  tcl(".tk_list_box_m3jw7ahp delete 0 end");
+  window_->file_list().call("delete", "0", "end");
   window_->on_drop("/u/a b.txt /u/folder/");
   EXPECT_EQ(file_rows(), Rows({"/u/a", "b.txt", "/u/folder"}));
 }
@@ -77,7 +83,7 @@ TEST_F(WindowTest, UriListsFromX11AreCutAtLineEndsAndDecodedAsUtf8) {
 TEST_F(WindowTest, ClearFileListEmptiesTheListAndSaysSo) {
   start_window();
   window_->on_drop("\"/a.txt\" \"/b.txt\"");
-  tcl(".tk_button_m3jwfp3m invoke");  // 清空文件列表
+  press(window_->clear_files_button());
   EXPECT_TRUE(file_rows().empty());
   EXPECT_EQ(status(), "文件列表已清空");
 }
@@ -86,28 +92,29 @@ TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
   start_window();
   write_bytes(file("keep.txt"), "x");
   window_->on_drop("\"" + file("keep.txt") + "\" \"/b.txt\" \"/c.txt\"");
-  EXPECT_EQ(tcl(".file_context_menu entrycget 0 -label"), "删除文件");
-  EXPECT_EQ(tcl(".file_context_menu entrycget 1 -label"), "打开文件所在文件夹");
-  EXPECT_EQ(tcl(".file_context_menu cget -tearoff"), "0");
+  const tk::Menu& menu = window_->file_list_menu();
+  EXPECT_EQ(menu.call("entrycget", kDeleteFileEntry, "-label"), "删除文件");
+  EXPECT_EQ(menu.call("entrycget", kOpenFolderEntry, "-label"), "打开文件所在文件夹");
+  EXPECT_EQ(menu.call("cget", "-tearoff"), "0");
 
-  tcl(".file_context_menu invoke 0");  // nothing selected: nothing happens
+  menu.call("invoke", kDeleteFileEntry);  // nothing selected: nothing happens
   EXPECT_EQ(file_rows().size(), 3u);
 
-  select_row(".tk_list_box_m3jw7ahp", 0);
+  select_row(window_->file_list(), 0);
   // A right click over another row pops the menu up but leaves the selection alone.
-  const std::string bbox = tcl(".tk_list_box_m3jw7ahp bbox 2");
+  const std::string bbox = window_->file_list().call("bbox", "2");
   const std::vector<std::string> box_of_row = interp().list_elements(bbox);
-  interp().call("event", "generate", ".tk_list_box_m3jw7ahp", "<Button-3>", "-x",
+  interp().call("event", "generate", window_->file_list().path(), "<Button-3>", "-x",
                 std::to_string(std::stoi(box_of_row.at(0)) + 2), "-y",
                 std::to_string(std::stoi(box_of_row.at(1)) + 2));
   settle();
-  EXPECT_EQ(tcl("winfo ismapped .file_context_menu"), "1");
-  EXPECT_EQ(tcl(".tk_list_box_m3jw7ahp curselection"), "0");
-  tcl(".file_context_menu unpost");
+  EXPECT_EQ(interp().call("winfo", "ismapped", menu.path()), "1");
+  EXPECT_EQ(window_->file_list().call("curselection"), "0");
+  menu.call("unpost");
   settle();
   EXPECT_EQ(tcl("grab current"), "") << "the pointer grab is released once the menu closed";
 
-  tcl(".file_context_menu invoke 0");  // 删除文件
+  menu.call("invoke", kDeleteFileEntry);
   EXPECT_EQ(file_rows(), Rows({"/b.txt", "/c.txt"}));
   EXPECT_TRUE(std::filesystem::exists(file("keep.txt"))) << "the file on disk stays";
 }
@@ -115,23 +122,38 @@ TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
 TEST_F(WindowTest, OpenFileLocationHandsTheFolderOfTheSelectedRowToTheDesktop) {
   start_window();
   window_->on_drop("\"/srv/data/中文 名.txt\" \"/top.txt\" \"bare.txt\"");
-  tcl(".file_context_menu invoke 1");  // no selection: nothing opens
+  const tk::Menu& menu = window_->file_list_menu();
+  menu.call("invoke", kOpenFolderEntry);  // no selection: nothing opens
   EXPECT_TRUE(opened_.empty());
-  select_row(".tk_list_box_m3jw7ahp", 0);
-  tcl(".file_context_menu invoke 1");
-  select_row(".tk_list_box_m3jw7ahp", 1);
-  tcl(".file_context_menu invoke 1");
+  select_row(window_->file_list(), 0);
+  menu.call("invoke", kOpenFolderEntry);
+  select_row(window_->file_list(), 1);
+  menu.call("invoke", kOpenFolderEntry);
   EXPECT_EQ(opened_, Rows({"/srv/data", "/"}));
 
   // A row without a folder part: the failure reaches the event loop, which writes it out
   // instead of showing a dialog, and the window keeps running.
-  select_row(".tk_list_box_m3jw7ahp", 2);
-  tcl("after idle {.file_context_menu invoke 1}");
+  select_row(window_->file_list(), 2);
+  interp().call("after", "idle", menu.path(), "invoke", kOpenFolderEntry);
   settle();
   ASSERT_EQ(background_errors_.size(), 1u);
   EXPECT_NE(background_errors_[0].find("bare.txt"), std::string::npos) << background_errors_[0];
   EXPECT_EQ(opened_.size(), 2u);
-  EXPECT_EQ(tcl("winfo exists .tk_list_box_m3jw7ahp"), "1");
+  EXPECT_EQ(interp().call("winfo", "exists", window_->file_list().path()), "1");
+}
+
+TEST_F(WindowTest, AFailingDefaultHandlerIsReportedWithTheFolder) {
+  start_window();
+  window_->on_drop("\"/srv/data/a.txt\"");
+  select_row(window_->file_list(), 0);
+  handler_failure_ = "cannot start xdg-open: No such file or directory";
+  interp().call("after", "idle", window_->file_list_menu().path(), "invoke", kOpenFolderEntry);
+  settle();
+  ASSERT_EQ(background_errors_.size(), 1u);
+  EXPECT_TRUE(background_errors_[0].starts_with(
+      "无法打开文件所在文件夹 /srv/data: cannot start xdg-open: No such file or directory\n"))
+      << background_errors_[0];
+  EXPECT_EQ(file_rows(), Rows({"/srv/data/a.txt"}));
 }
 
 }  // namespace

@@ -8,40 +8,44 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// The entries of the rule list's pop-up menu.
+constexpr const char* kDeleteRuleEntry = "0";
+constexpr const char* kModifyRuleEntry = "1";
+
 RuleSet rules_in(const std::string& path) {
   return load_rule_file(path, RuleFileStrictness::rule_objects).rules();
 }
 
 TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
   start_window();
-  set_box(".tk_text_m3jws3md", "  甲\n乙 \n");
-  set_box(".tk_text_m3jx31pb", "\u3000丙\t");
-  tcl(".tk_button_m3jwwyms invoke");  // 添加规则合并保存
+  set_box(window_->find_box(), "  甲\n乙 \n");
+  set_box(window_->replace_box(), "\u3000丙\t");
+  press(window_->add_rule_button());
   EXPECT_EQ(rule_rows(), Rows({"甲\n乙 -> 丙"}));
   EXPECT_EQ(rules_in(file("txtmd.json")),
             (RuleSet{{"甲\n乙", "丙"}}));
-  EXPECT_EQ(box(".tk_text_m3jws3md"), "");
-  EXPECT_EQ(box(".tk_text_m3jx31pb"), "");
+  EXPECT_EQ(box(window_->find_box()), "");
+  EXPECT_EQ(box(window_->replace_box()), "");
   EXPECT_EQ(status(), "规则已添加并保存到文件");
 }
 
 TEST_F(WindowTest, AddRefusesBlankTextsAndReportsARuleTheFileHolds) {
   start_window();
-  set_box(".tk_text_m3jws3md", "\u3000 ");
-  set_box(".tk_text_m3jx31pb", "x");
-  tcl(".tk_button_m3jwwyms invoke");
+  set_box(window_->find_box(), "\u3000 ");
+  set_box(window_->replace_box(), "x");
+  press(window_->add_rule_button());
   EXPECT_EQ(message_boxes(), Rows({"error|错误|查找和替换的文本不能为空"}));
   EXPECT_TRUE(rule_rows().empty());
-  EXPECT_EQ(box(".tk_text_m3jws3md"), "\u3000 ") << "the boxes keep their content";
+  EXPECT_EQ(box(window_->find_box()), "\u3000 ") << "the boxes keep their content";
 
   for (int i = 0; i < 2; ++i) {
-    set_box(".tk_text_m3jws3md", "a");
-    set_box(".tk_text_m3jx31pb", "b");
-    tcl(".tk_button_m3jwwyms invoke");
+    set_box(window_->find_box(), "a");
+    set_box(window_->replace_box(), "b");
+    press(window_->add_rule_button());
   }
   EXPECT_EQ(message_boxes().back(), "info|提示|该规则已存在，无需重复添加");
   EXPECT_EQ(rule_rows(), Rows({"a -> b", "a -> b"}));
-  EXPECT_EQ(box(".tk_text_m3jws3md"), "a");
+  EXPECT_EQ(box(window_->find_box()), "a");
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
 
@@ -50,35 +54,36 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
               R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2"},)"
               R"( {"find": "c", "replace": "3"}]})");
   start_window();
-  EXPECT_EQ(tcl(".context_menu entrycget 0 -label"), "删除规则");
-  EXPECT_EQ(tcl(".context_menu entrycget 1 -label"), "修改本条规则");
-  EXPECT_EQ(tcl(".context_menu cget -tearoff"), "0");
+  const tk::Menu& menu = window_->rule_list_menu();
+  EXPECT_EQ(menu.call("entrycget", kDeleteRuleEntry, "-label"), "删除规则");
+  EXPECT_EQ(menu.call("entrycget", kModifyRuleEntry, "-label"), "修改本条规则");
+  EXPECT_EQ(menu.call("cget", "-tearoff"), "0");
 
-  tcl(".context_menu invoke 0");  // nothing selected: nothing happens
+  menu.call("invoke", kDeleteRuleEntry);  // nothing selected: nothing happens
   EXPECT_EQ(rule_rows().size(), 3u);
 
-  select_row(".tk_list_box_m3jw7v3q", 1);
-  tcl(".context_menu invoke 0");  // 删除规则
+  select_row(window_->rule_list(), 1);
+  menu.call("invoke", kDeleteRuleEntry);
   EXPECT_EQ(rule_rows(), Rows({"a -> 1", "c -> 3"}));
   EXPECT_EQ(
       rules_in(file("txtmd.json")),
       (RuleSet{{"a", "1"}, {"c", "3"}}));
 
-  select_row(".tk_list_box_m3jw7v3q", 0);
-  tcl(".context_menu invoke 1");  // 修改本条规则
-  EXPECT_EQ(box(".tk_text_m3jws3md"), "a");
-  EXPECT_EQ(box(".tk_text_m3jx31pb"), "1");
+  select_row(window_->rule_list(), 0);
+  menu.call("invoke", kModifyRuleEntry);
+  EXPECT_EQ(box(window_->find_box()), "a");
+  EXPECT_EQ(box(window_->replace_box()), "1");
   EXPECT_EQ(rule_rows(), Rows({"c -> 3"}));
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
 
 TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
   start_window();
-  tcl(".tk_list_box_m3jw7v3q insert end {a -> b -> c}");
-  select_row(".tk_list_box_m3jw7v3q", 0);
-  tcl(".context_menu invoke 1");
+  window_->rule_list().call("insert", "end", "a -> b -> c");
+  select_row(window_->rule_list(), 0);
+  window_->rule_list_menu().call("invoke", kModifyRuleEntry);
   EXPECT_EQ(rule_rows(), Rows({"a -> b -> c"}));
-  EXPECT_EQ(box(".tk_text_m3jws3md"), "");
+  EXPECT_EQ(box(window_->find_box()), "");
   ASSERT_EQ(error_lines_.size(), 1u);
   EXPECT_NE(error_lines_[0].find("a -> b -> c"), std::string::npos);
 }
@@ -86,11 +91,12 @@ TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
 TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
-  interp().call("event", "generate", ".tk_list_box_m3jw7v3q", "<Button-3>", "-x", "20", "-y", "5");
+  interp().call("event", "generate", window_->rule_list().path(), "<Button-3>", "-x", "20", "-y",
+                "5");
   settle();
-  EXPECT_EQ(tcl("winfo ismapped .context_menu"), "1");
-  EXPECT_EQ(tcl(".tk_list_box_m3jw7v3q curselection"), "");
-  tcl(".context_menu unpost");
+  EXPECT_EQ(interp().call("winfo", "ismapped", window_->rule_list_menu().path()), "1");
+  EXPECT_EQ(window_->rule_list().call("curselection"), "");
+  window_->rule_list_menu().call("unpost");
   settle();
   EXPECT_EQ(tcl("grab current"), "");
 }
@@ -98,7 +104,7 @@ TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
 TEST_F(WindowTest, ClearRulesEmptiesTheListButNotTheFile) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
-  tcl(".tk_button_m3k5549l invoke");  // 清空规则列表
+  press(window_->clear_rules_button());
   EXPECT_TRUE(rule_rows().empty());
   EXPECT_EQ(status(), "规则列表已清空");
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
@@ -108,9 +114,9 @@ TEST_F(WindowTest, SaveAsWritesTheChosenFileAndKeepsTheActiveOne) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
   start_window();
   answer("tk_getSaveFile", file("copy.json"));
-  tcl(".tk_button_m3jwyapr invoke");  // 规则另保存为
+  press(window_->save_rules_as_button());
   answer("tk_getSaveFile", "");
-  tcl(".tk_button_m3jwyapr invoke");
+  press(window_->save_rules_as_button());
   EXPECT_EQ(message_boxes(), Rows({"info|成功|规则已成功保存到文件", "info|取消|保存操作已取消"}));
   EXPECT_EQ(read_bytes(file("copy.json")),
             "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"甲\",\r\n"
@@ -130,7 +136,7 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   answer("tk_getOpenFile", "");  // cancelled: nothing happens
   answer("tk_getOpenFile", file("broken.json"));
   answer("tk_getOpenFile", file("set.json"));
-  for (int i = 0; i < 3; ++i) tcl(".tk_button_m3jwop1a invoke");  // 导入规则
+  for (int i = 0; i < 3; ++i) press(window_->import_rules_button());
 
   EXPECT_EQ(message_boxes(), Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确"}));
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace quillmere::testing {
 namespace {
@@ -57,10 +58,12 @@ void WindowTest::start_window() {
     console("快捷方式创建成功");
   };
   surroundings.desktop.locate_icon_file = [this] { return icon_file_; };
-  surroundings.desktop.usage_page_address = [] { return std::string("https://example.org/usage"); };
+  surroundings.desktop.usage_page_address = [] {
+    return std::optional<std::string>("https://example.org/usage");
+  };
   surroundings.desktop.open_with_default_handler = [this](const std::string& target) {
+    if (handler_failure_) throw std::runtime_error(*handler_failure_);
     opened_.push_back(target);
-    return std::string();
   };
   surroundings.console = [this](const std::string& line) { console_.push_back(line); };
   surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
@@ -96,22 +99,22 @@ std::vector<std::string> WindowTest::message_boxes() {
   return boxes;
 }
 
-std::vector<std::string> WindowTest::rows(const std::string& list_box) {
-  return interp().list_elements(interp().call(list_box, "get", "0", "end"));
+std::vector<std::string> WindowTest::rows(const tk::Widget& list_box) {
+  return interp().list_elements(list_box.call("get", "0", "end"));
 }
 
-void WindowTest::set_box(const std::string& text_box, const std::string& text) {
-  interp().call(text_box, "delete", "1.0", "end");
-  interp().call(text_box, "insert", "1.0", text);
+void WindowTest::set_box(const tk::Widget& text_box, const std::string& text) {
+  text_box.call("delete", "1.0", "end");
+  text_box.call("insert", "1.0", text);
 }
 
-std::string WindowTest::box(const std::string& text_box) {
-  return interp().call(text_box, "get", "1.0", "end-1c");
+std::string WindowTest::box(const tk::Widget& text_box) {
+  return text_box.call("get", "1.0", "end-1c");
 }
 
-void WindowTest::select_row(const std::string& list_box, int index) {
-  interp().call(list_box, "selection", "clear", "0", "end");
-  interp().call(list_box, "selection", "set", std::to_string(index));
+void WindowTest::select_row(const tk::Widget& list_box, int index) {
+  list_box.call("selection", "clear", "0", "end");
+  list_box.call("selection", "set", std::to_string(index));
 }
 
 }  // namespace quillmere::testing

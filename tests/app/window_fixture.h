@@ -13,6 +13,7 @@
 #include "app/win_gui.h"
 #include "support/temp_dir.h"
 #include "tk/interpreter.h"
+#include "tk/widget.h"
 
 namespace quillmere::testing {
 
@@ -39,15 +40,20 @@ class WindowTest : public ::testing::Test {
   // The interpreter, created on first use (so that a test can choose its display first).
   tk::Interpreter& interp();
   std::string tcl(const std::string& script) { return interp().eval(script); }
-  std::vector<std::string> rows(const std::string& list_box);
-  std::vector<std::string> file_rows() { return rows(".tk_list_box_m3jw7ahp"); }
-  std::vector<std::string> rule_rows() { return rows(".tk_list_box_m3jw7v3q"); }
-  std::string status() { return tcl(".tk_label_conversion_status cget -text"); }
-  void set_box(const std::string& text_box, const std::string& text);
-  std::string box(const std::string& text_box);
-  void select_row(const std::string& list_box, int index);
+
+  // The widgets of the started window are reached through its role accessors
+  // (window_->convert_button(), window_->find_box(), ...); these read and drive them
+  // through Tcl.
+  void press(const tk::Widget& button) { button.call("invoke"); }
+  std::vector<std::string> rows(const tk::Widget& list_box);
+  std::vector<std::string> file_rows() { return rows(window_->file_list()); }
+  std::vector<std::string> rule_rows() { return rows(window_->rule_list()); }
+  std::string status() { return window_->status_label().call("cget", "-text"); }
+  void set_box(const tk::Widget& text_box, const std::string& text);
+  std::string box(const tk::Widget& text_box);
+  void select_row(const tk::Widget& list_box, int index);
   // Runs the event loop until it is idle.
-  void settle() { interp().update(); }
+  void settle() { tcl("update"); }
 
   std::string file(const std::string& name) const { return work_.file(name); }
 
@@ -61,7 +67,8 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> console_;
   std::vector<std::string> error_lines_;
   std::vector<std::string> background_errors_;
-  std::vector<std::string> opened_;  // handed to the default handler
+  std::vector<std::string> opened_;             // handed to the default handler
+  std::optional<std::string> handler_failure_;  // when set, the default handler throws it
   int shortcut_calls_ = 0;
   std::optional<std::string> icon_file_;  // what the icon lookup finds
 

@@ -2,47 +2,37 @@
 // the rule files.
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
 
+#include "app/widget_table.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
 namespace {
 
-struct WidgetRow {
-  const char* name;
-  const char* widget_class;
-  int x, y, width, height;
-  const char* text;     // nullptr for list and text boxes
-  const char* checked;  // "1" or "0" for check buttons
-};
+// The Tk class each kind of widget of the table is made as.
+std::string tk_class_of(WidgetKind kind) {
+  switch (kind) {
+    case WidgetKind::list_box:
+      return "Listbox";
+    case WidgetKind::text_box:
+      return "Text";
+    case WidgetKind::button:
+      return "TButton";
+    case WidgetKind::check_button:
+      return "TCheckbutton";
+    case WidgetKind::label:
+      return "TLabel";
+  }
+  return "(unknown kind)";
+}
 
-// Creation order, classes, places and texts of every widget of the window.
-const WidgetRow kWidgetTable[] = {
-    {"tk_list_box_m3jw7ahp", "Listbox", 17, 42, 499, 130, nullptr, nullptr},
-    {"tk_list_box_m3jw7v3q", "Listbox", 17, 305, 301, 270, nullptr, nullptr},
-    {"tk_button_m3jwdczw", "TButton", 178, 0, 132, 30, "导入文件", nullptr},
-    {"tk_button_m3jwdrr5", "TButton", 549, 40, 132, 30, "输出文件路径", nullptr},
-    {"tk_button_m3jwfp3m", "TButton", 354, 0, 132, 30, "清空文件列表", nullptr},
-    {"tk_check_button_m3jwld34", "TCheckbutton", 548, 80, 131, 30, "输出到源文件所在", "1"},
-    {"tk_button_m3jwop1a", "TButton", 355, 306, 132, 30, "导入规则", nullptr},
-    {"tk_button_m3jwpx0v", "TButton", 358, 361, 132, 30, "保存当前规则", nullptr},
-    {"tk_text_m3jws3md", "Text", 539, 169, 242, 160, nullptr, nullptr},
-    {"tk_label_m3jwstcw", "TLabel", 604, 127, 146, 31, "输入要查找的内容", nullptr},
-    {"tk_label_m3jwttkr", "TLabel", 604, 353, 130, 30, "输入要替换的内容", nullptr},
-    {"tk_button_m3jwwyms", "TButton", 348, 429, 161, 30, "添加规则合并保存", nullptr},
-    {"tk_button_m3jwyapr", "TButton", 348, 480, 161, 30, "规则另保存为", nullptr},
-    {"tk_button_m3k5549l", "TButton", 348, 533, 161, 30, "清空规则列表", nullptr},
-    {"tk_button_m3jwz519", "TButton", 639, 0, 124, 32, "一键开始转换", nullptr},
-    {"tk_text_m3jx31pb", "Text", 539, 393, 242, 160, nullptr, nullptr},
-    {"tk_label_m3jx3nvs", "TLabel", 646, 566, 147, 30, "版本号：1.9.85.10.18", nullptr},
-    {"tk_label_conversion_status", "TLabel", 355, 240, 132, 30, "等待转换", nullptr},
-    {"tk_check_button_m3kbnzrz", "TCheckbutton", 27, 201, 80, 30, "普通式", "1"},
-    {"tk_check_button_m3kbogrh", "TCheckbutton", 118, 201, 80, 30, "扩展式", "0"},
-    {"tk_check_button_m3kbosq4", "TCheckbutton", 202, 201, 80, 30, "正达式", "0"},
-    {"tk_button_m3mre811", "TButton", 543, 565, 85, 30, "使用说明", nullptr},
-    {"tk_label_m3nwl95j", "TLabel", 21, 12, 110, 30, "要转换的文件列表", nullptr},
-    {"tk_label_m3nwlykl", "TLabel", 0, 275, 128, 30, "转换规则明细", nullptr},
-};
+// The Tcl path of a row's widget.
+std::string path_of(const WidgetRow& row) {
+  return std::string(".").append(row.id);
+}
 
 TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   start_window();
@@ -51,20 +41,23 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
     if (child.starts_with(".tk_")) created.push_back(child.substr(1));
   }
   std::vector<std::string> table_order;
-  for (const WidgetRow& row : kWidgetTable) table_order.emplace_back(row.name);
+  for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
+  EXPECT_EQ(table_order.size(), 24u);
 
-  for (const WidgetRow& row : kWidgetTable) {
-    SCOPED_TRACE(row.name);
-    const std::string path = std::string(".") + row.name;
+  for (const WidgetRow& row : widget_table()) {
+    const std::string path = path_of(row);
+    SCOPED_TRACE(path);
     const std::string widget_class = interp().call("winfo", "class", path);
-    EXPECT_EQ(widget_class, row.widget_class);
+    EXPECT_EQ(widget_class, tk_class_of(row.kind));
     const std::string place = interp().call("place", "info", path);
-    for (const auto& [option, value] :
-         {std::pair{"-x", row.x}, {"-y", row.y}, {"-width", row.width}, {"-height", row.height}}) {
+    for (const auto& [option, value] : {std::pair{"-x", row.place.x},
+                                        {"-y", row.place.y},
+                                        {"-width", row.place.width},
+                                        {"-height", row.place.height}}) {
       EXPECT_EQ(interp().call("dict", "get", place, option), std::to_string(value)) << option;
     }
-    if (row.text) {
+    if (!row.text.empty()) {
       EXPECT_EQ(interp().call(path, "cget", "-text"), row.text);
     }
     if (widget_class == "TButton" || widget_class == "TCheckbutton") {
@@ -76,8 +69,9 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
         EXPECT_EQ(command, "") << "check buttons have no command";
       }
     }
-    if (row.checked) {
-      EXPECT_EQ(interp().call("set", interp().call(path, "cget", "-variable")), row.checked);
+    if (row.kind == WidgetKind::check_button) {
+      EXPECT_EQ(interp().call("set", interp().call(path, "cget", "-variable")),
+                row.checked ? "1" : "0");
     }
     if (widget_class == "TLabel") {
       EXPECT_EQ(interp().call(path, "cget", "-anchor"), "center");
@@ -87,13 +81,58 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
       EXPECT_EQ(interp().call(path, "size"), "0");
     }
     if (widget_class == "Text") {
-      EXPECT_EQ(box(path), "");
+      EXPECT_EQ(interp().call(path, "get", "1.0", "end-1c"), "");
     }
   }
   EXPECT_EQ(tcl("lmap w [winfo children .] {expr {[string match *Scrollbar [winfo class $w]] ? $w "
                 ": [continue]}}"),
             "")
       << "no scroll bars";
+}
+
+TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {
+  start_window();
+  const WinGUI& w = *window_;
+  const std::pair<WidgetRole, const tk::Widget*> accessors[] = {
+      {WidgetRole::file_list, &w.file_list()},
+      {WidgetRole::rule_list, &w.rule_list()},
+      {WidgetRole::import_files_button, &w.import_files_button()},
+      {WidgetRole::output_folder_button, &w.output_folder_button()},
+      {WidgetRole::clear_files_button, &w.clear_files_button()},
+      {WidgetRole::beside_sources_check, &w.beside_sources_check()},
+      {WidgetRole::import_rules_button, &w.import_rules_button()},
+      {WidgetRole::save_rules_button, &w.save_rules_button()},
+      {WidgetRole::find_box, &w.find_box()},
+      {WidgetRole::find_caption, &w.find_caption()},
+      {WidgetRole::replace_caption, &w.replace_caption()},
+      {WidgetRole::add_rule_button, &w.add_rule_button()},
+      {WidgetRole::save_rules_as_button, &w.save_rules_as_button()},
+      {WidgetRole::clear_rules_button, &w.clear_rules_button()},
+      {WidgetRole::convert_button, &w.convert_button()},
+      {WidgetRole::replace_box, &w.replace_box()},
+      {WidgetRole::version_label, &w.version_label()},
+      {WidgetRole::status_label, &w.status_label()},
+      {WidgetRole::plain_check, &w.plain_check()},
+      {WidgetRole::extended_check, &w.extended_check()},
+      {WidgetRole::pattern_check, &w.pattern_check()},
+      {WidgetRole::usage_button, &w.usage_button()},
+      {WidgetRole::file_list_caption, &w.file_list_caption()},
+      {WidgetRole::rule_list_caption, &w.rule_list_caption()},
+  };
+  ASSERT_EQ(std::size(accessors), widget_table().size());
+  for (const auto& [role, widget] : accessors) {
+    const WidgetRow& row = widget_row(role);
+    EXPECT_EQ(row.role, role);
+    EXPECT_EQ(widget->path(), path_of(row));
+    EXPECT_EQ(interp().call("winfo", "exists", widget->path()), "1") << row.id;
+  }
+  // The check buttons read their own variables.
+  EXPECT_TRUE(w.plain_check().is_on());
+  EXPECT_FALSE(w.pattern_check().is_on());
+  press(w.pattern_check());
+  EXPECT_TRUE(w.pattern_check().is_on());
+  EXPECT_TRUE(w.beside_sources_check().is_on());
+  EXPECT_FALSE(w.extended_check().is_on());
 }
 
 TEST_F(WindowTest, WindowIsFixedCentredTitledAndThemed) {
@@ -132,7 +171,7 @@ TEST_F(WindowTest, StartWithARecordShowsTheImportedRulesAndSavesGoThere) {
   EXPECT_EQ(window_->last_imported_rule_file(), file("mine.json"));
   EXPECT_EQ(status(), "等待转换");
 
-  tcl(".tk_button_m3jwpx0v invoke");  // 保存当前规则
+  press(window_->save_rules_button());
   EXPECT_EQ(status(), "规则保存成功");
   EXPECT_EQ(read_bytes(file("mine.json")),
             "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"甲\",\r\n"
@@ -170,7 +209,7 @@ TEST_F(WindowTest, WithoutTkdndTheWindowOpensWithoutDrops) {
   start_window();
   ASSERT_EQ(error_lines_.size(), 1u);
   EXPECT_EQ(error_lines_[0], "拖放功能不可用: no such library");
-  EXPECT_EQ(tcl("bind .tk_list_box_m3jw7ahp <<DropTargetTypes>>"), "");
+  EXPECT_EQ(interp().call("bind", window_->file_list().path(), "<<DropTargetTypes>>"), "");
   EXPECT_EQ(status(), "等待转换");
 }
 

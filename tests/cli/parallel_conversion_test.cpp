@@ -28,7 +28,9 @@ TEST_F(ParallelConversion, ConsoleLinesAndCopiesAsOneByOne) {
   std::vector<std::string> args = {"--rules", "rules.json"};
   std::string expected_out;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = "f" + std::to_string(i) + ".txt";
+    // Appended rather than "f" + std::to_string(i): GCC 12 takes the insertion at the
+    // front for an overlapping copy (-Wrestrict) once it is inlined.
+    const std::string name = std::string("f").append(std::to_string(i)).append(".txt");
     args.push_back(name);
     if (i % 7 == 3) {  // missing
       expected_out += "文件不存在: " + name + "\n";

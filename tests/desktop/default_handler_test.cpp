@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,20 +80,20 @@ TEST_F(DefaultHandlerTest, HandlerGetsExactlyTheTargetAsItsOnlyArgument) {
       "/tmp/tab\there\nand a new line",
   };
   for (const auto& target : targets) {
-    EXPECT_EQ(open_with_default_handler(target), "") << target;
+    EXPECT_NO_THROW(open_with_default_handler(target)) << target;
     EXPECT_EQ(recorded_call(), std::vector<std::string>{target});
   }
   EXPECT_FALSE(fs::exists(injected)) << "a shell read the target";
 }
 
 TEST_F(DefaultHandlerTest, LeadingHyphenIsNotTakenForAnOption) {
-  EXPECT_EQ(open_with_default_handler("-folder"), "");
+  EXPECT_NO_THROW(open_with_default_handler("-folder"));
   EXPECT_EQ(recorded_call(), std::vector<std::string>{"./-folder"});
 }
 
 TEST_F(DefaultHandlerTest, ReturnsWithoutWaitingAndLeavesNoChildBehind) {
   write_bytes(bin.file("hold"), "");
-  EXPECT_EQ(open_with_default_handler("https://example.org/"), "");
+  EXPECT_NO_THROW(open_with_default_handler("https://example.org/"));
   // The stand-in is still waiting for "go", so it cannot have been waited for.
   EXPECT_FALSE(fs::exists(bin.path() / "call"));
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child of this process is left";
@@ -105,12 +106,16 @@ TEST_F(DefaultHandlerTest, ReturnsWithoutWaitingAndLeavesNoChildBehind) {
 TEST(DefaultHandler, MissingHandlerIsReported) {
   TempDir empty;
   ScopedEnv path("PATH", empty.path().string());
-  const std::string failure = open_with_default_handler("https://example.org/");
-  EXPECT_NE(failure.find("xdg-open"), std::string::npos) << failure;
+  try {
+    open_with_default_handler("https://example.org/");
+    ADD_FAILURE() << "a missing xdg-open went unnoticed";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("xdg-open"), std::string::npos) << failure.what();
+  }
 }
 
 TEST(DefaultHandler, NothingToOpenIsReported) {
-  EXPECT_NE(open_with_default_handler(""), "");
+  EXPECT_THROW(open_with_default_handler(""), std::runtime_error);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(InstalledLayout, EmptyUsageAddressOpensShippedPageInLookupOrder) {
   fs::remove(bin / "usage.html");
   EXPECT_EQ(usage_address("", bin, docs), file_address(docs / "usage.html"));
   fs::remove(docs / "usage.html");
-  EXPECT_EQ(usage_address("", bin, docs), "");
+  EXPECT_FALSE(usage_address("", bin, docs).has_value());
 }
 
 TEST(FileAddress, PercentEncodesWhatAnAddressCannotHold) {

@@ -64,7 +64,7 @@ class FileDropTest : public ::testing::Test {
 
   void drop_onto(const Widget& widget, const std::vector<std::wstring>& names) {
     SendMessageW(window_of(widget), WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop(names)), 0);
-    interp.update();
+    interp.eval("update");
   }
 };
 
