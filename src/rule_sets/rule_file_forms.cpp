@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "rule_sets/utf8_text.h"
+#include "text/utf8_decode.h"
 
 namespace quillmere {
 

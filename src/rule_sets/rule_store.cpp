@@ -8,7 +8,7 @@
 #include "rule_sets/rule_file_backup.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_file_parsing.h"
-#include "rule_sets/unicode_white_space.h"
+#include "text/unicode_white_space.h"
 
 namespace quillmere {
 

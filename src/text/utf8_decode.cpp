@@ -1,5 +1,5 @@
-// Stepping through UTF-8 text one code point at a time.
-#include "rule_sets/utf8_text.h"
+// Decoding UTF-8 text one code point at a time.
+#include "text/utf8_decode.h"
 
 namespace quillmere {
 
