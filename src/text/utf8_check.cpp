@@ -243,7 +243,7 @@ bool is_strict_utf8(std::string_view bytes) {
   return first_invalid_scalar(p, end) == end;
 }
 
-std::optional<std::size_t> first_invalid_utf8_byte(std::string_view bytes) {
+std::optional<std::size_t> find_invalid_utf8(std::string_view bytes) {
   // Valid text, the common case, takes the fast check; only a failure is searched for.
   if (is_strict_utf8(bytes)) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -12,6 +12,6 @@ bool is_strict_utf8(std::string_view bytes);
 
 // Where the first sequence that breaks strict UTF-8 starts (the lead byte of a bad or
 // cut-off sequence, or a stray byte), or nothing when all of bytes is valid.
-std::optional<std::size_t> first_invalid_utf8_byte(std::string_view bytes);
+std::optional<std::size_t> find_invalid_utf8(std::string_view bytes);
 
 }  // namespace quillmere

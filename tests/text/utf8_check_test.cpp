@@ -105,7 +105,7 @@ std::optional<std::size_t> first_undecodable(std::string_view s) {
   return std::nullopt;
 }
 
-TEST(FirstInvalidUtf8Byte, FindsTheStartOfTheFirstBadSequence) {
+TEST(FindInvalidUtf8, FindsTheStartOfTheFirstBadSequence) {
   const std::pair<std::string, std::optional<std::size_t>> cases[] = {
       {"", std::nullopt},
       {"plain ascii", std::nullopt},
@@ -124,13 +124,13 @@ TEST(FirstInvalidUtf8Byte, FindsTheStartOfTheFirstBadSequence) {
       {"\xD6\xD0\xCE\xC4", 0},  // GBK bytes of a Chinese word
   };
   for (const auto& [bytes, expected] : cases) {
-    EXPECT_EQ(first_invalid_utf8_byte(bytes), expected) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(find_invalid_utf8(bytes), expected) << ::testing::PrintToString(bytes);
   }
 }
 
 // Long inputs are judged by the vectorised check first: the place found must still be
 // exact for faults anywhere, before, inside and after the blocks.
-TEST(FirstInvalidUtf8Byte, LongInputsAgreeWithDecodingAtEveryOffset) {
+TEST(FindInvalidUtf8, LongInputsAgreeWithDecodingAtEveryOffset) {
   std::string base;
   while (base.size() < 300) base += "甲乙 ab😀ü，";
   const std::string faults[] = {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
@@ -140,19 +140,19 @@ TEST(FirstInvalidUtf8Byte, LongInputsAgreeWithDecodingAtEveryOffset) {
       const std::string s = base.substr(0, at) + fault + base.substr(at);
       const std::optional<std::size_t> expected = first_undecodable(s);
       ASSERT_TRUE(expected);
-      ASSERT_EQ(first_invalid_utf8_byte(s), expected)
+      ASSERT_EQ(find_invalid_utf8(s), expected)
           << "fault " << ::testing::PrintToString(fault) << " at " << at;
       // A second fault further on does not move the first.
-      ASSERT_EQ(first_invalid_utf8_byte(s + "\xFF" + base), expected);
+      ASSERT_EQ(find_invalid_utf8(s + "\xFF" + base), expected);
     }
   }
-  ASSERT_EQ(first_invalid_utf8_byte(base), std::nullopt);
+  ASSERT_EQ(find_invalid_utf8(base), std::nullopt);
   std::mt19937 rng(11);
   for (int round = 0; round < 3000; ++round) {
     std::string s = base.substr(0, 64 + rng() % 230);
     s[rng() % s.size()] = static_cast<char>(rng());
-    ASSERT_EQ(first_invalid_utf8_byte(s), first_undecodable(s)) << ::testing::PrintToString(s);
-    ASSERT_EQ(first_invalid_utf8_byte(s).has_value(), !reference_utf8(s));
+    ASSERT_EQ(find_invalid_utf8(s), first_undecodable(s)) << ::testing::PrintToString(s);
+    ASSERT_EQ(find_invalid_utf8(s).has_value(), !reference_utf8(s));
   }
 }
 

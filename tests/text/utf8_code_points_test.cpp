@@ -76,7 +76,7 @@ TEST(Utf8Bom, OnlyOneWholeMarkAtTheStartIsDropped) {
       {"\xEF\xBB", "\xEF\xBB"},
       {"", ""},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(without_utf8_bom(bytes), text);
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(skip_utf8_bom(bytes), text);
 }
 
 }  // namespace
