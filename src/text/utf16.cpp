@@ -5,6 +5,7 @@
 
 #include "text/utf8_decode.h"
 #include "text/utf8_encode.h"
+#include "text/utf8_lead_byte.h"
 
 namespace quillmere {
 
@@ -46,26 +47,11 @@ bool append_utf8_of_units(std::size_t count, Unit unit, bool replace_unpaired, s
 // continuation bytes after it that still fit a sequence it could start, or one byte.
 std::size_t bad_utf8_run(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
+  const Utf8LeadByte lead = utf8_lead_byte(byte(at));
   std::size_t run = 1;
-  while (run < length && at + run < text.size()) {
+  while (run < lead.length && at + run < text.size()) {
     const unsigned char next = byte(at + run);
-    if (run == 1 ? next < lo || next > hi : (next & 0xC0) != 0x80) break;
+    if (run == 1 ? next < lead.second_min || next > lead.second_max : (next & 0xC0) != 0x80) break;
     ++run;
   }
   return run;

@@ -10,7 +10,7 @@ enum class Utf16ByteOrder { little_endian, big_endian };
 
 // Appends the UTF-8 form of the UTF-16 text in bytes (code units of two bytes in the given
 // order; no byte-order mark is looked for) to out. False when the byte count is odd or a
-// surrogate is unpaired; out then holds the part before the fault.
+// surrogate is unpaired; what out then holds is of no use.
 bool append_utf8_of_utf16_bytes(std::string_view bytes, Utf16ByteOrder order, std::string& out);
 
 // UTF-16 to UTF-8; each unpaired surrogate becomes U+FFFD.

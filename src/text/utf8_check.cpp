@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "text/ascii_run.h"
+#include "text/utf8_lead_byte.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -29,23 +30,11 @@ const unsigned char* first_invalid_scalar(const unsigned char* p, const unsigned
       ++p;
       continue;
     }
-    size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;  // no overlong forms
-      if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;  // no overlong forms
-      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return p;
-    }
+    const Utf8LeadByte lead = utf8_lead_byte(c);
+    if (lead.length == 0) return p;
+    const size_t need = lead.length - 1;
     if (static_cast<size_t>(end - p) <= need) return p;
-    if (p[1] < lo || p[1] > hi) return p;
+    if (p[1] < lead.second_min || p[1] > lead.second_max) return p;
     for (size_t i = 2; i <= need; ++i)
       if ((p[i] & 0xC0) != 0x80) return p;
     p += need + 1;
