@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "rule_sets/unicode_white_space.h"
-#include "rule_sets/utf8_text.h"
+#include "text/unicode_white_space.h"
+#include "text/utf8_decode.h"
 
 namespace quillmere {
 namespace {

@@ -13,7 +13,7 @@
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_names.h"
 #include "rule_sets/rule_rows.h"
-#include "rule_sets/unicode_white_space.h"
+#include "text/unicode_white_space.h"
 
 namespace quillmere {
 

@@ -10,17 +10,14 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include "text/wide_text.h"
+
 // The command line as UTF-8, whatever the system code page is.
 static std::vector<std::string> utf8_arguments() {
   std::vector<std::string> args;
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; wide && i < count; ++i) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(n > 0 ? static_cast<size_t>(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
-    args.push_back(std::move(arg));
-  }
+  for (int i = 1; wide && i < count; ++i) args.push_back(quillmere::wide_to_utf8(wide[i]));
   LocalFree(wide);
   return args;
 }

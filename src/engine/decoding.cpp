@@ -1,4 +1,4 @@
-// Reading input files: strict UTF-8, GBK and GB2312 through tables, UTF-16, line breaks.
+// Reading input files: the read-encoding order, GBK and GB2312 through tables, UTF-16.
 #include "engine/decoding.h"
 
 #include <algorithm>
@@ -7,10 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ascii_run.h"
 #include "engine/charset_table.h"
 #include "engine/large_buffer.h"
-#include "engine/utf8_encode.h"
+#include "text/ascii_run.h"
+#include "text/line_breaks.h"
+#include "text/utf16.h"
+#include "text/utf8_check.h"
+#include "text/utf8_encode.h"
 
 namespace quillmere {
 
@@ -133,60 +136,17 @@ std::optional<std::string> decode_gb2312(std::string_view bytes) {
 
 std::optional<std::string> decode_utf16(std::string_view bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* end = p + bytes.size();
-  bool big_endian = false;
-  if (bytes.size() >= 2) {
-    if (p[0] == 0xFF && p[1] == 0xFE) {
-      p += 2;
-    } else if (p[0] == 0xFE && p[1] == 0xFF) {
-      big_endian = true;
-      p += 2;
-    }
+  Utf16ByteOrder order = Utf16ByteOrder::little_endian;
+  if (bytes.starts_with("\xFF\xFE")) {
+    bytes.remove_prefix(2);
+  } else if (bytes.starts_with("\xFE\xFF")) {
+    order = Utf16ByteOrder::big_endian;
+    bytes.remove_prefix(2);
   }
-  auto unit = [big_endian](const unsigned char* q) -> char32_t {
-    return big_endian ? static_cast<char32_t>(q[0] << 8 | q[1])
-                      : static_cast<char32_t>(q[1] << 8 | q[0]);
-  };
   std::string out;
-  reserve_large(out, static_cast<size_t>(end - p) * 3 / 2);
-  while (p < end) {
-    char32_t cp = unit(p);
-    p += 2;
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      if (p == end) return std::nullopt;
-      const char32_t low = unit(p);
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      p += 2;
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return std::nullopt;
-    }
-    append_utf8(out, cp);
-  }
+  reserve_large(out, bytes.size() * 3 / 2);
+  if (!append_utf8_of_utf16_bytes(bytes, order, out)) return std::nullopt;
   return out;
-}
-
-void normalize_line_breaks(std::string& text) {
-  char* data = text.data();
-  const size_t size = text.size();
-  const void* first = std::memchr(data, '\r', size);
-  if (!first) return;
-  size_t read = static_cast<size_t>(static_cast<const char*>(first) - data);
-  size_t write = read;
-  while (read < size) {
-    const char* cr = static_cast<const char*>(std::memchr(data + read, '\r', size - read));
-    const size_t stop = cr ? static_cast<size_t>(cr - data) : size;
-    if (stop > read) {
-      std::memmove(data + write, data + read, stop - read);
-      write += stop - read;
-    }
-    if (!cr) break;
-    data[write++] = '\n';
-    read = stop + 1;
-    if (read < size && data[read] == '\n') ++read;
-  }
-  text.resize(write);
 }
 
 std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
@@ -196,7 +156,7 @@ std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
                                                                 {Encoding::utf16, decode_utf16}};
   for (const auto& [encoding, attempt] : kFallbacks) {
     if (auto text = attempt(bytes)) {
-      normalize_line_breaks(*text);
+      unify_line_breaks(*text);
       return DecodedText{std::move(*text), encoding};
     }
   }
@@ -205,7 +165,7 @@ std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
 
 std::optional<DecodedText> decode_by_read_order(std::string bytes) {
   if (is_strict_utf8(bytes)) {
-    normalize_line_breaks(bytes);
+    unify_line_breaks(bytes);
     return DecodedText{std::move(bytes), Encoding::utf8};
   }
   return decode_after_utf8(bytes);

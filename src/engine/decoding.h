@@ -25,13 +25,12 @@ std::optional<DecodedText> decode_by_read_order(std::string bytes);
 // The order after "utf-8" has failed: "gbk", "gb2312", "utf-16".
 std::optional<DecodedText> decode_after_utf8(std::string_view bytes);
 
-// The single attempts. Each returns UTF-8 text with its line breaks still as they were.
-bool is_strict_utf8(std::string_view bytes);
+// The single attempts after UTF-8 (see text/utf8_check.h). Each returns UTF-8 text with
+// its line breaks still as they were.
 std::optional<std::string> decode_gbk(std::string_view bytes);
 std::optional<std::string> decode_gb2312(std::string_view bytes);
+// A byte-order mark chooses the byte order and is dropped; without one the bytes are
+// little-endian. An odd byte count or an unpaired surrogate fails.
 std::optional<std::string> decode_utf16(std::string_view bytes);
-
-// CR LF and lone CR each become one LF, in place.
-void normalize_line_breaks(std::string& text);
 
 }  // namespace quillmere

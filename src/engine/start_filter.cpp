@@ -9,7 +9,7 @@
 // U+10000 up are always candidates.
 #include "engine/start_filter.h"
 
-#include "engine/utf8_encode.h"
+#include "text/utf8_encode.h"
 
 #include <cstring>
 #include <memory>

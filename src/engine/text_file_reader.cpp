@@ -7,13 +7,15 @@
 
 #include "engine/file_io.h"
 #include "engine/large_buffer.h"
+#include "text/line_breaks.h"
+#include "text/utf8_check.h"
 
 namespace quillmere {
 
 namespace {
 
 // How much of buffer[0, size) can be judged before more bytes arrive: everything but a
-// character cut off at the end and a CR at the end (an LF may follow it).
+// character cut off at the end.
 size_t settled_prefix(const unsigned char* buffer, size_t size) {
   size_t end = size;
   size_t continuation = 0;
@@ -24,31 +26,9 @@ size_t settled_prefix(const unsigned char* buffer, size_t size) {
   if (end > 0 && buffer[end - 1] >= 0xC0) {
     const unsigned char lead = buffer[end - 1];
     const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    end = continuation + 1 >= length ? size : end - 1;
-  } else {
-    end = size;
+    if (continuation + 1 < length) return end - 1;
   }
-  if (end > 0 && buffer[end - 1] == '\r') --end;
-  return end;
-}
-
-// Appends the piece with CR LF and lone CR as LF; says whether anything was changed.
-bool append_unified(std::string& text, const char* piece, size_t size) {
-  bool changed = false;
-  const char* p = piece;
-  const char* const end = piece + size;
-  while (p < end) {
-    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-    if (!cr) {
-      text.append(p, static_cast<size_t>(end - p));
-      break;
-    }
-    text.append(p, static_cast<size_t>(cr - p));
-    text.push_back('\n');
-    changed = true;
-    p = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
-  }
-  return changed;
+  return size;
 }
 
 }  // namespace
@@ -62,7 +42,7 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
   const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
   auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
   size_t held = 0;
-  bool unified = false;  // text differs from the bytes read so far
+  LineBreakUnifier unifier;  // changed() once text differs from the bytes read so far
   while (true) {
     const size_t got = file.read(buffer.get() + held, piece_size);
     const size_t available = held + got;
@@ -72,14 +52,14 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
       // Not UTF-8: the other decoders want the file's own bytes. What was read so far
       // is in text unless line breaks were unified on the way.
       std::string raw;
-      if (unified) {
+      if (unifier.changed()) {
         file.rewind();
       } else {
         raw = std::move(text);
         raw.append(buffer.get(), available);
       }
       reserve_large(raw, file.size_hint() + 8);
-      if (!at_end || unified) {
+      if (!at_end || unifier.changed()) {
         constexpr size_t kChunk = 1 << 20;
         for (size_t n = 1; n != 0;) {
           const size_t before = raw.size();
@@ -90,7 +70,7 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
       }
       return decode_after_utf8(raw);
     }
-    unified |= append_unified(text, buffer.get(), settled);
+    unifier.append(std::string_view(buffer.get(), settled), text);
     held = available - settled;
     std::memmove(buffer.get(), buffer.get() + settled, held);
     if (at_end) break;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "rule_sets/rule_file_errors.h"
-#include "rule_sets/utf8_text.h"
+#include "text/utf8_decode.h"
 
 namespace quillmere {
 

@@ -6,7 +6,8 @@
 #include "engine/file_io.h"
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_names.h"
-#include "rule_sets/utf8_bytes.h"
+#include "text/utf8_bom.h"
+#include "text/utf8_check.h"
 
 namespace quillmere {
 
@@ -19,8 +20,8 @@ std::optional<std::string> recorded_rule_file() noexcept {
   } catch (const FileError&) {
     return std::nullopt;
   }
-  const std::string_view text = without_utf8_bom(bytes);
-  if (first_invalid_utf8_byte(text)) return std::nullopt;
+  const std::string_view text = skip_utf8_bom(bytes);
+  if (find_invalid_utf8(text)) return std::nullopt;
   const nlohmann::ordered_json record =
       nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!record.is_object()) return std::nullopt;  // also what a text that is not JSON gives

@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rule_sets/utf8_bytes.h"
+#include "text/utf8_bom.h"
+#include "text/utf8_check.h"
 
 namespace quillmere {
 
@@ -159,8 +160,8 @@ std::string RuleDocument::indented_text(JsonEscaping escaping) const {
 }
 
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness) {
-  bytes = without_utf8_bom(bytes);
-  if (const std::optional<std::size_t> at = first_invalid_utf8_byte(bytes)) {
+  bytes = skip_utf8_bom(bytes);
+  if (const std::optional<std::size_t> at = find_invalid_utf8(bytes)) {
     throw RuleFileError(Kind::not_utf8, {}, *at);
   }
   auto json = std::make_unique<RuleDocument::Json>();

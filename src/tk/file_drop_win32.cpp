@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "text/wide_text.h"
 #include "tk/file_drop.h"
 #include "tk/tk_error.h"
 
@@ -28,16 +29,6 @@ struct DropTarget {
   std::string command;
 };
 
-std::string utf8_of(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
-  return text;
-}
-
 std::vector<std::string> dropped_names(HDROP drop) {
   std::vector<std::string> names;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -46,7 +37,7 @@ std::vector<std::string> dropped_names(HDROP drop) {
     std::wstring name(length + 1, L'\0');
     const UINT copied = DragQueryFileW(drop, i, name.data(), length + 1);
     name.resize(copied);
-    if (!name.empty()) names.push_back(utf8_of(name));
+    if (!name.empty()) names.push_back(wide_to_utf8(name));
   }
   return names;
 }

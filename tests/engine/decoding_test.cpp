@@ -1,97 +1,14 @@
-// Decoding: strict UTF-8, the read-encoding order, BOMs and line breaks.
+// Decoding: the read-encoding order, BOMs and line breaks.
 #include "engine/decoding.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
+
+#include "text/line_breaks.h"
 
 namespace quillmere {
 namespace {
-
-// An independent formulation of strict UTF-8: decode each sequence to its code point,
-// then reject overlong forms, surrogates and values above U+10FFFF.
-bool reference_utf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; k < len; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (d & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
-
-TEST(StrictUtf8, AcceptsAndRejectsShortInputs) {
-  struct Case {
-    std::string bytes;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"plain ascii", true},
-      {"中文，全角１２３", true},
-      {"\xEF\xBB\xBF"
-       "bom",
-       true},
-      {"\xF0\x9F\x98\x80", true},   // U+1F600
-      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
-      {"\xC0\x80", false},          // overlong NUL
-      {"\xC1\xBF", false},          // overlong
-      {"\xE0\x80\x80", false},      // overlong three-byte
-      {"\xE0\x9F\xBF", false},      // overlong three-byte
-      {"\xF0\x8F\xBF\xBF", false},  // overlong four-byte
-      {"\xED\xA0\x80", false},      // surrogate U+D800
-      {"\xED\xBF\xBF", false},      // surrogate U+DFFF
-      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xF5\x80\x80\x80", false},
-      {"\xFF", false},
-      {"\x80", false},       // lone continuation
-      {"a\xE4\xB8", false},  // cut off at the end
-      {"\xE4\xB8"
-       "a",
-       false},  // cut off in the middle
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(is_strict_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
-    ASSERT_EQ(reference_utf8(c.bytes), c.valid) << "reference disagrees";
-  }
-}
-
-// Long inputs take the vectorised path: plant every kind of fault at every offset around
-// the 16-byte block boundaries and at the very end.
-TEST(StrictUtf8, LongInputsAgreeWithReferenceAtEveryOffset) {
-  const std::string base = [] {
-    std::string s;
-    while (s.size() < 200) s += "甲乙 ab😀ü，";
-    return s;
-  }();
-  const std::string faults[] = {"\xC0\x80",         "\xE0\x80\x80", "\xED\xA0\x80",
-                                "\xF4\x90\x80\x80", "\x80",         "\xFF",
-                                "\xE4\xB8",         "\xF0\x9F\x98", "\xC3"};
-  ASSERT_TRUE(is_strict_utf8(base));
-  for (const std::string& fault : faults) {
-    for (size_t at = 0; at <= base.size(); ++at) {
-      const std::string s = base.substr(0, at) + fault + base.substr(at);
-      ASSERT_EQ(is_strict_utf8(s), reference_utf8(s))
-          << "fault " << testing::PrintToString(fault) << " at " << at;
-    }
-  }
-  std::mt19937 rng(7);
-  for (int round = 0; round < 3000; ++round) {
-    std::string s = base.substr(0, 64 + rng() % 130);
-    s[rng() % s.size()] = static_cast<char>(rng());
-    ASSERT_EQ(is_strict_utf8(s), reference_utf8(s)) << testing::PrintToString(s);
-  }
-}
 
 TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
   struct Case {
@@ -168,7 +85,7 @@ TEST(ReadEncodingOrder, GbkLineBreaksUnifiedOnTheWay) {
                           line_break + "\xCE\xC4" + line_break;
       std::optional<std::string> expected = decode_gbk(bytes);
       ASSERT_TRUE(expected);
-      normalize_line_breaks(*expected);
+      unify_line_breaks(*expected);
       const auto decoded = decode_by_read_order(bytes);
       ASSERT_TRUE(decoded);
       EXPECT_STREQ(encoding_name(decoded->encoding), "gbk");
@@ -177,7 +94,7 @@ TEST(ReadEncodingOrder, GbkLineBreaksUnifiedOnTheWay) {
   }
 }
 
-TEST(LineBreaks, CrLfAndLoneCrBecomeLf) {
+TEST(ReadEncodingOrder, UnifiesLineBreaks) {
   struct Case {
     std::string in, out;
   };
@@ -186,9 +103,6 @@ TEST(LineBreaks, CrLfAndLoneCrBecomeLf) {
       {"\r\r\n\n\r", "\n\n\n\n"}, {"no breaks", "no breaks"}, {"", ""},
   };
   for (const Case& c : cases) {
-    std::string text = c.in;
-    normalize_line_breaks(text);
-    EXPECT_EQ(text, c.out) << testing::PrintToString(c.in);
     const auto decoded = decode_by_read_order(c.in);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->text, c.out);

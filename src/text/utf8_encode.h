@@ -1,4 +1,4 @@
-// Encoding one code point as UTF-8, shared by the decoders and the start filter.
+// Encoding one code point as UTF-8.
 #pragma once
 
 #include <cstddef>

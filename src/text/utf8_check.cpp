@@ -3,12 +3,13 @@
 // Large inputs go through a vectorised check (32 bytes at a time with AVX2, 16 with
 // SSSE3, after the lookup-table method of Keiser and Lemire); the scalar check handles
 // the rest and machines without SSSE3.
+#include "text/utf8_check.h"
+
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
-#include "engine/ascii_run.h"
-#include "engine/decoding.h"
+#include "text/ascii_run.h"
+#include "text/utf8_lead_byte.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -19,7 +20,8 @@ namespace quillmere {
 
 namespace {
 
-bool is_strict_utf8_scalar(const unsigned char* p, const unsigned char* end) {
+// Where the first sequence that is not valid UTF-8 starts in [p, end), or end.
+const unsigned char* first_invalid_scalar(const unsigned char* p, const unsigned char* end) {
   while (p < end) {
     while (end - p >= 8 && all_ascii8(p)) p += 8;
     if (p == end) break;
@@ -28,28 +30,16 @@ bool is_strict_utf8_scalar(const unsigned char* p, const unsigned char* end) {
       ++p;
       continue;
     }
-    size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;  // no overlong forms
-      if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;  // no overlong forms
-      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) <= need) return false;
-    if (p[1] < lo || p[1] > hi) return false;
+    const Utf8LeadByte lead = utf8_lead_byte(c);
+    if (lead.length == 0) return p;
+    const size_t need = lead.length - 1;
+    if (static_cast<size_t>(end - p) <= need) return p;
+    if (p[1] < lead.second_min || p[1] > lead.second_max) return p;
     for (size_t i = 2; i <= need; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
+      if ((p[i] & 0xC0) != 0x80) return p;
     p += need + 1;
   }
-  return true;
+  return end;
 }
 
 #ifdef QUILLMERE_HAVE_SSSE3_PATH
@@ -236,10 +226,17 @@ bool is_strict_utf8(std::string_view bytes) {
     const unsigned char* tail = p + blocks * block_size;
     for (int back = 0; back < 3 && tail > p && (tail[-1] & 0xC0) == 0x80; ++back) --tail;
     if (tail > p && tail[-1] >= 0xC0) --tail;
-    return is_strict_utf8_scalar(tail, end);
+    return first_invalid_scalar(tail, end) == end;
   }
 #endif
-  return is_strict_utf8_scalar(p, end);
+  return first_invalid_scalar(p, end) == end;
+}
+
+std::optional<std::size_t> find_invalid_utf8(std::string_view bytes) {
+  // Valid text, the common case, takes the fast check; only a failure is searched for.
+  if (is_strict_utf8(bytes)) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  return static_cast<std::size_t>(first_invalid_scalar(p, p + bytes.size()) - p);
 }
 
 }  // namespace quillmere

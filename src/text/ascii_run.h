@@ -1,4 +1,4 @@
-// A word-at-a-time test for runs of ASCII bytes, shared by the decoders.
+// A word-at-a-time test for runs of ASCII bytes, shared by the UTF-8 check and the decoders.
 #pragma once
 
 #include <cstdint>

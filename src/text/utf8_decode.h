@@ -1,4 +1,4 @@
-// Stepping through UTF-8 text one code point at a time.
+// Decoding UTF-8 text one code point at a time.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Trimming white space in the Unicode sense.
-#include "rule_sets/unicode_white_space.h"
+#include "text/unicode_white_space.h"
 
 #include <gtest/gtest.h>
 

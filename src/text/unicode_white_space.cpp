@@ -1,7 +1,7 @@
 // White space in the Unicode sense, for trimming the texts of the find and replace boxes.
-#include "rule_sets/unicode_white_space.h"
+#include "text/unicode_white_space.h"
 
-#include "rule_sets/utf8_text.h"
+#include "text/utf8_decode.h"
 
 namespace quillmere {
 
