@@ -217,16 +217,16 @@ build_project() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_GUI=$gui >/dev/null
   # Ninja's per-folder targets: the programs and the text, engine and rule-set tests must build.
-  local required=(src/text/all src/engine/all src/rule_sets/all src/cli/all tests/text/all
-                  tests/engine/all tests/rule_sets/all)
+  local required=(src/text/all src/engine/all src/messages/all src/rule_sets/all src/cli/all
+                  tests/text/all tests/engine/all tests/messages/all tests/rule_sets/all)
   local optional=(tests/cli/all)
   if [ $gui = ON ]; then
-    required+=(src/tk/all src/desktop/all src/app/all tests/windows/all)
-    optional+=(tests/desktop/all tests/app/all)
+    required+=(src/tk/all src/desktop/all src/app/all tests/app/all tests/windows/all)
+    optional+=(tests/desktop/all)
   fi
   cmake --build "$out/cmake" -j $jobs --target "${required[@]}"
-  built_test_dirs=(tests/text tests/engine tests/rule_sets)
-  [ $gui = ON ] && built_test_dirs+=(tests/windows)
+  built_test_dirs=(tests/text tests/engine tests/messages tests/rule_sets)
+  [ $gui = ON ] && built_test_dirs+=(tests/app tests/windows)
   # The other test programs are run too when they build for Windows; some of them use
   # POSIX-only calls, and a failure here is reported, not fatal.
   local target
