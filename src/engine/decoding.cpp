@@ -12,6 +12,7 @@
 #include "text/ascii_run.h"
 #include "text/line_breaks.h"
 #include "text/utf16.h"
+#include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 #include "text/utf8_encode.h"
 
@@ -165,8 +166,10 @@ std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
 
 std::optional<DecodedText> decode_by_read_order(std::string bytes) {
   if (is_strict_utf8(bytes)) {
+    const bool bom = bytes.starts_with(kUtf8Bom);
+    if (bom) bytes.erase(0, kUtf8Bom.size());
     unify_line_breaks(bytes);
-    return DecodedText{std::move(bytes), Encoding::utf8};
+    return DecodedText{std::move(bytes), Encoding::utf8, bom};
   }
   return decode_after_utf8(bytes);
 }

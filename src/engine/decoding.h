@@ -16,6 +16,9 @@ const char* encoding_name(Encoding e);  // "utf-8", "gbk", "gb2312", "utf-16"
 struct DecodedText {
   std::string text;  // UTF-8, LF line breaks only
   Encoding encoding;
+  // "utf-8" only: the file began with a byte-order mark. The mark is not part of text (so
+  // that "^" matches at the first line); the output copy begins with it again.
+  bool utf8_bom = false;
 };
 
 // Tries "utf-8", "gbk", "gb2312", "utf-16" in that order; the first under which the

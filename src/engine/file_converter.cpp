@@ -87,8 +87,8 @@ class ChangeTracker : public TextSink {
 // output copy: the text goes through memory once, whatever the number of rules, and no
 // second copy of it is kept. Returns whether the rules changed it.
 bool write_with_plain_rules(const std::string& output_path, std::string_view unchanged,
-                            const RuleSet& rules) {
-  OutputCopyWriter writer(output_path);
+                            bool utf8_bom, const RuleSet& rules) {
+  OutputCopyWriter writer(output_path, utf8_bom);
   ChangeTracker tracker(unchanged, writer);
   PlainRuleChain chain(rules, tracker);
   constexpr size_t kPiece = 64 * 1024;
@@ -118,10 +118,10 @@ struct FileConverter::Impl {
     bool changed = false;
     if (compiled) {
       const std::optional<std::string> working = compiled->apply(unchanged);
-      write_output_copy(output_path, working ? *working : unchanged);
+      write_output_copy(output_path, working ? *working : unchanged, decoded->utf8_bom);
       changed = working && *working != unchanged;
     } else {
-      changed = write_with_plain_rules(output_path, unchanged, rules);
+      changed = write_with_plain_rules(output_path, unchanged, decoded->utf8_bom, rules);
     }
     return {path, changed ? FileResult::changed : FileResult::unchanged, std::nullopt};
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/file_io.h"
+#include "text/utf8_bom.h"
 
 namespace quillmere {
 
@@ -31,8 +32,13 @@ namespace {
 constexpr size_t kBuffer = 256 * 1024;
 }  // namespace
 
-OutputCopyWriter::OutputCopyWriter(std::string_view path)
-    : file_(path), buffer_(new char[kBuffer]) {}
+OutputCopyWriter::OutputCopyWriter(std::string_view path, bool utf8_bom)
+    : file_(path), buffer_(new char[kBuffer]) {
+  if (utf8_bom) {
+    std::memcpy(buffer_.get(), kUtf8Bom.data(), kUtf8Bom.size());
+    used_ = kUtf8Bom.size();
+  }
+}
 
 OutputCopyWriter::~OutputCopyWriter() = default;
 
@@ -71,8 +77,8 @@ void OutputCopyWriter::finish() {
   file_.commit();
 }
 
-void write_output_copy(std::string_view path, std::string_view text) {
-  OutputCopyWriter out(path);
+void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom) {
+  OutputCopyWriter out(path, utf8_bom);
   out.write(text);
   out.finish();
 }

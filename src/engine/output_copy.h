@@ -17,14 +17,15 @@ std::string output_copy_path(std::string_view input_path);
 
 // Writes the working text as UTF-8 with every LF as CR LF. The copy appears whole or not
 // at all: an old copy stays as it was until the new one is complete. Throws FileError.
-void write_output_copy(std::string_view path, std::string_view text);
+// `utf8_bom`: the copy begins with a UTF-8 byte-order mark, as its source did.
+void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom = false);
 
 // The same for a text that arrives in pieces: the new copy replaces the old one once
 // finish() has returned; a writer destroyed before that leaves the old copy as it was.
 // Throws FileError.
 class OutputCopyWriter : public TextSink {
  public:
-  explicit OutputCopyWriter(std::string_view path);
+  explicit OutputCopyWriter(std::string_view path, bool utf8_bom = false);
   ~OutputCopyWriter() override;
   void write(std::string_view piece) override;
   void finish() override;

@@ -8,6 +8,7 @@
 #include "engine/file_io.h"
 #include "engine/large_buffer.h"
 #include "text/line_breaks.h"
+#include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 
 namespace quillmere {
@@ -43,6 +44,7 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
   auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
   size_t held = 0;
   LineBreakUnifier unifier;  // changed() once text differs from the bytes read so far
+  bool bom = false;          // a leading byte-order mark was left out of text
   while (true) {
     const size_t got = file.read(buffer.get() + held, piece_size);
     const size_t available = held + got;
@@ -52,14 +54,14 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
       // Not UTF-8: the other decoders want the file's own bytes. What was read so far
       // is in text unless line breaks were unified on the way.
       std::string raw;
-      if (unifier.changed()) {
+      if (unifier.changed() || bom) {
         file.rewind();
       } else {
         raw = std::move(text);
         raw.append(buffer.get(), available);
       }
       reserve_large(raw, file.size_hint() + 8);
-      if (!at_end || unifier.changed()) {
+      if (!at_end || unifier.changed() || bom) {
         constexpr size_t kChunk = 1 << 20;
         for (size_t n = 1; n != 0;) {
           const size_t before = raw.size();
@@ -70,12 +72,17 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
       }
       return decode_after_utf8(raw);
     }
-    unifier.append(std::string_view(buffer.get(), settled), text);
+    std::string_view piece(buffer.get(), settled);
+    if (text.empty() && !bom && !unifier.changed() && piece.starts_with(kUtf8Bom)) {
+      piece.remove_prefix(kUtf8Bom.size());
+      bom = true;
+    }
+    unifier.append(piece, text);
     held = available - settled;
     std::memmove(buffer.get(), buffer.get() + settled, held);
     if (at_end) break;
   }
-  return DecodedText{std::move(text), Encoding::utf8};
+  return DecodedText{std::move(text), Encoding::utf8, bom};
 }
 
 }  // namespace quillmere

@@ -174,6 +174,23 @@ TEST_F(ConvertFiles, FifosAndDevicesFailAtOnce) {
 }
 #endif
 
+// A file saved with a byte-order mark: "^" matches at its first line, and the copy
+// begins with the mark again, in both modes.
+TEST_F(ConvertFiles, ByteOrderMarkStaysOutOfTheRulesAndInTheCopy) {
+  const std::string bom = "\xEF\xBB\xBF";
+  write_bytes(path("novel.txt"), bom + "第三章 起\n正文\n第九章 终\n");
+  const RunSummary pattern_run = run({path("novel.txt")}, {{"^第[^\n]+?章", "第{countzhcn}章"}}, true);
+  EXPECT_EQ(pattern_run.files.at(0).result, FileResult::changed);
+  EXPECT_EQ(read_bytes(path("novelOK.txt")), bom + "第一章 起\r\n正文\r\n第二章 终\r\n");
+  const RunSummary plain_run = run({path("novel.txt")}, {{"正文", "text"}}, false);
+  EXPECT_EQ(plain_run.files.at(0).result, FileResult::changed);
+  EXPECT_EQ(read_bytes(path("novelOK.txt")), bom + "第三章 起\r\ntext\r\n第九章 终\r\n");
+  write_bytes(path("marked.txt"), bom + "same\n");
+  EXPECT_EQ(run({path("marked.txt")}, {{"x", "y"}}, false).files.at(0).result,
+            FileResult::unchanged);
+  EXPECT_EQ(read_bytes(path("markedOK.txt")), bom + "same\r\n");
+}
+
 TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {
   const RunSummary summary = run({}, {{"a", "b"}}, false, 4);
   EXPECT_TRUE(summary.files.empty());

@@ -20,9 +20,7 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
       {"", Encoding::utf8, ""},
       {"\xEF\xBB\xBF"
        "中",
-       Encoding::utf8,
-       "\xEF\xBB\xBF"
-       "中"},  // the mark stays
+       Encoding::utf8, "中"},  // the mark is kept apart
       {"\xD6\xD0\xCE\xC4", Encoding::gbk, "中文"},
       {"\x80", Encoding::gbk, "€"},           // as code page 936
       {"ab\x81\x40", Encoding::gbk, "ab丂"},  // spoiled UTF-8
@@ -37,6 +35,23 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
         << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded->text, c.text);
   }
+}
+
+// A UTF-8 byte-order mark is kept apart from the text, so that rules see the first line
+// as it is; anything else that starts with the same bytes is decoded as it is.
+TEST(ReadEncodingOrder, Utf8ByteOrderMarkIsKeptApartFromTheText) {
+  const auto marked = decode_by_read_order("\xEF\xBB\xBF第一章\r\n");
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->text, "第一章\n");
+  EXPECT_TRUE(marked->utf8_bom);
+  const auto plain = decode_by_read_order("第一章\n\xEF\xBB\xBF");
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->utf8_bom);
+  EXPECT_EQ(plain->text, "第一章\n\xEF\xBB\xBF");
+  const auto not_utf8 = decode_by_read_order("\xEF\xBB\xBF\xD6\xD0\xCE");
+  ASSERT_TRUE(not_utf8);
+  EXPECT_NE(not_utf8->encoding, Encoding::utf8);
+  EXPECT_FALSE(not_utf8->utf8_bom);
 }
 
 TEST(ReadEncodingOrder, FailsWhenNothingFits) {

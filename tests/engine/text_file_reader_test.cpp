@@ -18,6 +18,7 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
   if (!whole) return;
   EXPECT_EQ(encoding_name(pieces->encoding), std::string(encoding_name(whole->encoding)));
   EXPECT_EQ(pieces->text, whole->text) << "piece " << piece;
+  EXPECT_EQ(pieces->utf8_bom, whole->utf8_bom) << "piece " << piece;
 }
 
 // Random files from fragments that cut across pieces everywhere: line breaks of every
