@@ -21,6 +21,7 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::match_failed: return "match failed";
     case FailureKind::out_of_memory: return "out of memory";
     case FailureKind::unsupported_match: return "unsupported match";
+    case FailureKind::text_too_long: return "text would grow past the limit";
     case FailureKind::template_missing_group: return "template names a missing group";
     case FailureKind::template_missing_group_name: return "template names a missing group";
     case FailureKind::template_lone_backslash: return "template ends in a lone backslash";

@@ -24,6 +24,7 @@ enum class FailureKind {
   match_failed,
   out_of_memory,
   unsupported_match,  // a match that ends before it starts or before the last one (\K)
+  text_too_long,      // the result would pass the limit; number: the limit in bytes
   // Replacement templates.
   template_missing_group,       // number: the group
   template_missing_group_name,  // subject: the name

@@ -224,6 +224,10 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
     }
     out.append(text.substr(copied_to, start - copied_to));
     expand_template(out, impl_->pieces, text, ovector, rc, number++);
+    if (out.size() > impl_->tuning.max_text) {
+      throw PatternError(FailureKind::text_too_long, {}, {},
+                         static_cast<long long>(impl_->tuning.max_text));
+    }
     copied_to = end;
     after_empty = start == end;
     offset = end;

@@ -32,6 +32,9 @@ struct PatternTuning {
   // text at least this long.
   bool start_filter = true;
   std::size_t start_filter_min_text = 1 << 20;
+  // A text that would grow past this fails the rule (FailureKind::text_too_long) instead
+  // of exhausting memory.
+  std::size_t max_text = std::size_t{4} << 30;
 };
 
 // One rule compiled once and applied to many texts. Not thread-safe.
@@ -44,7 +47,8 @@ class PatternRule {
   PatternRule& operator=(PatternRule&&) noexcept;
 
   // The text with every match replaced, or nothing when no match was found.
-  // Throws PatternError when a match exceeds the backtracking limits.
+  // Throws PatternError when a match exceeds the backtracking limits or the result would
+  // pass the tuning's max_text.
   std::optional<std::string> apply(std::string_view text);
 
  private:

@@ -98,19 +98,22 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
   return found;
 }
 
-PlainReplaceStage::PlainReplaceStage(std::string_view find, std::string_view replace)
-    : find_(find), replace_(replace) {}
+PlainReplaceStage::PlainReplaceStage(std::string_view find, std::string_view replace,
+                                     size_t step_bound)
+    : find_(find), replace_(replace), step_bound_(step_bound) {}
 
 SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
   SettledText settled;
   const size_t undecided = find_.size() - 1;
   if (pending_.empty()) {
-    settled.add(process(piece, last, 0));
+    settled.add(process(piece, last, 0, settled.consumed));
     return settled;
   }
   if (piece.size() <= undecided) {  // too little to settle anything held back
     pending_.append(piece);
-    settled.add(process(pending_, last, 0));
+    size_t ignored = 0;
+    settled.add(process(pending_, last, 0, ignored));
+    settled.consumed = piece.size();
     return settled;
   }
   // Occurrences that start in the held-back bytes are settled by the first bytes of the
@@ -132,7 +135,9 @@ SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
     read = held;
   }
   pending_.clear();
-  const std::string_view rest = process(piece.substr(read - held), last, used);
+  size_t rest_consumed = 0;
+  const std::string_view rest = process(piece.substr(read - held), last, used, rest_consumed);
+  settled.consumed = read - held + rest_consumed;
   if (rest.data() == out_.data() + used) {  // the rest went to the buffer behind the junction
     settled.add(std::string_view(out_.data(), used + rest.size()));
   } else {
@@ -156,63 +161,75 @@ size_t PlainReplaceStage::emit(size_t used, std::string_view text) {
 // occurrence covers them already or nothing more comes. Without an occurrence the settled
 // part is handed back where it lies; otherwise the result is written into the buffer from
 // `out_from` on, sized for its longest possible length. The buffer's bytes before
-// `out_from` are kept.
-std::string_view PlainReplaceStage::process(std::string_view data, bool last, size_t out_from) {
+// `out_from` are kept. When the result would grow past the bound, data is taken only up to
+// the first occurrence that would pass it (`consumed` says how far).
+std::string_view PlainReplaceStage::process(std::string_view data, bool last, size_t out_from,
+                                            size_t& consumed) {
   const bool from_pending = data.data() == pending_.data();
   const size_t undecided = find_.size() - 1;
+  const size_t growth = replace_.size() > find_.size() ? replace_.size() - find_.size() : 0;
   size_t count = 0;
-  for_each_occurrence(data, find_, 0, [&](size_t) { ++count; });
+  size_t limit = data.size();
+  scan_occurrences(data, find_, 0, [&](size_t at) {
+    if (growth != 0 && count != 0 && !from_pending &&
+        out_from + at + (count + 1) * growth + find_.size() > step_bound_) {
+      limit = at;
+      return false;
+    }
+    ++count;
+    return true;
+  });
+  consumed = limit;
   if (count == 0 && !from_pending) {
     const size_t settled = last ? data.size() : data.size() > undecided ? data.size() - undecided : 0;
     pending_.assign(data.substr(settled));
     return data.substr(0, settled);
   }
-  size_t longest = out_from + data.size();
-  if (replace_.size() > find_.size()) longest += count * (replace_.size() - find_.size());
-  ensure_room(longest);
+  const bool cut = limit < data.size();
+  ensure_room(out_from + limit + count * growth);
   size_t used = out_from;
   size_t read = 0;
-  for_each_occurrence(data, find_, 0, [&](size_t at) {
+  for_each_occurrence(data.substr(0, limit), find_, 0, [&](size_t at) {
     used = emit(used, data.substr(read, at - read));
     used = emit(used, replace_);
     read = at + find_.size();
   });
   const size_t settled =
-      last ? data.size() : std::max(read, data.size() > undecided ? data.size() - undecided : 0);
+      cut || last ? limit : std::max(read, data.size() > undecided ? data.size() - undecided : 0);
   used = emit(used, data.substr(read, settled - read));
   if (from_pending) {
     pending_.erase(0, settled);
-  } else {
+  } else if (!cut) {
     pending_.assign(data.substr(settled));
   }
   return std::string_view(out_.data() + out_from, used - out_from);
 }
 
-PlainRuleChain::PlainRuleChain(const RuleSet& rules, TextSink& sink) : sink_(sink) {
+PlainRuleChain::PlainRuleChain(const RuleSet& rules, TextSink& sink, size_t step_bound)
+    : sink_(sink) {
   for (const Rule& rule : rules) {
-    if (!rule.find.empty() && !rule.replace.empty()) stages_.emplace_back(rule.find, rule.replace);
+    if (!rule.find.empty() && !rule.replace.empty())
+      stages_.emplace_back(rule.find, rule.replace, step_bound);
   }
 }
 
 // Depth first: what a stage settles goes through all later stages before the stage is
-// called again, so the runs it handed back are still valid when their turn comes.
+// called again, so the runs it handed back are still valid when their turn comes. What a
+// stage did not take yet waits below its results.
 void PlainRuleChain::push(size_t stage, std::string_view text, bool last) {
-  if (stage == stages_.size()) {
-    if (!text.empty()) sink_.write(text);
-    return;
-  }
   work_.clear();
-  SettledText first = stages_[stage].step(text, last);
-  for (size_t i = first.count; i-- > 0;) work_.push_back({stage + 1, first.runs[i]});
+  work_.push_back({stage, text, last});
   while (!work_.empty()) {
     const Work item = work_.back();
     work_.pop_back();
     if (item.stage == stages_.size()) {
-      sink_.write(item.text);
+      if (!item.text.empty()) sink_.write(item.text);
       continue;
     }
-    SettledText settled = stages_[item.stage].step(item.text, false);
-    for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i]});
+    const SettledText settled = stages_[item.stage].step(item.text, item.last);
+    if (settled.consumed < item.text.size())
+      work_.push_back({item.stage, item.text.substr(settled.consumed), item.last});
+    for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i], false});
   }
 }
 

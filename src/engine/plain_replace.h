@@ -24,6 +24,9 @@ std::optional<std::string> replace_plain_copy(std::string_view text, std::string
 struct SettledText {
   std::string_view runs[2];
   std::size_t count = 0;
+  // How much of the piece the step took; less than all of it only when the result would
+  // have grown past the stage's bound: the rest is to be handed in again.
+  std::size_t consumed = 0;
 
   void add(std::string_view run) {
     if (!run.empty()) runs[count++] = run;
@@ -36,17 +39,25 @@ struct SettledText {
 // lies, not copied.
 class PlainReplaceStage {
  public:
-  PlainReplaceStage(std::string_view find, std::string_view replace);
+  // A step settles about this much at most (one occurrence more when a single replacement
+  // is longer), so that a rule that makes the text grow a thousandfold needs no more
+  // memory than that.
+  static constexpr std::size_t kStepBound = 1 << 20;
+
+  PlainReplaceStage(std::string_view find, std::string_view replace,
+                    std::size_t step_bound = kStepBound);
   // `last`: no more text follows; everything held back is settled.
   SettledText step(std::string_view piece, bool last);
 
  private:
-  std::string_view process(std::string_view data, bool last, std::size_t out_from);
+  std::string_view process(std::string_view data, bool last, std::size_t out_from,
+                           std::size_t& consumed);
   void ensure_room(std::size_t size);
   std::size_t emit(std::size_t used, std::string_view text);
 
   std::string find_;
   std::string replace_;
+  std::size_t step_bound_;
   std::string pending_;  // the end of the text so far, not settled yet
   std::string out_;      // room for each step's result, reused
 };
@@ -56,7 +67,8 @@ class PlainReplaceStage {
 class PlainRuleChain : public TextSink {
  public:
   // Rules with an empty find or replace text are left out.
-  PlainRuleChain(const RuleSet& rules, TextSink& sink);
+  PlainRuleChain(const RuleSet& rules, TextSink& sink,
+                 std::size_t step_bound = PlainReplaceStage::kStepBound);
   void write(std::string_view piece) override;
   void finish() override;
 
@@ -68,6 +80,7 @@ class PlainRuleChain : public TextSink {
   struct Work {
     std::size_t stage;
     std::string_view text;
+    bool last;
   };
   std::vector<Work> work_;  // runs still to go through the stages from `stage` on
 };

@@ -12,6 +12,12 @@ std::string file_text(const char* what, const Failure& f) {
   return text;
 }
 
+// "4 GiB", "1000 字节"
+std::string size_text(long long bytes) {
+  if (bytes >= (1LL << 30) && bytes % (1LL << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  return std::to_string(bytes) + " 字节";
+}
+
 }  // namespace
 
 std::string describe(const Failure& f) {
@@ -46,6 +52,8 @@ std::string describe(const Failure& f) {
       return "内存不足";
     case FailureKind::unsupported_match:
       return "不支持的匹配结果 (\\K 的用法)";
+    case FailureKind::text_too_long:
+      return "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
     case FailureKind::template_missing_group:
       return "替换模板引用了不存在的分组 " + std::to_string(f.number);
     case FailureKind::template_missing_group_name:

@@ -130,6 +130,20 @@ TEST(RunawayPatterns, FailInsteadOfHanging) {
   EXPECT_LT(seconds.count(), 10.0);
 }
 
+TEST(RunawayPatterns, TextThatWouldGrowPastTheLimitFailsTheRule) {
+  PatternTuning tuning;
+  tuning.max_text = 1000;
+  PatternRule grow({"a", std::string(100, 'b')}, tuning);
+  EXPECT_TRUE(grow.apply(std::string(9, 'a')));
+  try {
+    grow.apply(std::string(20, 'a'));
+    ADD_FAILURE() << "no failure";
+  } catch (const PatternError& e) {
+    EXPECT_EQ(e.failure().kind, FailureKind::text_too_long);
+    EXPECT_EQ(e.failure().number, 1000);
+  }
+}
+
 TEST(RunawayPatterns, LongLegitimateMatchesStillWork) {
   const std::string text = "<" + std::string(2'000'000, 'x') + ">\n";
   EXPECT_EQ(replace_pattern(text, {"<.+?>", "[]"}), "[]\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace quillmere {
@@ -20,11 +21,12 @@ struct Collect : TextSink {
 // The text through a chain of streams, one per rule, cut into pieces at the given places.
 std::string streamed(const std::string& text,
                      const std::vector<std::pair<std::string, std::string>>& rules,
-                     const std::vector<size_t>& cuts) {
+                     const std::vector<size_t>& cuts,
+                     size_t step_bound = PlainReplaceStage::kStepBound) {
   Collect sink;
   RuleSet rule_set;
   for (const auto& [find, replace] : rules) rule_set.push_back({find, replace});
-  PlainRuleChain chain(rule_set, sink);
+  PlainRuleChain chain(rule_set, sink, step_bound);
   size_t from = 0;
   for (size_t cut : cuts) {
     chain.write(std::string_view(text).substr(from, cut - from));
@@ -94,6 +96,9 @@ TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
     for (size_t at = 0; at < text.size(); at += 1 + rng() % 9) cuts.push_back(at);
     ASSERT_EQ(streamed(text, rules, cuts), expected)
         << text << " / " << rules.front().first << " -> " << rules.front().second;
+    // A tiny step bound makes the stages hand most pieces back in parts.
+    ASSERT_EQ(streamed(text, rules, cuts, 1 + rng() % 12), expected)
+        << text << " / " << rules.front().first << " -> " << rules.front().second;
     if (rules.size() == 1) {
       ASSERT_EQ(replace_plain_copy(text, rules[0].first, rules[0].second).value_or(text), expected);
     }
@@ -115,6 +120,27 @@ TEST(PlainReplace, TwoHundredThousandRulesInAChain) {
   chain.finish();
   EXPECT_EQ(sink.text, "xc xcx");
   EXPECT_TRUE(sink.finished);
+}
+
+// A rule that makes the text grow a thousandfold settles it in bounded steps: no piece
+// handed on is much larger than the bound, whatever the growth, through later rules too.
+TEST(PlainReplace, GrowthIsSettledInBoundedSteps) {
+  struct LargestPiece : TextSink {
+    size_t size = 0, largest = 0, cs = 0;
+    void write(std::string_view piece) override {
+      size += piece.size();
+      largest = std::max(largest, piece.size());
+      cs += static_cast<size_t>(std::count(piece.begin(), piece.end(), 'c'));
+    }
+    void finish() override {}
+  } sink;
+  PlainRuleChain chain({{"a", std::string(1000, 'b')}, {"b", "cc"}}, sink);
+  const std::string text(3'000, 'a');
+  for (size_t at = 0; at < text.size(); at += 4096) chain.write(std::string_view(text).substr(at, 4096));
+  chain.finish();
+  EXPECT_EQ(sink.size, 6'000'000u);
+  EXPECT_EQ(sink.cs, 6'000'000u);
+  EXPECT_LE(sink.largest, PlainReplaceStage::kStepBound + 2000);
 }
 
 // The vectorised search must agree with the plain one for every position and length.

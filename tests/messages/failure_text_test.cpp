@@ -63,6 +63,8 @@ TEST(FailureText, OtherFailuresKeepTheirOwnText) {
   EXPECT_EQ(describe(std::runtime_error("boom")), "boom");
   EXPECT_EQ(describe(Failure{FailureKind::other, {}, {}, 0}), "未知错误");
   EXPECT_EQ(describe(Failure{}), "未知错误");
+  EXPECT_EQ(describe(Failure{FailureKind::text_too_long, {}, {}, 4LL << 30}),
+            "替换后的文本将超过 4 GiB 的上限，此文件未转换");
   EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 5}),
             "无法替换 C:\\a.txt: Windows 错误 5");
 }
