@@ -18,6 +18,12 @@ class PathIndependence : public ::testing::Test {
   testing::ScopedWorkingDir cwd{dir.path()};
 };
 
+#ifdef _WIN32
+// Names are compared without regard to case there, which the check cannot do reliably.
+TEST_F(PathIndependence, WindowsConvertsOneAfterTheOther) {
+  EXPECT_FALSE(paths_are_independent({"a.txt", "b.txt", "c.txt", "d.txt"}));
+}
+#else
 TEST_F(PathIndependence, ByNameByIdentityAndByOutputCopy) {
   write_bytes("a.txt", "a");
   write_bytes("b.txt", "b");
@@ -45,6 +51,7 @@ TEST_F(PathIndependence, ByNameByIdentityAndByOutputCopy) {
     EXPECT_EQ(paths_are_independent(c.paths), c.independent) << ::testing::PrintToString(c.paths);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace quillmere
