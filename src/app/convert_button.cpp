@@ -18,7 +18,7 @@ void WinGUI::apply_rules() {
   with.current_rules = [this] { return rule_store_.current_rules(); };
   with.options = [this] {
     ConversionOptions options;
-    options.pattern_mode = pattern_check().is_on();
+    if (pattern_check().is_on()) options.mode = SearchMode::pattern;
     return options;
   };
   with.console = surroundings_.console;

@@ -34,6 +34,11 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         << " does not exist in the working directory; name one with --rules\n";
     return 2;
   }
+  if (options.output_dir && !is_directory(*options.output_dir)) {
+    err << "quillmere-batch: output folder " << *options.output_dir
+        << (path_exists(*options.output_dir) ? " is not a folder\n" : " does not exist\n");
+    return 2;
+  }
   RuleSet rules;
   try {
     rules = load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
@@ -49,7 +54,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // Many independent files go through several converters at once; the console lines and
   // the output copies are the same as one after the other.
   ConversionOptions conversion;
-  conversion.pattern_mode = options.pattern_mode;
+  conversion.mode = options.mode;
+  conversion.output_folder = options.output_dir;
   conversion.workers = std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
   ConsoleLines console([&](const std::string& line) { out << line << '\n'; });
   try {

@@ -4,13 +4,17 @@
 namespace quillmere::cli {
 
 const char* const kUsage =
-    "usage: quillmere-batch [--regex] [--rules RULEFILE] PATH...\n"
+    "usage: quillmere-batch [--regex | --extended] [--rules RULEFILE] [--output-dir DIR] PATH...\n"
     "\n"
     "Applies the rules of RULEFILE to every PATH in order and writes each result as UTF-8\n"
     "with CR LF line breaks beside its source, named stem + \"OK\" + extension.\n"
     "\n"
     "  --regex            rules are regular expressions (numbering with {counter} and\n"
     "                     {countzhcn} in the replacement)\n"
+    "  --extended         rules are literal texts with escapes: \\n \\r \\t \\0 \\\\\n"
+    "                     \\xHH \\uHHHH\n"
+    "  --output-dir DIR   write the copies into the folder DIR instead of beside their\n"
+    "                     sources; a second source with the same copy name fails\n"
     "  --rules RULEFILE   JSON rule file; default: the file named by last_config.json when\n"
     "                     it loads, else txtmd.json in the working directory\n"
     "  --help             show this text\n"
@@ -29,8 +33,17 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
       options_ended = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--regex") {
-      options.pattern_mode = true;
+    } else if (arg == "--regex" || arg == "--extended") {
+      const SearchMode mode = arg == "--regex" ? SearchMode::pattern : SearchMode::extended;
+      if (options.mode != SearchMode::plain && options.mode != mode)
+        throw UsageError("--regex and --extended cannot be used together");
+      options.mode = mode;
+    } else if (arg == "--output-dir") {
+      if (i + 1 == args.size()) throw UsageError("--output-dir needs a folder");
+      options.output_dir = args[++i];
+    } else if (arg.starts_with("--output-dir=")) {
+      options.output_dir = arg.substr(13);
+      if (options.output_dir->empty()) throw UsageError("--output-dir needs a folder");
     } else if (arg == "--rules") {
       if (i + 1 == args.size()) throw UsageError("--rules needs a rule file");
       options.rule_file = args[++i];

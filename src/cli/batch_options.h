@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/conversion_run.h"
+
 namespace quillmere::cli {
 
 class UsageError : public std::runtime_error {
@@ -15,12 +17,14 @@ class UsageError : public std::runtime_error {
 
 struct BatchOptions {
   bool help = false;
-  bool pattern_mode = false;             // --regex
-  std::optional<std::string> rule_file;  // --rules FILE / --rules=FILE
+  SearchMode mode = SearchMode::plain;     // --regex, --extended
+  std::optional<std::string> rule_file;   // --rules FILE / --rules=FILE
+  std::optional<std::string> output_dir;  // --output-dir DIR / --output-dir=DIR
   std::vector<std::string> paths;        // used exactly as given
 };
 
-// Throws UsageError for an unknown option, a missing option value or no PATH.
+// Throws UsageError for an unknown option, a missing option value, --regex with
+// --extended, or no PATH.
 BatchOptions parse_batch_options(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -14,9 +14,20 @@
 
 namespace quillmere {
 
+// How the rules' texts are read.
+enum class SearchMode {
+  plain,     // literal texts
+  extended,  // literal texts with escapes such as \n and \t (see extended_escapes.h)
+  pattern,   // regular expressions with substitution or numbering templates
+};
+
 // Everything that changes how a file is converted.
 struct ConversionOptions {
-  bool pattern_mode = false;  // rules are regular expressions with templates
+  SearchMode mode = SearchMode::plain;
+  // Where the copies go: nothing for beside their sources, else this folder (it must
+  // exist). Two sources whose copies would meet there: the first is converted, every
+  // later one fails (FailureKind::copy_name_clash) before it is read.
+  std::optional<std::string> output_folder;
   // At most this many files are converted at once. More than one only takes effect when
   // the order of the files cannot matter (see paths_are_independent).
   unsigned workers = 1;
@@ -61,7 +72,7 @@ class RunObserver {
 // Converts every path, top to bottom; the same path listed twice is converted twice. A
 // failure in one file never stops the run: it becomes that file's outcome. Pattern rules
 // are compiled once per converter (one per worker); a rule that does not compile fails
-// every file that reaches it. Throws only when the run as a whole cannot go on (out of
+// every file that reaches it, as does an extended rule with an invalid escape. Throws only when the run as a whole cannot go on (out of
 // memory, no thread can be started).
 RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& rules,
                          const ConversionOptions& options, RunObserver& observer);
@@ -70,5 +81,8 @@ RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& r
 // twice and no path is another's output copy, by name or (for existing files) by
 // identity. Where that cannot be told reliably (Windows' case-insensitive names), false.
 bool paths_are_independent(const std::vector<std::string>& paths);
+// The same with the copies' paths given, one for each path.
+bool paths_are_independent(const std::vector<std::string>& paths,
+                           const std::vector<std::string>& copies);
 
 }  // namespace quillmere

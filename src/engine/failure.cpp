@@ -14,6 +14,8 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::cannot_create_temporary: return "cannot create a temporary file for";
     case FailureKind::cannot_replace: return "cannot replace";
     case FailureKind::is_folder: return "a folder, not a file";
+    case FailureKind::output_folder_missing: return "no output folder";
+    case FailureKind::copy_name_clash: return "the copy is made from another source, after";
     case FailureKind::not_regular_file: return "not a regular file";
     case FailureKind::no_free_backup_name: return "no free backup name for";
     case FailureKind::invalid_pattern: return "invalid pattern";
@@ -22,6 +24,7 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::out_of_memory: return "out of memory";
     case FailureKind::unsupported_match: return "unsupported match";
     case FailureKind::text_too_long: return "text would grow past the limit";
+    case FailureKind::invalid_extended_escape: return "invalid extended escape";
     case FailureKind::template_missing_group: return "template names a missing group";
     case FailureKind::template_missing_group_name: return "template names a missing group";
     case FailureKind::template_lone_backslash: return "template ends in a lone backslash";

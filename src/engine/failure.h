@@ -16,6 +16,8 @@ enum class FailureKind {
   cannot_create_temporary,
   cannot_replace,  // number: the Windows error code where there is no detail
   is_folder,
+  output_folder_missing,  // subject: the folder
+  copy_name_clash,        // subject: the earlier source with that copy; detail: the copy
   not_regular_file,  // a device, a pipe or a socket
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.
@@ -25,6 +27,8 @@ enum class FailureKind {
   out_of_memory,
   unsupported_match,  // a match that ends before it starts or before the last one (\K)
   text_too_long,      // the result would pass the limit; number: the limit in bytes
+  // Extended texts. subject: the escape as written; number: the rule, from 1.
+  invalid_extended_escape,
   // Replacement templates.
   template_missing_group,       // number: the group
   template_missing_group_name,  // subject: the name

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/extended_escapes.h"
 #include "engine/file_io.h"
 #include "engine/output_copy.h"
 #include "engine/pattern_replace.h"
@@ -99,19 +100,41 @@ bool write_with_plain_rules(const std::string& output_path, std::string_view unc
 
 }  // namespace
 
+// Extended rules as the plain rules they stand for. A rule whose escapes are invalid fails
+// every file, since every file reaches every rule.
+struct ExpandedRules {
+  explicit ExpandedRules(const RuleSet& written) {
+    for (size_t i = 0; i < written.size() && !failure; ++i) {
+      if (is_skipped(written[i])) continue;  // empty as written
+      try {
+        rules.push_back({expand_extended_escapes(written[i].find),
+                         expand_extended_escapes(written[i].replace)});
+      } catch (const FailureError& e) {
+        failure = e.failure();
+        failure->number = static_cast<long long>(i + 1);
+      }
+    }
+  }
+  RuleSet rules;
+  std::optional<Failure> failure;
+};
+
 struct FileConverter::Impl {
   Impl(const RuleSet& rule_set, const ConversionOptions& run_options)
       : rules(rule_set), options(run_options) {
-    if (options.pattern_mode) compiled.emplace(rules);
+    if (options.mode == SearchMode::pattern) compiled.emplace(rules);
+    if (options.mode == SearchMode::extended) expanded.emplace(rules);
   }
 
   const RuleSet& rules;
   ConversionOptions options;
   std::optional<CompiledRules> compiled;
+  std::optional<ExpandedRules> expanded;
 
-  FileOutcome convert(const std::string& path) {
+  FileOutcome convert(const std::string& path, const std::string& output_path) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
-    const std::string output_path = output_copy_path(path);
+    if (options.output_folder && !is_directory(*options.output_folder))
+      throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
     auto decoded = read_text_file(path);
     if (!decoded) return {path, FileResult::undecodable, std::nullopt};
     const std::string& unchanged = decoded->text;
@@ -121,7 +144,9 @@ struct FileConverter::Impl {
       write_output_copy(output_path, working ? *working : unchanged, decoded->utf8_bom);
       changed = working && *working != unchanged;
     } else {
-      changed = write_with_plain_rules(output_path, unchanged, decoded->utf8_bom, rules);
+      if (expanded && expanded->failure) throw FailureError(*expanded->failure);
+      changed = write_with_plain_rules(output_path, unchanged, decoded->utf8_bom,
+                                       expanded ? expanded->rules : rules);
     }
     return {path, changed ? FileResult::changed : FileResult::unchanged, std::nullopt};
   }
@@ -132,10 +157,10 @@ FileConverter::FileConverter(const RuleSet& rules, const ConversionOptions& opti
 
 FileConverter::~FileConverter() = default;
 
-FileOutcome FileConverter::convert(const std::string& path) noexcept {
+FileOutcome FileConverter::convert(const std::string& path, const std::string& copy_path) noexcept {
   try {
     try {
-      return impl_->convert(path);
+      return impl_->convert(path, copy_path);
     } catch (const std::exception& e) {
       return {path, FileResult::failed, failure_of(e)};
     } catch (...) {

@@ -18,8 +18,8 @@ class FileConverter {
   FileConverter(const FileConverter&) = delete;
   FileConverter& operator=(const FileConverter&) = delete;
 
-  // A failure becomes the outcome.
-  FileOutcome convert(const std::string& path) noexcept;
+  // Converts the file at `path` into the copy at `copy_path`. A failure becomes the outcome.
+  FileOutcome convert(const std::string& path, const std::string& copy_path) noexcept;
 
  private:
   struct Impl;

@@ -28,6 +28,21 @@ std::string output_copy_path(std::string_view input_path) {
   return out;
 }
 
+std::string output_copy_path_in(std::string_view folder, std::string_view input_path) {
+  const std::string copy = output_copy_path(input_path);
+  const size_t separator = copy.find_last_of("/\\");
+  std::string out(folder);
+  if (!out.empty() && out.back() != '/' && out.back() != '\\') {
+#ifdef _WIN32
+    out += '\\';
+#else
+    out += '/';
+#endif
+  }
+  out += separator == std::string::npos ? copy : copy.substr(separator + 1);
+  return out;
+}
+
 namespace {
 constexpr size_t kBuffer = 256 * 1024;
 }  // namespace

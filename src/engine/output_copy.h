@@ -15,6 +15,10 @@ namespace quillmere {
 // unless only dots stand before that dot.
 std::string output_copy_path(std::string_view input_path);
 
+// The copy's path in `folder`: the folder, a separator unless it ends in one, and the
+// copy's name (the final component of output_copy_path).
+std::string output_copy_path_in(std::string_view folder, std::string_view input_path);
+
 // Writes the working text as UTF-8 with every LF as CR LF. The copy appears whole or not
 // at all: an old copy stays as it was until the new one is complete. Throws FileError.
 // `utf8_bom`: the copy begins with a UTF-8 byte-order mark, as its source did.

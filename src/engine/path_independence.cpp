@@ -15,26 +15,23 @@
 
 namespace quillmere {
 
-bool paths_are_independent(const std::vector<std::string>& paths) {
+bool paths_are_independent(const std::vector<std::string>& paths,
+                           const std::vector<std::string>& copies) {
 #ifdef _WIN32
   (void)paths;
+  (void)copies;
   return false;
 #else
-  // A path and its output copy share a folder: the folder is resolved once (links and
-  // all), and the names are compared within it. Links at the names themselves are caught
-  // by the identities of the files that exist.
+  // Each folder is resolved once (links and all), and the names are compared within it.
+  // Links at the names themselves are caught by the identities of the files that exist.
   std::map<std::string, std::string> resolved_folders;
   std::set<std::string> names;
   std::set<std::pair<dev_t, ino_t> > files;
-  auto add = [&](const std::string& folder, std::string_view name, const std::string& path) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (!names.insert(folder + "/" + std::string(name)).second) return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 || files.insert({st.st_dev, st.st_ino}).second;
-  };
-  for (const std::string& path : paths) {
+  auto add = [&](const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder_text = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
     auto [entry, inserted] = resolved_folders.try_emplace(folder_text);
     if (inserted) {
       std::error_code ec;
@@ -43,13 +40,22 @@ bool paths_are_independent(const std::vector<std::string>& paths) {
       if (ec) return false;
       entry->second = folder.string();
     }
-    const std::string output = output_copy_path(path);
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    const std::string_view output_name = std::string_view(output).substr(slash + 1);
-    if (!add(entry->second, name, path) || !add(entry->second, output_name, output)) return false;
+    if (!names.insert(entry->second + "/" + std::string(name)).second) return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 || files.insert({st.st_dev, st.st_ino}).second;
+  };
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!add(paths[i]) || !add(copies[i])) return false;
   }
   return true;
 #endif
+}
+
+bool paths_are_independent(const std::vector<std::string>& paths) {
+  std::vector<std::string> copies;
+  copies.reserve(paths.size());
+  for (const std::string& path : paths) copies.push_back(output_copy_path(path));
+  return paths_are_independent(paths, copies);
 }
 
 }  // namespace quillmere

@@ -38,6 +38,10 @@ std::string describe(const Failure& f) {
       return file_text("无法替换", f);
     case FailureKind::is_folder:
       return "无法读取 " + f.subject + ": 这是一个文件夹，不是文件";
+    case FailureKind::output_folder_missing:
+      return "输出文件夹不存在: " + f.subject;
+    case FailureKind::copy_name_clash:
+      return "输出文件 " + f.detail + " 已由本次转换的 " + f.subject + " 生成，不会覆盖";
     case FailureKind::not_regular_file:
       return "无法读取 " + f.subject + ": 这不是普通文件（设备、管道或套接字）";
     case FailureKind::no_free_backup_name:
@@ -54,6 +58,8 @@ std::string describe(const Failure& f) {
       return "不支持的匹配结果 (\\K 的用法)";
     case FailureKind::text_too_long:
       return "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
+    case FailureKind::invalid_extended_escape:
+      return "规则 " + std::to_string(f.number) + " 的扩展式转义无效: " + f.subject;
     case FailureKind::template_missing_group:
       return "替换模板引用了不存在的分组 " + std::to_string(f.number);
     case FailureKind::template_missing_group_name:

@@ -41,7 +41,7 @@ struct Recorder {
     };
     with.options = [this] {
       ConversionOptions options;
-      options.pattern_mode = pattern;
+      if (pattern) options.mode = SearchMode::pattern;
       return options;
     };
     with.console = [this](const std::string& line) { console.push_back(line); };

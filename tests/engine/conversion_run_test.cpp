@@ -42,7 +42,7 @@ class ConvertFiles : public ::testing::Test {
   RunSummary run(const std::vector<std::string>& paths, const RuleSet& rules, bool pattern,
                  unsigned workers = 1) {
     ConversionOptions options;
-    options.pattern_mode = pattern;
+    if (pattern) options.mode = SearchMode::pattern;
     options.workers = workers;
     return convert_files(paths, rules, options, observer);
   }
