@@ -14,6 +14,11 @@ struct SplitRoot {
   std::string rest;
 };
 
+// Whether a path that starts with `text` has a drive prefix ("C:", also "C:name").
+bool reads_as_drive(std::string_view text) {
+  return text.size() > 1 && text[0] != '\\' && text[1] == ':';
+}
+
 // Splits a path whose separators are all backslashes into drive, root and the rest.
 SplitRoot split_windows_root(const std::string& p) {
   if (!p.empty() && p[0] == '\\') {
@@ -31,7 +36,7 @@ SplitRoot split_windows_root(const std::string& p) {
     }
     return {"", "\\", p.substr(1)};
   }
-  if (p.size() > 1 && p[1] == ':') {
+  if (reads_as_drive(p)) {
     if (p.size() > 2 && p[2] == '\\') return {p.substr(0, 2), "\\", p.substr(3)};
     return {p.substr(0, 2), "", p.substr(2)};
   }
@@ -90,6 +95,9 @@ std::string normalize_windows_path(std::string_view path) {
   const std::string prefix = parts.drive + parts.root;
   std::vector<std::string> components = resolved_components(parts.rest, '\\', !parts.root.empty());
   if (prefix.empty() && components.empty()) return ".";
+  // A name such as "C:" that ends up first in a relative path (a\..\C:\x) is still a name:
+  // a leading ".\" keeps it from reading as a drive.
+  if (prefix.empty() && reads_as_drive(components.front())) return ".\\" + joined(components, '\\');
   return prefix + joined(components, '\\');
 }
 

@@ -5,7 +5,10 @@
 // except the two leading backslashes of a network path; "." components go; a component
 // followed by ".." goes with it, while ".." at the start of a relative path stays (and
 // after a root it goes); a trailing separator goes; the drive or network share prefix
-// stays; an empty path becomes ".". Elsewhere the same rules hold with '/' as the only
+// stays; an empty path becomes ".". A name that reads as a drive ("C:", "C:x") is a drive
+// only at the very start: when one comes first in a relative path once ".." has gone
+// (a\..\C:\x), the path keeps a leading ".\" (.\C:\x). Normalising a normalised path
+// changes nothing. Elsewhere the same rules hold with '/' as the only
 // separator, so that the paths keep naming the files they named.
 #pragma once
 

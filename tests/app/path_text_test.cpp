@@ -29,9 +29,43 @@ TEST(NormalizeWindowsPath, FollowsTheWindowsRules) {
       {"//server/share/", "\\\\server\\share\\"},
       {"\\\\server\\share", "\\\\server\\share"},
       {"D:\\文档\\\\新建 文件.txt", "D:\\文档\\新建 文件.txt"},
+      // A drive-like name after the first component is an ordinary name.
+      {"a\\..\\C:\\x", ".\\C:\\x"},
+      {"a/../C:", ".\\C:"},
+      {".\\C:x", ".\\C:x"},
+      {".\\C:.", ".\\C:."},
+      {"a\\b\\..\\..\\D:y\\z", ".\\D:y\\z"},
+      {"..\\C:\\x", "..\\C:\\x"},
+      {"\\a\\..\\C:\\x", "\\C:\\x"},
+      {"C:\\a\\..\\D:\\x", "C:\\D:\\x"},
   };
   for (const PathCase& c : cases) {
     EXPECT_EQ(normalize_windows_path(c.path), c.expected) << "path: " << c.path;
+  }
+}
+
+// Paths whose normal form could be read differently when normalised again.
+TEST(NormalizePath, ChangesNothingInANormalisedPath) {
+  const char* const paths[] = {
+      "a\\..\\C:\\x",
+      "a\\..\\C:",
+      ".\\a:.",
+      ".\\C:x",
+      "x\\..\\..\\C:\\y",
+      "a\\.\\..\\.\\b:",
+      "C:..\\..\\a",
+      "C:\\..\\..",
+      "\\.\\..\\x",
+      "\\\\server\\share\\..\\x",
+      "\\\\a\\\\\\b",
+      "\\\\?\\UNC\\s\\h\\..",
+      "//x/./y//",
+  };
+  for (const char* path : paths) {
+    const std::string windows = normalize_windows_path(path);
+    EXPECT_EQ(normalize_windows_path(windows), windows) << "path: " << path;
+    const std::string posix = normalize_posix_path(path);
+    EXPECT_EQ(normalize_posix_path(posix), posix) << "path: " << path;
   }
 }
 
