@@ -3,7 +3,7 @@
 # Idempotent: packages already present are left alone, and the package lists are
 # refreshed only when something has to be installed.
 #
-# usage: scripts/setup.sh [build|test|bench|gui|windows]...   (default: test)
+# usage: scripts/setup.sh [build|test|bench|gui|windows|fuzz]...   (default: test)
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
@@ -14,6 +14,9 @@ bench_pkgs=(time python3 sed sd)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
               wine wine64 xvfb xauth xdotool tk8.6 tkdnd dpkg-dev make cmake ninja-build
               pkg-config nlohmann-json3-dev googletest)
+# The fuzz targets are built with clang and its libFuzzer runtime; the libraries are
+# those of the normal build.
+fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev)
 
 want=()
 [ $# -eq 0 ] && set -- test
@@ -24,7 +27,8 @@ for group in "$@"; do
     test)  want+=("${build_pkgs[@]}" "${gui_pkgs[@]}" "${test_pkgs[@]}") ;;
     bench) want+=("${build_pkgs[@]}" "${bench_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
-    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench, windows)" >&2; exit 2 ;;
+    fuzz)  want+=("${fuzz_pkgs[@]}") ;;
+    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench, windows, fuzz)" >&2; exit 2 ;;
   esac
 done
 

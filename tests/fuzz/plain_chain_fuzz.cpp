@@ -1,0 +1,106 @@
+// Fuzz target: plain rules over a text in pieces (PlainRuleChain) against a plain
+// find-and-replace loop over the whole text, rule after rule.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/plain_replace.h"
+#include "engine/rule.h"
+#include "engine/text_sink.h"
+#include "fuzz_check.h"
+
+namespace {
+
+struct Collected : quillmere::TextSink {
+  std::string text;
+  bool finished = false;
+  void write(std::string_view piece) override {
+    FUZZ_REQUIRE(!finished);
+    text.append(piece);
+  }
+  void finish() override { finished = true; }
+};
+
+// Every occurrence of find (not empty), left to right without overlap.
+std::string replaced_everywhere(const std::string& text, const std::string& find,
+                                const std::string& replace) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
+    out.append(text, from, at - from);
+    out += replace;
+    from = at + find.size();
+  }
+  out.append(text, from);
+  return out;
+}
+
+// Rule after rule over the whole text; the chain leaves out a rule with an empty find or
+// replace text.
+std::string replaced_naively(std::string text, const quillmere::RuleSet& rules) {
+  for (const quillmere::Rule& rule : rules) {
+    if (!rule.find.empty() && !rule.replace.empty()) text = replaced_everywhere(text, rule.find, rule.replace);
+  }
+  return text;
+}
+
+// The text handed over in pieces of the two sizes in turn, with an empty piece now and then.
+std::string through_chain(const quillmere::RuleSet& rules, std::string_view text,
+                          std::size_t first_size, std::size_t second_size) {
+  Collected sink;
+  quillmere::PlainRuleChain chain(rules, sink);
+  std::size_t at = 0;
+  for (std::size_t n = 0; at < text.size(); ++n) {
+    const std::size_t size = n % 2 == 0 ? first_size : second_size;
+    chain.write(text.substr(at, size));
+    if (n % 5 == 4) chain.write({});
+    at += size;
+  }
+  chain.finish();
+  FUZZ_REQUIRE(sink.finished);
+  return sink.text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > quillmere::fuzz::kMaxInput) return 0;
+  // The first byte: two piece sizes; the rest cut at NUL bytes: the text, then find and
+  // replace texts in turn, at most eight rules.
+  const std::size_t first_size = 1 + (data[0] >> 4);
+  const std::size_t second_size = 1 + (data[0] & 15) * 3;
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0; fields.size() < 17;) {
+    const std::size_t end = input.find('\0', start);
+    if (end == std::string_view::npos || fields.size() == 16) {
+      fields.push_back(input.substr(start));
+      break;
+    }
+    fields.push_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::string_view text = fields.front();
+  quillmere::RuleSet rules;
+  for (std::size_t i = 1; i < fields.size(); i += 2) {
+    rules.push_back({std::string(fields[i]), i + 1 < fields.size() ? std::string(fields[i + 1]) : ""});
+  }
+
+  for (const quillmere::Rule& rule : rules) {
+    if (rule.find.empty()) continue;
+    FUZZ_REQUIRE(quillmere::find_text(text, rule.find) == text.find(rule.find));
+    const std::optional<std::string> copy = quillmere::replace_plain_copy(text, rule.find, rule.replace);
+    FUZZ_REQUIRE(copy.has_value() == (text.find(rule.find) != std::string_view::npos));
+    // An empty replace text leaves the text as it is, as the chain leaves such a rule out.
+    if (copy) FUZZ_REQUIRE(*copy == replaced_naively(std::string(text), {rule}));
+  }
+
+  const std::string expected = replaced_naively(std::string(text), rules);
+  FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == expected);
+  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == expected);
+  FUZZ_REQUIRE(through_chain(rules, text, 1, 1) == expected);
+  return 0;
+}

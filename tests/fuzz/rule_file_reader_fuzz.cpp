@@ -1,0 +1,65 @@
+// Fuzz target: the rule-file reader at each strictness, and the forms written from what it
+// read. Every form reads back as the same rules and, written again, gives the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "rule_sets/rule_document.h"
+#include "rule_sets/rule_file_forms.h"
+
+namespace {
+
+using quillmere::RuleDocument;
+using quillmere::RuleFileStrictness;
+
+std::optional<RuleDocument> parsed(std::string_view bytes, RuleFileStrictness strictness) {
+  try {
+    return quillmere::parse_rule_file(bytes, strictness);
+  } catch (const quillmere::RuleFileError&) {
+    return std::nullopt;
+  }
+}
+
+// A form the writers produced: it must load at the strictness it was read at.
+RuleDocument reread(const std::string& written, RuleFileStrictness strictness) {
+  std::optional<RuleDocument> document = parsed(written, strictness);
+  if (!document) quillmere::fuzz::property_broken("a written form does not load", __FILE__, __LINE__);
+  return std::move(*document);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > quillmere::fuzz::kMaxInput) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (const RuleFileStrictness strictness :
+       {RuleFileStrictness::rules_array, RuleFileStrictness::rule_objects,
+        RuleFileStrictness::text_rules}) {
+    std::optional<RuleDocument> document = parsed(bytes, strictness);
+    if (!document) continue;
+    const quillmere::RuleSet rules = document->rules();
+    if (strictness != RuleFileStrictness::rules_array) FUZZ_REQUIRE(rules.size() == document->rule_count());
+
+    const std::string full = quillmere::full_form(rules);
+    const RuleDocument full_again = reread(full, RuleFileStrictness::text_rules);
+    FUZZ_REQUIRE(full_again.rules() == rules);
+    FUZZ_REQUIRE(quillmere::full_form(full_again.rules()) == full);
+
+    const std::string merged = quillmere::add_merge_form(*document);
+    const RuleDocument merged_again = reread(merged, strictness);
+    FUZZ_REQUIRE(merged_again.rule_count() == document->rule_count());
+    FUZZ_REQUIRE(merged_again.rules() == rules);
+    FUZZ_REQUIRE(quillmere::add_merge_form(merged_again) == merged);
+
+    const std::string deleted = quillmere::delete_form(*document);
+    const RuleDocument deleted_again = reread(deleted, strictness);
+    FUZZ_REQUIRE(deleted_again.rule_count() == document->rule_count());
+    FUZZ_REQUIRE(deleted_again.rules() == rules);
+    FUZZ_REQUIRE(quillmere::delete_form(deleted_again) == deleted);
+    for (const char c : deleted) FUZZ_REQUIRE((c >= 0x20 && c <= 0x7E) || c == '\r' || c == '\n');
+  }
+  return 0;
+}
