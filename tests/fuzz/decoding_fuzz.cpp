@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/decoding.h"
 #include "engine/text_file_reader.h"
@@ -64,8 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   write_scratch_file(bytes);
-  for (const std::size_t piece_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
-                                       std::size_t{7}, chosen_piece, std::size_t{256 * 1024}}) {
+  // The UTF-8 text is checked and unified piece by piece: every small piece size is tried.
+  // Other bytes are read whole once they are found not to be UTF-8, a costly step (the
+  // reader goes on in 1 MiB chunks): the chosen size and one piece for the whole file.
+  std::vector<std::size_t> piece_sizes{chosen_piece, bytes.size() + 1};
+  if (whole && whole->encoding == quillmere::Encoding::utf8) {
+    piece_sizes.insert(piece_sizes.end(), {1, 2, 3, 4, 7});
+  }
+  if (!bytes.empty()) piece_sizes.push_back(bytes.size());  // the last read gets nothing
+  for (const std::size_t piece_size : piece_sizes) {
     FUZZ_REQUIRE(same_result(quillmere::read_text_file(scratch_path, piece_size), whole));
   }
   return 0;

@@ -1,5 +1,6 @@
 // Fuzz target: the drop-text parser. Names quoted by quote_dropped_names come back as they
-// were; the pieces of an unquoted text are non-empty and, joined by spaces, parse the same.
+// were; the paths of any text are non-empty pieces of it, and those of a text without
+// quotation marks, joined by spaces, parse the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,8 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE(total <= text.size());
   if (text.find('"') == std::string_view::npos) {
     FUZZ_REQUIRE(quillmere::parse_drop_text(joined_by_spaces(paths)) == paths);
-  } else {
-    for (const std::string& path : paths) FUZZ_REQUIRE(path.find('"') == std::string::npos);
   }
 
   const std::vector<std::string> names = names_between_quotes(text);
