@@ -86,7 +86,7 @@ class ChangeTracker : public TextSink {
 
 // Plain rules run as a chain of streams over the unchanged text, straight into the
 // output copy: the text goes through memory once, whatever the number of rules, and no
-// second copy of it is kept. Returns whether the rules changed it.
+// second copy of it is kept. Returns whether the rules changed it. Every rule applies.
 bool write_with_plain_rules(const std::string& output_path, std::string_view unchanged,
                             bool utf8_bom, const RuleSet& rules) {
   OutputCopyWriter writer(output_path, utf8_bom);
@@ -124,12 +124,18 @@ struct FileConverter::Impl {
       : rules(rule_set), options(run_options) {
     if (options.mode == SearchMode::pattern) compiled.emplace(rules);
     if (options.mode == SearchMode::extended) expanded.emplace(rules);
+    if (options.mode == SearchMode::plain) {
+      for (const Rule& rule : rules) {
+        if (!is_skipped(rule)) plain_rules.push_back(rule);
+      }
+    }
   }
 
   const RuleSet& rules;
   ConversionOptions options;
   std::optional<CompiledRules> compiled;
   std::optional<ExpandedRules> expanded;
+  RuleSet plain_rules;  // without the rules that are skipped
 
   FileOutcome convert(const std::string& path, const std::string& output_path) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
@@ -146,7 +152,7 @@ struct FileConverter::Impl {
     } else {
       if (expanded && expanded->failure) throw FailureError(*expanded->failure);
       changed = write_with_plain_rules(output_path, unchanged, decoded->utf8_bom,
-                                       expanded ? expanded->rules : rules);
+                                       expanded ? expanded->rules : plain_rules);
     }
     return {path, changed ? FileResult::changed : FileResult::unchanged, std::nullopt};
   }

@@ -208,8 +208,7 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
 PlainRuleChain::PlainRuleChain(const RuleSet& rules, TextSink& sink, size_t step_bound)
     : sink_(sink) {
   for (const Rule& rule : rules) {
-    if (!rule.find.empty() && !rule.replace.empty())
-      stages_.emplace_back(rule.find, rule.replace, step_bound);
+    if (!rule.find.empty()) stages_.emplace_back(rule.find, rule.replace, step_bound);
   }
 }
 

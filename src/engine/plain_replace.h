@@ -66,7 +66,8 @@ class PlainReplaceStage {
 // `sink`. However many rules there are, the work goes on in constant stack depth.
 class PlainRuleChain : public TextSink {
  public:
-  // Rules with an empty find or replace text are left out.
+  // Rules with an empty find text are left out (there is nothing to look for); an empty
+  // replace text removes what is found.
   PlainRuleChain(const RuleSet& rules, TextSink& sink,
                  std::size_t step_bound = PlainReplaceStage::kStepBound);
   void write(std::string_view piece) override;

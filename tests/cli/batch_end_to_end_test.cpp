@@ -185,11 +185,48 @@ TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
   EXPECT_EQ(files(), (std::vector<std::string>{"in.txt"}));
 }
 
+// Extended escapes into an output folder: blank lines squeezed, copies in the folder named
+// as beside the source; a second source with the same copy name fails, the same source
+// twice is converted twice; a missing folder is bad usage before any file is touched.
+TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
+  namespace fs = std::filesystem;
+  write_bytes((cwd() / "r.json").string(),
+              R"({"rules": [{"find": "\\n\\n", "replace": "\\n"}, {"find": "\\t", "replace": "\\u3000"}]})");
+  fs::create_directories(cwd() / "a");
+  fs::create_directories(cwd() / "b");
+  fs::create_directories(cwd() / "out");
+  write_bytes((cwd() / "a" / "x.txt").string(), "one\r\n\r\ntwo\tend\r\n");
+  write_bytes((cwd() / "b" / "x.txt").string(), "other\n");
+  const Result run = run_batch(
+      {"--extended", "--rules", "r.json", "--output-dir", "out", "a/x.txt", "b/x.txt", "a/x.txt"},
+      cwd());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read_bytes((cwd() / "out" / "xOK.txt").string()), "one\r\ntwo\u3000end\r\n");
+  EXPECT_FALSE(fs::exists(cwd() / "a" / "xOK.txt"));
+  EXPECT_EQ(run.out,
+            "文件已成功转换: a/x.txt\n"
+            "处理文件时出错: b/x.txt, 错误: 输出文件 out/xOK.txt 已由本次转换的 a/x.txt 生成，不会覆盖\n"
+            "文件已成功转换: a/x.txt\n");
+
+  const Result missing = run_batch({"--rules", "r.json", "--output-dir=nowhere", "a/x.txt"}, cwd());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("nowhere"), std::string::npos) << missing.err;
+  EXPECT_EQ(run_batch({"--regex", "--extended", "--rules", "r.json", "a/x.txt"}, cwd()).status, 2);
+
+  write_bytes((cwd() / "bad.json").string(), R"({"rules": [{"find": "a", "replace": "\\q"}]})");
+  const Result bad = run_batch({"--extended", "--rules", "bad.json", "a/x.txt"}, cwd());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1 的扩展式转义无效: \\q\n");
+}
+
 TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: quillmere-batch [--regex] [--rules RULEFILE] PATH..."),
+  EXPECT_NE(help.out.find("usage: quillmere-batch [--regex | --extended] [--rules RULEFILE] "
+                           "[--output-dir DIR] PATH..."),
             std::string::npos);
+  EXPECT_NE(help.out.find("--extended "), std::string::npos);
+  EXPECT_NE(help.out.find("--output-dir DIR "), std::string::npos);
   write_bytes((cwd() / "r.json").string(), R"({"rules": [{"find": "^", "replace": "> "}]})");
   write_bytes((cwd() / "empty.txt").string(), "");
   EXPECT_EQ(run_batch({"--rules", "r.json", "empty.txt"}, cwd()).status, 0);

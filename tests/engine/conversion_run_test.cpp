@@ -191,6 +191,49 @@ TEST_F(ConvertFiles, ByteOrderMarkStaysOutOfTheRulesAndInTheCopy) {
   EXPECT_EQ(read_bytes(path("markedOK.txt")), bom + "same\r\n");
 }
 
+// Copies into an output folder, one after the other and at once; a folder gone at run time
+// fails each file that exists.
+TEST_F(ConvertFiles, OutputFolder) {
+  std::filesystem::create_directories(path("in"));
+  std::filesystem::create_directories(path("out"));
+  std::vector<std::string> paths;
+  for (const char* name : {"a.txt", "b.md", "c", "d.txt"}) {
+    write_bytes(path("in/") + name, "x\n");
+    paths.push_back(path("in/") + name);
+  }
+  for (const unsigned workers : {1u, 4u}) {
+    ConversionOptions options;
+    options.workers = workers;
+    options.output_folder = path("out");
+    const RunSummary summary = convert_files(paths, {{"x", "y"}}, options, observer);
+    EXPECT_EQ(summary.converted(), 4u);
+    EXPECT_EQ(read_bytes(path("out/aOK.txt")), "y\r\n");
+    EXPECT_EQ(read_bytes(path("out/bOK.md")), "y\r\n");
+    EXPECT_EQ(read_bytes(path("out/cOK")), "y\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("in/aOK.txt")));
+  }
+  ConversionOptions gone;
+  gone.output_folder = path("gone");
+  const RunSummary summary =
+      convert_files({paths[0], path("in/missing.txt")}, {{"x", "y"}}, gone, observer);
+  EXPECT_EQ(summary.files[0].failure->kind, FailureKind::output_folder_missing);
+  EXPECT_EQ(summary.files[1].result, FileResult::missing);
+}
+
+// Extended rules are plain rules of their expanded texts; one invalid escape fails every file.
+TEST_F(ConvertFiles, ExtendedRules) {
+  write_bytes(path("a.txt"), "one\r\n\r\n\r\ntwo\n");
+  ConversionOptions options;
+  options.mode = SearchMode::extended;
+  RunSummary summary = convert_files({path("a.txt")}, {{"\\n\\n", "\\n"}, {"", "\\q"}}, options, observer);
+  EXPECT_EQ(summary.files[0].result, FileResult::changed);
+  EXPECT_EQ(read_bytes(path("aOK.txt")), "one\r\n\r\ntwo\r\n");
+  summary = convert_files({path("a.txt")}, {{"one", "1"}, {"two", "\\q"}}, options, observer);
+  ASSERT_TRUE(summary.files[0].failure);
+  EXPECT_EQ(summary.files[0].failure->kind, FailureKind::invalid_extended_escape);
+  EXPECT_EQ(summary.files[0].failure->number, 2);
+}
+
 TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {
   const RunSummary summary = run({}, {{"a", "b"}}, false, 4);
   EXPECT_TRUE(summary.files.empty());

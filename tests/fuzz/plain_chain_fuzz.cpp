@@ -42,16 +42,17 @@ std::string replaced_everywhere(const std::string& text, const std::string& find
 // replace text.
 std::string replaced_naively(std::string text, const quillmere::RuleSet& rules) {
   for (const quillmere::Rule& rule : rules) {
-    if (!rule.find.empty() && !rule.replace.empty()) text = replaced_everywhere(text, rule.find, rule.replace);
+    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace);
   }
   return text;
 }
 
 // The text handed over in pieces of the two sizes in turn, with an empty piece now and then.
 std::string through_chain(const quillmere::RuleSet& rules, std::string_view text,
-                          std::size_t first_size, std::size_t second_size) {
+                          std::size_t first_size, std::size_t second_size,
+                          std::size_t step_bound = quillmere::PlainReplaceStage::kStepBound) {
   Collected sink;
-  quillmere::PlainRuleChain chain(rules, sink);
+  quillmere::PlainRuleChain chain(rules, sink, step_bound);
   std::size_t at = 0;
   for (std::size_t n = 0; at < text.size(); ++n) {
     const std::size_t size = n % 2 == 0 ? first_size : second_size;
@@ -94,13 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(quillmere::find_text(text, rule.find) == text.find(rule.find));
     const std::optional<std::string> copy = quillmere::replace_plain_copy(text, rule.find, rule.replace);
     FUZZ_REQUIRE(copy.has_value() == (text.find(rule.find) != std::string_view::npos));
-    // An empty replace text leaves the text as it is, as the chain leaves such a rule out.
-    if (copy) FUZZ_REQUIRE(*copy == replaced_naively(std::string(text), {rule}));
+    if (copy) FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
   }
 
   const std::string expected = replaced_naively(std::string(text), rules);
   FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == expected);
   FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == expected);
+  // Small step bounds make the stages take most pieces in parts.
+  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size, 1 + first_size % 7) == expected);
   FUZZ_REQUIRE(through_chain(rules, text, 1, 1) == expected);
   return 0;
 }
