@@ -5,7 +5,6 @@
 # there, and new inputs, crash inputs and the scratch files of the targets stay there, so
 # nothing in the repository or the home folder is written. The temporary folder goes when
 # every target passes; when one fails it is kept and named, with the crash input in hex.
-# The extended-escape parser gets a target (and a corpus folder) once it exists.
 #
 # usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail

@@ -1,6 +1,7 @@
 // Reading an input file by the read-encoding order in one pass over its bytes.
 #include "engine/text_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,11 +63,13 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
       }
       reserve_large(raw, file.size_hint() + 8);
       if (!at_end || unifier.changed() || bom) {
-        constexpr size_t kChunk = 1 << 20;
+        // What the size says is left, then small pieces until the end (the file may grow).
         for (size_t n = 1; n != 0;) {
           const size_t before = raw.size();
-          raw.resize(before + kChunk);
-          n = file.read(raw.data() + before, kChunk);
+          const size_t expected = file.size_hint() > before ? file.size_hint() - before : 0;
+          const size_t chunk = std::max<size_t>(expected + 1, 64 * 1024);
+          raw.resize(before + chunk);
+          n = file.read(raw.data() + before, chunk);
           raw.resize(before + n);
         }
       }
