@@ -18,6 +18,9 @@ std::string rule_file_problem_text(const RuleFileError& error) {
       return "JSON 文件格式不正确";
     case Kind::rule_not_text:
       return "\"find\" 和 \"replace\" 必须是字符串";
+    case Kind::too_deeply_nested:
+      return "JSON 嵌套超过 " + std::to_string(error.nesting_limit()) + " 层（第 " +
+             std::to_string(error.byte_offset() + 1) + " 字节）";
   }
   return error.what();
 }

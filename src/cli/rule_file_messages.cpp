@@ -20,6 +20,9 @@ std::string rule_file_problem_text(const RuleFileError& error) {
       return path + ": JSON 文件格式不正确";
     case Kind::rule_not_text:
       return path + ": \"find\" 和 \"replace\" 必须是字符串";
+    case Kind::too_deeply_nested:
+      return path + ": 不是可用的 JSON: 嵌套超过 " + std::to_string(error.nesting_limit()) +
+             " 层（第 " + std::to_string(error.byte_offset() + 1) + " 字节）";
   }
   return path + ": " + error.what();
 }

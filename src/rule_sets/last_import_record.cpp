@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_io.h"
+#include "rule_sets/json_nesting.h"
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_names.h"
 #include "text/utf8_bom.h"
@@ -21,7 +22,7 @@ std::optional<std::string> recorded_rule_file() noexcept {
     return std::nullopt;
   }
   const std::string_view text = skip_utf8_bom(bytes);
-  if (find_invalid_utf8(text)) return std::nullopt;
+  if (find_invalid_utf8(text) || first_byte_past_nesting_limit(text)) return std::nullopt;
   const nlohmann::ordered_json record =
       nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!record.is_object()) return std::nullopt;  // also what a text that is not JSON gives

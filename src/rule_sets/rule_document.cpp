@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rule_sets/json_nesting.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 
@@ -163,6 +164,9 @@ RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictne
   bytes = skip_utf8_bom(bytes);
   if (const std::optional<std::size_t> at = find_invalid_utf8(bytes)) {
     throw RuleFileError(Kind::not_utf8, {}, *at);
+  }
+  if (const std::optional<std::size_t> at = first_byte_past_nesting_limit(bytes)) {
+    throw RuleFileError(Kind::too_deeply_nested, {}, *at, kJsonNestingLimit);
   }
   auto json = std::make_unique<RuleDocument::Json>();
   try {

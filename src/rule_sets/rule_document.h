@@ -72,9 +72,10 @@ class RuleDocument {
   std::unique_ptr<Json> json_;
 };
 
-// Strict UTF-8 (a leading byte-order mark is skipped), then JSON (members keep their
-// order), then the shape `strictness` asks for. Throws RuleFileError of kind not_utf8,
-// not_json, not_rule_file or (text_rules only, once the shape is right) rule_not_text.
+// Strict UTF-8 (a leading byte-order mark is skipped), then nesting no deeper than
+// kJsonNestingLimit, then JSON (members keep their order), then the shape `strictness`
+// asks for. Throws RuleFileError of kind not_utf8, too_deeply_nested, not_json,
+// not_rule_file or (text_rules only, once the shape is right) rule_not_text.
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness);
 
 }  // namespace quillmere

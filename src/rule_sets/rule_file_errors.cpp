@@ -8,7 +8,7 @@ namespace quillmere {
 namespace {
 
 std::string technical_description(RuleFileError::Kind kind, const std::string& detail,
-                                  std::size_t byte_offset) {
+                                  std::size_t byte_offset, int nesting_limit) {
   using Kind = RuleFileError::Kind;
   switch (kind) {
     case Kind::unreadable:
@@ -21,17 +21,22 @@ std::string technical_description(RuleFileError::Kind kind, const std::string& d
       return "JSON without the shape of a rule file";
     case Kind::rule_not_text:
       return "rule file with a \"find\" or \"replace\" that is not a string";
+    case Kind::too_deeply_nested:
+      return "rule file nested deeper than " + std::to_string(nesting_limit) +
+             " levels at byte offset " + std::to_string(byte_offset);
   }
   return "rule file error";
 }
 
 }  // namespace
 
-RuleFileError::RuleFileError(Kind kind, std::string detail, std::size_t byte_offset)
-    : std::runtime_error(technical_description(kind, detail, byte_offset)),
+RuleFileError::RuleFileError(Kind kind, std::string detail, std::size_t byte_offset,
+                             int nesting_limit)
+    : std::runtime_error(technical_description(kind, detail, byte_offset, nesting_limit)),
       kind_(kind),
       detail_(std::move(detail)),
-      byte_offset_(byte_offset) {}
+      byte_offset_(byte_offset),
+      nesting_limit_(nesting_limit) {}
 
 void RuleFileError::set_file(std::string path, std::string file_bytes) {
   path_ = std::move(path);

@@ -13,14 +13,16 @@ namespace quillmere {
 class RuleFileError : public std::runtime_error {
  public:
   enum class Kind {
-    unreadable,     // the file could not be read
-    not_utf8,       // the text is not strict UTF-8
-    not_json,       // the text is not JSON
-    not_rule_file,  // JSON, but not of the shape the strictness asks for
-    rule_not_text,  // a "find" or "replace" that is not a JSON string, where one must be
+    unreadable,         // the file could not be read
+    not_utf8,           // the text is not strict UTF-8
+    not_json,           // the text is not JSON
+    not_rule_file,      // JSON, but not of the shape the strictness asks for
+    rule_not_text,      // a "find" or "replace" that is not a JSON string, where one must be
+    too_deeply_nested,  // arrays and objects nested deeper than nesting_limit()
   };
 
-  RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0);
+  RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0,
+                int nesting_limit = 0);
 
   Kind kind() const noexcept { return kind_; }
   // unreadable: the technical text of the file error; not_json: the parser's own
@@ -29,9 +31,12 @@ class RuleFileError : public std::runtime_error {
   // unreadable: what went wrong with the file.
   const Failure& file_failure() const noexcept { return file_failure_; }
   void set_file_failure(Failure failure) { file_failure_ = std::move(failure); }
-  // not_utf8: where the first byte that breaks UTF-8 sits, from 0, counted after a
-  // leading byte-order mark. 0 for the other kinds.
+  // not_utf8: where the first byte that breaks UTF-8 sits; too_deeply_nested: where the
+  // bracket or brace that opens the first level past the limit sits. From 0, counted after
+  // a leading byte-order mark; 0 for the other kinds.
   std::size_t byte_offset() const noexcept { return byte_offset_; }
+  // too_deeply_nested: the deepest nesting allowed (kJsonNestingLimit); 0 for the other kinds.
+  int nesting_limit() const noexcept { return nesting_limit_; }
 
   // The file the bytes came from and the bytes as read (every kind but unreadable);
   // both empty when the bytes were handed in rather than read.
@@ -43,6 +48,7 @@ class RuleFileError : public std::runtime_error {
   Kind kind_;
   std::string detail_;
   std::size_t byte_offset_;
+  int nesting_limit_;
   std::string path_;
   std::string file_bytes_;
   Failure file_failure_;

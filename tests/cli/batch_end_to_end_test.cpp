@@ -219,6 +219,25 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1 的扩展式转义无效: \\q\n");
 }
 
+// 100,000 levels of '[' in a member nobody reads: refused in words, never a crash; as the
+// recorded rule file it is passed over for txtmd.json.
+TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {
+  write_bytes((cwd() / "in.txt").string(), "a\n");
+  const std::string deep =
+      "{\"rules\": [], \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  write_bytes((cwd() / "deep.json").string(), deep);
+  const Result r = run_batch({"--rules", "deep.json", "in.txt"}, cwd());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("deep.json: 不是可用的 JSON: 嵌套超过 64 层（第 83 字节）"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(cwd() / "inOK.txt"));
+
+  write_bytes((cwd() / "txtmd.json").string(), R"({"rules": [{"find": "a", "replace": "b"}]})");
+  write_bytes((cwd() / "last_config.json").string(), R"({"last_imported_rule_file": "deep.json"})");
+  EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
+  EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "b\r\n");
+}
+
 TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);
