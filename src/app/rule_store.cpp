@@ -5,12 +5,14 @@
 #include <limits>
 
 #include "app/rule_file_messages.h"
+#include "app/stale_temporary_files.h"
 #include "engine/file_io.h"
 #include "messages/failure_text.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_backup.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_file_loading.h"
+#include "rule_sets/rule_file_lock.h"
 #include "rule_sets/rule_file_names.h"
 #include "rule_sets/rule_rows.h"
 #include "text/unicode_white_space.h"
@@ -47,6 +49,54 @@ RuleDocument load_for_edit(const std::string& path) {
   return load_rule_file(path, RuleFileStrictness::rules_array);
 }
 
+// The rules a save of an empty list was about to write over, kept in a backup.
+struct KeptRules {
+  std::size_t count;
+  std::string backup;  // absolute path text
+};
+
+// Before an empty rule list is written over the rule file at `path`: when that file holds
+// at least one element in its "rules" array, its bytes are copied beside it (see
+// back_up_file_bytes). Nothing when the file is missing, unreadable or not a rule file.
+// Throws BackupFirstError when the copy cannot be made.
+std::optional<KeptRules> keep_rules_before_emptying(const std::string& path) {
+  std::string bytes;
+  std::size_t count = 0;
+  try {
+    bytes = read_file_bytes(path);
+    count = parse_rule_file(bytes, RuleFileStrictness::rules_array).rule_count();
+  } catch (const FileError&) {
+    return std::nullopt;
+  } catch (const RuleFileError&) {
+    return std::nullopt;
+  }
+  if (count == 0) return std::nullopt;
+  try {
+    return KeptRules{count, absolute_text(back_up_file_bytes(path, bytes))};
+  } catch (const FileError& e) {
+    throw BackupFirstError("无法先备份原有的 " + std::to_string(count) + " 条规则: " + describe(e));
+  }
+}
+
+// The element of the rules array that a deleted row stands for. The list and the file can
+// drift apart: the element at the row's position only when it holds the deleted rule,
+// else the nearest one that does (the lower one on a tie); nothing when none does.
+std::optional<std::size_t> element_to_delete(const RuleDocument& document, std::size_t index,
+                                             const std::string& deleted_row) {
+  std::optional<std::size_t> chosen;
+  std::size_t best_distance = std::numeric_limits<std::size_t>::max();
+  for (std::size_t i = 0; i < document.rule_count(); ++i) {
+    const std::size_t distance = i > index ? i - index : index - i;
+    if (distance >= best_distance) continue;
+    const std::optional<Rule> rule = document.rule_at(i);
+    if (rule && rule_row(*rule) == deleted_row) {
+      chosen = i;
+      best_distance = distance;
+    }
+  }
+  return chosen;
+}
+
 // Why the active rule file could not be read for an edit, for standard error.
 std::string edit_read_problem_text(const RuleFileError& error) {
   switch (error.kind()) {
@@ -78,7 +128,12 @@ void RuleStore::write_rule_file(const std::string& path, const std::string& byte
     }
     default_file_bytes_to_back_up_.reset();
   }
-  replace_file_atomically(path, bytes);
+  // A link keeps naming the file it names: the new file replaces the link's target.
+  replace_file_atomically(resolve_link_target(path), bytes);
+}
+
+void RuleStore::remove_leftover_temporary_files() {
+  remove_stale_temporary_files(".");
 }
 
 void RuleStore::initialize_config() {
@@ -135,11 +190,13 @@ RuleSet RuleStore::current_rules() const {
 bool RuleStore::save_current_rules() {
   const std::string path = active_rule_file();
   const RuleSet rules = current_rules();
-  std::string problem;
+  std::optional<KeptRules> kept;
+  std::optional<std::string> problem;
   try {
-    write_rule_file(path, full_form(rules));
-    callbacks_.set_status("规则保存成功");
-    return true;
+    const RuleFileLock lock(path);
+    const std::string bytes = full_form(rules);
+    if (rules.empty()) kept = keep_rules_before_emptying(path);
+    write_rule_file(path, bytes);
   } catch (const FileError& e) {
     problem = describe(e);
   } catch (const BackupFirstError& e) {
@@ -147,7 +204,19 @@ bool RuleStore::save_current_rules() {
   } catch (const RuleFormError& e) {
     problem = rule_form_problem_text(e);
   }
-  callbacks_.error_box("保存错误", "无法保存规则: " + problem);
+  if (!problem) {
+    if (kept) {
+      const std::string count = std::to_string(kept->count);
+      callbacks_.error_line("保存的规则列表为空，" + path + " 中原有的 " + count +
+                            " 条规则已备份到 " + kept->backup);
+      callbacks_.set_status("规则保存成功（原有 " + count + " 条规则已备份到 " + kept->backup +
+                            "）");
+    } else {
+      callbacks_.set_status("规则保存成功");
+    }
+    return true;
+  }
+  callbacks_.error_box("保存错误", "无法保存规则: " + *problem);
   callbacks_.set_status("规则保存失败");
   return false;
 }
@@ -169,17 +238,16 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   callbacks_.append_row(rule_row(rule));
 
   const std::string path = active_rule_file();
-  std::string problem;
+  bool already_there = false;
+  std::optional<std::string> problem;
   try {
+    const RuleFileLock lock(path);
     RuleDocument document = load_for_edit(path);
-    if (document.holds_exactly(rule)) {
-      callbacks_.info_box("提示", "该规则已存在，无需重复添加");
-      return false;
+    already_there = document.holds_exactly(rule);
+    if (!already_there) {
+      document.append_rule(rule);
+      write_rule_file(path, add_merge_form(document));
     }
-    document.append_rule(rule);
-    write_rule_file(path, add_merge_form(document));
-    callbacks_.set_status("规则已添加并保存到文件");
-    return true;
   } catch (const RuleFileError& e) {
     problem = edit_read_problem_text(e);
   } catch (const FileError& e) {
@@ -189,36 +257,30 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   } catch (const RuleFormError& e) {
     problem = path + ": " + rule_form_problem_text(e);
   }
-  callbacks_.error_line("添加规则未写入文件: " + problem);
-  return false;
+  if (problem) {
+    callbacks_.error_line("添加规则未写入文件: " + *problem);
+    return false;
+  }
+  if (already_there) {
+    callbacks_.info_box("提示", "该规则已存在，无需重复添加");
+    return false;
+  }
+  callbacks_.set_status("规则已添加并保存到文件");
+  return true;
 }
 
 void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row) {
   const std::string path = active_rule_file();
   std::string problem;
   try {
+    const RuleFileLock lock(path);
     RuleDocument document = load_for_edit(path);
-    // The list and the file can drift apart: remove the element at the row's position
-    // only when it holds the deleted rule, else the nearest one that does.
-    const std::size_t count = document.rule_count();
-    std::size_t chosen = count;
-    std::size_t best_distance = std::numeric_limits<std::size_t>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t distance = i > index ? i - index : index - i;
-      if (distance >= best_distance) continue;
-      const std::optional<Rule> rule = document.rule_at(i);
-      if (rule && rule_row(*rule) == deleted_row) {
-        chosen = i;
-        best_distance = distance;
-      }
-    }
-    if (chosen == count) {
-      callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
+    if (const std::optional<std::size_t> chosen = element_to_delete(document, index, deleted_row)) {
+      document.erase_rule(*chosen);
+      write_rule_file(path, delete_form(document));
       return;
     }
-    document.erase_rule(chosen);
-    write_rule_file(path, delete_form(document));
-    return;
+    problem = path + " 中没有这条规则: " + deleted_row;
   } catch (const RuleFileError& e) {
     problem = edit_read_problem_text(e);
   } catch (const FileError& e) {
@@ -236,11 +298,10 @@ void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path)
     callbacks_.info_box("取消", "保存操作已取消");
     return;
   }
-  std::string problem;
+  std::optional<std::string> problem;
   try {
+    const RuleFileLock lock(chosen_path);
     write_rule_file(chosen_path, full_form(rules));
-    callbacks_.info_box("成功", "规则已成功保存到文件");
-    return;
   } catch (const FileError& e) {
     problem = describe(e);
   } catch (const BackupFirstError& e) {
@@ -248,7 +309,11 @@ void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path)
   } catch (const RuleFormError& e) {
     problem = rule_form_problem_text(e);
   }
-  callbacks_.error_box("错误", "保存规则失败: " + problem);
+  if (!problem) {
+    callbacks_.info_box("成功", "规则已成功保存到文件");
+    return;
+  }
+  callbacks_.error_box("错误", "保存规则失败: " + *problem);
 }
 
 void RuleStore::load_rules(const std::string& chosen_path) {

@@ -6,6 +6,11 @@
 // on the files, and words every failure for the window: message boxes, the status label and
 // standard error. Rule files and the record are named relative to the current working
 // directory. Nothing here throws but what the callbacks throw.
+//
+// Every write of a rule file holds the file's lock (see RuleFileLock) from reading the file
+// to replacing it, so that two windows editing one file never lose each other's edits; no
+// message box is shown while it is held. A rule file that is a link stays one: the new
+// file replaces the link's final target (see resolve_link_target).
 #pragma once
 
 #include <cstddef>
@@ -48,6 +53,9 @@ class RuleStore {
   std::string active_rule_file() const;
 
   // Start-up, in this order. None of them stops start-up, whatever the files hold.
+  // Removes the temporary files that writes killed more than a minute ago left in the
+  // working directory (see remove_stale_temporary_files), quietly.
+  void remove_leftover_temporary_files();
   // Creates "txtmd.json" holding the creation form unless something of that name exists.
   void initialize_config();
   // Appends the rules of "txtmd.json" (read as strict UTF-8, a byte-order mark accepted).
@@ -64,6 +72,10 @@ class RuleStore {
   // Writes the rows in full form over the active rule file (atomically; the rows are read
   // before the file is touched). Status "规则保存成功"; on failure error box "保存错误" /
   // "无法保存规则: " + description and status "规则保存失败". Returns whether it saved.
+  // When there are no rows and the file holds at least one element in its "rules" array,
+  // its bytes are first copied to a backup beside it (named as for a broken default rule
+  // file); the status is then "规则保存成功（原有 N 条规则已备份到 PATH）" and a line on
+  // standard error says the same. A backup that cannot be made stops the save.
   bool save_current_rules();
 
   // The rules of the rows, with one error box per bad row (for the conversion and for

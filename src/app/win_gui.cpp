@@ -33,6 +33,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   apply_geometry();
   set_icon();
   create_widgets();
+  rule_store_.remove_leftover_temporary_files();
   rule_store_.initialize_config();
   rule_store_.load_initial_rules();
   rule_store_.load_last_imported_rules();

@@ -16,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -264,5 +265,111 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
   out.write(bytes);
   out.commit();
 }
+
+std::string resolve_link_target(std::string_view utf8_path) {
+  std::filesystem::path current = native_path(utf8_path);
+  for (int hop = 0; hop <= 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) {
+      if (hop == 0) return std::string(utf8_path);
+      const std::u8string text = current.u8string();
+      return std::string(text.begin(), text.end());
+    }
+    const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::string(utf8_path);
+}
+
+#ifdef _WIN32
+namespace {
+
+// Whether the open file is the one the path names now (not one removed from under it).
+bool is_file_at(HANDLE file, const std::filesystem::path& path) {
+  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                   FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  const bool same = GetFileInformationByHandle(file, &a) && GetFileInformationByHandle(named, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+}  // namespace
+
+FileLock::FileLock(std::string_view utf8_lock_path) : path_(utf8_lock_path) {
+  const std::filesystem::path path = native_path(path_);
+  // A lock file that its last holder is removing cannot be opened for a moment.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() != ERROR_ACCESS_DENIED) return;
+      Sleep(5);
+      continue;
+    }
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+      CloseHandle(file);
+      return;
+    }
+    if (is_file_at(file, path)) {
+      handle_ = file;
+      return;
+    }
+    // The holder before us removed this file: lock the one at the path now.
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(file);
+  }
+}
+
+FileLock::~FileLock() {
+  if (!held()) return;
+  // Removed while still locked, so that nobody can lock it as the current one again.
+  DeleteFileW(native_path(path_).c_str());
+  OVERLAPPED whole{};
+  UnlockFileEx(static_cast<HANDLE>(handle_), 0, MAXDWORD, MAXDWORD, &whole);
+  CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+bool FileLock::held() const noexcept { return handle_ != nullptr; }
+#else
+FileLock::FileLock(std::string_view utf8_lock_path) : path_(utf8_lock_path) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    int locked;
+    do {
+      locked = flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      ::close(fd);
+      return;
+    }
+    struct stat held_file {}, named_file {};
+    if (fstat(fd, &held_file) == 0 && stat(path_.c_str(), &named_file) == 0 &&
+        held_file.st_dev == named_file.st_dev && held_file.st_ino == named_file.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    // The holder before us removed this file: lock the one at the path now.
+    ::close(fd);
+  }
+}
+
+FileLock::~FileLock() {
+  if (!held()) return;
+  // Removed while still locked, so that nobody can lock it as the current one again.
+  ::unlink(path_.c_str());
+  ::close(fd_);
+}
+
+bool FileLock::held() const noexcept { return fd_ >= 0; }
+#endif
 
 }  // namespace quillmere

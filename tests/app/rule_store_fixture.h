@@ -29,6 +29,7 @@ class RuleStoreTest : public ::testing::Test {
   RuleStore store{window.callbacks()};
 
   void start_up() {
+    store.remove_leftover_temporary_files();
     store.initialize_config();
     store.load_initial_rules();
     store.load_last_imported_rules();

@@ -1,0 +1,82 @@
+// Two windows editing one rule file at once: every edit lands, none is lost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "rule_sets/rule_file_loading.h"
+#include "rule_store_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+// Each store opens the rule file's lock on its own, as a second process would: two
+// stores in one process contend for it like two windows.
+TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
+  put_file("txtmd.json", full_form({}));
+  constexpr int kAddsEach = 30;
+  FakeRuleWindow windows[2];
+  int added[2] = {0, 0};
+  {
+    std::thread writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = std::thread([&, w] {
+        RuleStore own(windows[w].callbacks());
+        for (int i = 0; i < kAddsEach; ++i) {
+          if (own.add_rule_to_config("窗口" + std::to_string(w) + "-" + std::to_string(i), "x"))
+            ++added[w];
+        }
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+  }
+  EXPECT_EQ(added[0], kAddsEach);
+  EXPECT_EQ(added[1], kAddsEach);
+  RuleSet on_disk = load_rule_file("txtmd.json", RuleFileStrictness::text_rules).rules();
+  ASSERT_EQ(on_disk.size(), 2u * kAddsEach);
+  // Each window's rules arrive in the order it added them.
+  for (int w = 0; w < 2; ++w) {
+    const std::string prefix = "窗口" + std::to_string(w) + "-";
+    int next = 0;
+    for (const Rule& rule : on_disk) {
+      if (rule.find.starts_with(prefix)) {
+        EXPECT_EQ(rule.find, prefix + std::to_string(next));
+        ++next;
+      }
+    }
+    EXPECT_EQ(next, kAddsEach);
+    EXPECT_TRUE(windows[w].error_lines.empty());
+  }
+  EXPECT_EQ(folder_names(), std::set<std::string>{"txtmd.json"});  // no lock file left behind
+}
+
+// A save, a delete and an add interleaved from two stores: each works on the file as the
+// other left it.
+TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
+  RuleSet start;
+  for (int i = 0; i < 40; ++i) start.push_back({"r" + std::to_string(i), "x"});
+  put_file("txtmd.json", full_form(start));
+  FakeRuleWindow deleting_window, adding_window;
+  std::thread deleter([&] {
+    RuleStore own(deleting_window.callbacks());
+    for (int i = 0; i < 20; ++i) own.delete_rule_at(0, "r" + std::to_string(i) + " -> x");
+  });
+  std::thread adder([&] {
+    RuleStore own(adding_window.callbacks());
+    for (int i = 0; i < 20; ++i) own.add_rule_to_config("new" + std::to_string(i), "y");
+  });
+  deleter.join();
+  adder.join();
+  const RuleSet on_disk = load_rule_file("txtmd.json", RuleFileStrictness::text_rules).rules();
+  EXPECT_EQ(on_disk.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    const Rule expected = i < 20 ? Rule{"new" + std::to_string(i), "y"}
+                                 : Rule{"r" + std::to_string(i), "x"};
+    EXPECT_EQ(std::count(on_disk.begin(), on_disk.end(), expected), 1) << expected.find;
+  }
+  EXPECT_TRUE(deleting_window.error_lines.empty());
+  EXPECT_TRUE(adding_window.error_lines.empty());
+}
+
+}  // namespace
+}  // namespace quillmere::testing
