@@ -1,0 +1,54 @@
+// The real window with rule files that used to cost rules or the start: a deeply nested
+// default rule file, and clearing the list before a conversion.
+#include <algorithm>
+#include <filesystem>
+
+#include "window_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST_F(WindowTest, ADeeplyNestedDefaultRuleFileIsReportedAndTheWindowStarts) {
+  const std::string deep =
+      "{\"rules\": [], \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  write_bytes(file("txtmd.json"), deep);
+  start_window();
+  EXPECT_EQ(tcl("winfo exists ."), "1");
+  EXPECT_TRUE(rule_rows().empty());
+  const Rows boxes = message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with("error|错误|配置文件格式错误，原文件已备份到 ")) << boxes[0];
+  EXPECT_TRUE(boxes[0].ends_with("txtmd.json.bak\nJSON 嵌套超过 64 层（第 83 字节）")) << boxes[0];
+  EXPECT_EQ(read_bytes(file("txtmd.json.bak")), deep);
+}
+
+// "清空规则列表", then "一键开始转换": the conversion's own save empties the rule file, and
+// its five rules are kept beside it first.
+TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
+  std::string before = "{\"rules\": [";
+  for (int i = 1; i <= 5; ++i) {
+    before += std::string(i > 1 ? ", " : "") + "{\"find\": \"" + std::to_string(i) +
+              "\", \"replace\": \"x\"}";
+  }
+  before += "]}";
+  write_bytes(file("txtmd.json"), before);
+  write_bytes(file("in.txt"), "123\n");
+  start_window();
+  window_->on_drop("\"" + file("in.txt") + "\"");
+  press(window_->clear_rules_button());
+  press(window_->convert_button());
+
+  EXPECT_EQ(read_bytes(file("inOK.txt")), "123\r\n");
+  EXPECT_EQ(read_bytes(file("txtmd.json")), "{\r\n    \"rules\": []\r\n}");
+  EXPECT_EQ(read_bytes(file("txtmd.json.bak")), before);
+  const std::string line =
+      "保存的规则列表为空，txtmd.json 中原有的 5 条规则已备份到 " + file("txtmd.json.bak");
+  EXPECT_NE(std::find(error_lines_.begin(), error_lines_.end(), line), error_lines_.end())
+      << ::testing::PrintToString(error_lines_);
+  EXPECT_EQ(status(), "转换完成");
+}
+
+}  // namespace
+}  // namespace quillmere::testing
