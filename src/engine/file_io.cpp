@@ -287,9 +287,9 @@ namespace {
 
 // Whether the open file is the one the path names now (not one removed from under it).
 bool is_file_at(HANDLE file, const std::filesystem::path& path) {
-  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                   FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE named =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   const bool same = GetFileInformationByHandle(file, &a) && GetFileInformationByHandle(named, &b) &&
@@ -306,8 +306,8 @@ FileLock::FileLock(std::string_view utf8_lock_path) : path_(utf8_lock_path) {
   // A lock file that its last holder is removing cannot be opened for a moment.
   for (int attempt = 0; attempt < 200; ++attempt) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() != ERROR_ACCESS_DENIED) return;
       Sleep(5);
@@ -337,7 +337,9 @@ FileLock::~FileLock() {
   CloseHandle(static_cast<HANDLE>(handle_));
 }
 
-bool FileLock::held() const noexcept { return handle_ != nullptr; }
+bool FileLock::held() const noexcept {
+  return handle_ != nullptr;
+}
 #else
 FileLock::FileLock(std::string_view utf8_lock_path) : path_(utf8_lock_path) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -351,7 +353,8 @@ FileLock::FileLock(std::string_view utf8_lock_path) : path_(utf8_lock_path) {
       ::close(fd);
       return;
     }
-    struct stat held_file {}, named_file {};
+    struct stat held_file {};
+    struct stat named_file {};
     if (fstat(fd, &held_file) == 0 && stat(path_.c_str(), &named_file) == 0 &&
         held_file.st_dev == named_file.st_dev && held_file.st_ino == named_file.st_ino) {
       fd_ = fd;
@@ -369,7 +372,9 @@ FileLock::~FileLock() {
   ::close(fd_);
 }
 
-bool FileLock::held() const noexcept { return fd_ >= 0; }
+bool FileLock::held() const noexcept {
+  return fd_ >= 0;
+}
 #endif
 
 }  // namespace quillmere

@@ -21,8 +21,7 @@ class RuleFileError : public std::runtime_error {
     too_deeply_nested,  // arrays and objects nested deeper than nesting_limit()
   };
 
-  RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0,
-                int nesting_limit = 0);
+  RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0, int nesting_limit = 0);
 
   Kind kind() const noexcept { return kind_; }
   // unreadable: the technical text of the file error; not_json: the parser's own

@@ -10,6 +10,13 @@
 namespace quillmere::testing {
 namespace {
 
+// prefix + the number, e.g. "r7".
+std::string numbered(std::string_view prefix, int number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 // Each store opens the rule file's lock on its own, as a second process would: two
 // stores in one process contend for it like two windows.
 TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
@@ -23,8 +30,7 @@ TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
       writers[w] = std::thread([&, w] {
         RuleStore own(windows[w].callbacks());
         for (int i = 0; i < kAddsEach; ++i) {
-          if (own.add_rule_to_config("窗口" + std::to_string(w) + "-" + std::to_string(i), "x"))
-            ++added[w];
+          if (own.add_rule_to_config(numbered(numbered("窗口", w) + "-", i), "x")) ++added[w];
         }
       });
     }
@@ -36,7 +42,7 @@ TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
   ASSERT_EQ(on_disk.size(), 2u * kAddsEach);
   // Each window's rules arrive in the order it added them.
   for (int w = 0; w < 2; ++w) {
-    const std::string prefix = "窗口" + std::to_string(w) + "-";
+    const std::string prefix = numbered("窗口", w) + "-";
     int next = 0;
     for (const Rule& rule : on_disk) {
       if (rule.find.starts_with(prefix)) {
@@ -54,24 +60,23 @@ TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
 // other left it.
 TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   RuleSet start;
-  for (int i = 0; i < 40; ++i) start.push_back({"r" + std::to_string(i), "x"});
+  for (int i = 0; i < 40; ++i) start.push_back({numbered("r", i), "x"});
   put_file("txtmd.json", full_form(start));
   FakeRuleWindow deleting_window, adding_window;
   std::thread deleter([&] {
     RuleStore own(deleting_window.callbacks());
-    for (int i = 0; i < 20; ++i) own.delete_rule_at(0, "r" + std::to_string(i) + " -> x");
+    for (int i = 0; i < 20; ++i) own.delete_rule_at(0, numbered("r", i) + " -> x");
   });
   std::thread adder([&] {
     RuleStore own(adding_window.callbacks());
-    for (int i = 0; i < 20; ++i) own.add_rule_to_config("new" + std::to_string(i), "y");
+    for (int i = 0; i < 20; ++i) own.add_rule_to_config(numbered("new", i), "y");
   });
   deleter.join();
   adder.join();
   const RuleSet on_disk = load_rule_file("txtmd.json", RuleFileStrictness::text_rules).rules();
   EXPECT_EQ(on_disk.size(), 40u);
   for (int i = 0; i < 40; ++i) {
-    const Rule expected = i < 20 ? Rule{"new" + std::to_string(i), "y"}
-                                 : Rule{"r" + std::to_string(i), "x"};
+    const Rule expected = i < 20 ? Rule{numbered("new", i), "y"} : Rule{numbered("r", i), "x"};
     EXPECT_EQ(std::count(on_disk.begin(), on_disk.end(), expected), 1) << expected.find;
   }
   EXPECT_TRUE(deleting_window.error_lines.empty());

@@ -23,15 +23,16 @@ TEST_F(RuleStoreTest, ADeepDefaultRuleFileIsBackedUpAndReportedAndStartUpGoesOn)
   put_file("txtmd.json", deep);
   start_up();
   EXPECT_EQ(window.error_boxes,
-            one_box("错误", "配置文件格式错误，原文件已备份到 " + in_working_folder("txtmd.json.bak") +
-                                "\nJSON 嵌套超过 64 层（第 " +
+            one_box("错误", "配置文件格式错误，原文件已备份到 " +
+                                in_working_folder("txtmd.json.bak") + "\nJSON 嵌套超过 64 层（第 " +
                                 std::to_string(first_bracket_too_many(deep)) + " 字节）"));
   EXPECT_TRUE(window.rows.empty());
   EXPECT_EQ(file_bytes("txtmd.json.bak"), deep);
 
   // The same refusal in every edit; the next save writes over the file as before.
   EXPECT_FALSE(store.add_rule_to_config("c", "d"));
-  EXPECT_TRUE(window.error_lines.at(0).starts_with("添加规则未写入文件: txtmd.json: JSON 嵌套超过 64 层"))
+  EXPECT_TRUE(
+      window.error_lines.at(0).starts_with("添加规则未写入文件: txtmd.json: JSON 嵌套超过 64 层"))
       << window.error_lines.at(0);
   EXPECT_EQ(file_bytes("txtmd.json"), deep);
   ASSERT_TRUE(store.save_current_rules());

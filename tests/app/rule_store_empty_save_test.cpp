@@ -45,8 +45,7 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   window.rows.clear();
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes(imported + ".bak"), rewritten);
-  EXPECT_EQ(window.statuses.back(),
-            "规则保存成功（原有 5 条规则已备份到 " + imported + ".bak）");
+  EXPECT_EQ(window.statuses.back(), "规则保存成功（原有 5 条规则已备份到 " + imported + ".bak）");
   EXPECT_EQ(file_bytes(imported), full_form({}));
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
 }

@@ -22,7 +22,7 @@ TEST_F(RuleStoreTest, StartUpRemovesOnlyOldTemporaryFilesOfTheWorkingFolder) {
   age("规则.json.quillmere-tmp-7", old);
   put_file("txtmd.json.quillmere-tmp-999", "a save still writing");  // fresh
   // Old, but not temporary files of ours.
-  const std::string others[] = {"notes.txt", "txtmd.json.bak", "x.quillmere-tmp-12a",
+  const std::string others[] = {"notes.txt",        "txtmd.json.bak",     "x.quillmere-tmp-12a",
                                 ".quillmere-tmp-5", "txtmd.json.tmp-123", "txtmd.json.lock"};
   for (const std::string& name : others) {
     put_file(name, "keep");

@@ -53,8 +53,7 @@ TEST_F(RuleFileLinkTest, EveryWriteOfTheDefaultRuleFileReplacesTheLinksTarget) {
   expect_links_kept();
 
   store.delete_rule_at(0, "甲 -> 乙");
-  EXPECT_EQ(rules_of("store/real.json"),
-            (RuleSet{{"丙", "丁"}, {"戊", "己"}, {"庚", "辛"}}));
+  EXPECT_EQ(rules_of("store/real.json"), (RuleSet{{"丙", "丁"}, {"戊", "己"}, {"庚", "辛"}}));
   expect_links_kept();
 
   store.save_rules({{"另", "存"}}, "txtmd.json");

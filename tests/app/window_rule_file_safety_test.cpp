@@ -27,16 +27,15 @@ TEST_F(WindowTest, ADeeplyNestedDefaultRuleFileIsReportedAndTheWindowStarts) {
 // "清空规则列表", then "一键开始转换": the conversion's own save empties the rule file, and
 // its five rules are kept beside it first.
 TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
-  std::string before = "{\"rules\": [";
-  for (int i = 1; i <= 5; ++i) {
-    before += std::string(i > 1 ? ", " : "") + "{\"find\": \"" + std::to_string(i) +
-              "\", \"replace\": \"x\"}";
-  }
-  before += "]}";
+  const std::string before =
+      R"({"rules": [{"find": "1", "replace": "x"}, {"find": "2", "replace": "x"}, )"
+      R"({"find": "3", "replace": "x"}, {"find": "4", "replace": "x"}, )"
+      R"({"find": "5", "replace": "x"}]})";
   write_bytes(file("txtmd.json"), before);
   write_bytes(file("in.txt"), "123\n");
   start_window();
-  window_->on_drop("\"" + file("in.txt") + "\"");
+  const std::string in = file("in.txt");
+  window_->on_drop("\"" + in + "\"");
   press(window_->clear_rules_button());
   press(window_->convert_button());
 

@@ -29,7 +29,8 @@ TEST(BatchRuleFileProblemText, NamesTheFileAndTheProblem) {
       {"[]", p + ": JSON 文件格式不正确"},
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
        p + ": 不是有效的 JSON: 不是有效的 UTF-8 文本（第 22 字节）"},
-      {"[" + std::string(64, '[') + std::string(65, ']'), p + ": 不是可用的 JSON: 嵌套超过 64 层（第 65 字节）"},
+      {"[" + std::string(64, '[') + std::string(65, ']'),
+       p + ": 不是可用的 JSON: 嵌套超过 64 层（第 65 字节）"},
   };
   for (const auto& [bytes, message] : cases) {
     write_bytes(p, bytes);

@@ -63,9 +63,8 @@ TEST(JsonNesting, ADeepRuleFileIsRefusedAtEveryStrictness) {
     }
   }
   // A rule file at the limit still loads.
-  const std::string at_limit =
-      "{\"rules\": [{\"find\": \"a\", \"replace\": \"b\", \"n\": " +
-      nested_arrays(kJsonNestingLimit - 3) + "}]}";
+  const std::string at_limit = "{\"rules\": [{\"find\": \"a\", \"replace\": \"b\", \"n\": " +
+                               nested_arrays(kJsonNestingLimit - 3) + "}]}";
   EXPECT_EQ(parse_rule_file(at_limit, RuleFileStrictness::text_rules).rules(),
             (RuleSet{{"a", "b"}}));
 }
