@@ -83,5 +83,22 @@ TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   EXPECT_TRUE(adding_window.error_lines.empty());
 }
 
+// A lock file that a killed window left is taken over and removed; one that cannot be
+// used at all (a folder of that name) leaves the edits unserialised rather than stopped.
+TEST_F(RuleStoreTest, ALeftoverOrUnusableLockFileDoesNotStopEdits) {
+  put_file("txtmd.json", full_form({}));
+  put_file("txtmd.json.lock", "");
+  ASSERT_TRUE(store.add_rule_to_config("a", "b"));
+  EXPECT_EQ(folder_names(), std::set<std::string>{"txtmd.json"});
+
+  make_folder("txtmd.json.lock");
+  ASSERT_TRUE(store.add_rule_to_config("c", "d"));
+  window.rows = {"e -> f"};
+  ASSERT_TRUE(store.save_current_rules());
+  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"e", "f"}}));
+  EXPECT_EQ(folder_names(), (std::set<std::string>{"txtmd.json", "txtmd.json.lock"}));
+  EXPECT_TRUE(window.error_lines.empty());
+}
+
 }  // namespace
 }  // namespace quillmere::testing

@@ -39,13 +39,14 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   const std::string before = "\xEF\xBB\xBF" + full_form(kFiveRules);
   put_file(imported, before);
   store.load_rules(imported);
-  EXPECT_TRUE(window.statuses.back() == "规则保存成功");  // the import's own save
+  EXPECT_EQ(window.statuses.back(), "规则保存成功");  // the import's own save
   const std::string rewritten = file_bytes(imported);
 
   window.rows.clear();
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes(imported + ".bak"), rewritten);
-  EXPECT_EQ(window.statuses.back(), "规则保存成功（原有 5 条规则已备份到 " + imported + ".bak）");
+  EXPECT_EQ(window.statuses.back(),
+            "规则保存成功（原有 5 条规则已备份到 " + in_working_folder(imported + ".bak") + "）");
   EXPECT_EQ(file_bytes(imported), full_form({}));
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
 }

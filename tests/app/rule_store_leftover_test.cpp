@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void age(const std::string& path, std::chrono::seconds by) {
-  fs::last_write_time(path, fs::file_time_type::clock::now() - by);
+  fs::last_write_time(native_path(path), fs::file_time_type::clock::now() - by);
 }
 
 TEST_F(RuleStoreTest, StartUpRemovesOnlyOldTemporaryFilesOfTheWorkingFolder) {
