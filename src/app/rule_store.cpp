@@ -109,6 +109,24 @@ std::string edit_read_problem_text(const RuleFileError& error) {
   }
 }
 
+// Runs an edit or a write of a rule file: the words for what kept it from being done, or
+// nothing. `form_prefix` goes before the words for a text that is not UTF-8.
+template <typename Work>
+std::optional<std::string> problem_of(Work&& work, const std::string& form_prefix = {}) {
+  try {
+    work();
+    return std::nullopt;
+  } catch (const RuleFileError& e) {
+    return edit_read_problem_text(e);
+  } catch (const FileError& e) {
+    return describe(e);
+  } catch (const BackupFirstError& e) {
+    return e.what();
+  } catch (const RuleFormError& e) {
+    return form_prefix + rule_form_problem_text(e);
+  }
+}
+
 }  // namespace
 
 RuleStore::RuleStore(RuleListCallbacks callbacks) : callbacks_(std::move(callbacks)) {}
@@ -191,19 +209,12 @@ bool RuleStore::save_current_rules() {
   const std::string path = active_rule_file();
   const RuleSet rules = current_rules();
   std::optional<KeptRules> kept;
-  std::optional<std::string> problem;
-  try {
+  const std::optional<std::string> problem = problem_of([&] {
     const RuleFileLock lock(path);
     const std::string bytes = full_form(rules);
     if (rules.empty()) kept = keep_rules_before_emptying(path);
     write_rule_file(path, bytes);
-  } catch (const FileError& e) {
-    problem = describe(e);
-  } catch (const BackupFirstError& e) {
-    problem = e.what();
-  } catch (const RuleFormError& e) {
-    problem = rule_form_problem_text(e);
-  }
+  });
   if (!problem) {
     if (kept) {
       const std::string count = std::to_string(kept->count);
@@ -239,24 +250,17 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
 
   const std::string path = active_rule_file();
   bool already_there = false;
-  std::optional<std::string> problem;
-  try {
-    const RuleFileLock lock(path);
-    RuleDocument document = load_for_edit(path);
-    already_there = document.holds_exactly(rule);
-    if (!already_there) {
-      document.append_rule(rule);
-      write_rule_file(path, add_merge_form(document));
-    }
-  } catch (const RuleFileError& e) {
-    problem = edit_read_problem_text(e);
-  } catch (const FileError& e) {
-    problem = describe(e);
-  } catch (const BackupFirstError& e) {
-    problem = e.what();
-  } catch (const RuleFormError& e) {
-    problem = path + ": " + rule_form_problem_text(e);
-  }
+  const std::optional<std::string> problem = problem_of(
+      [&] {
+        const RuleFileLock lock(path);
+        RuleDocument document = load_for_edit(path);
+        already_there = document.holds_exactly(rule);
+        if (!already_there) {
+          document.append_rule(rule);
+          write_rule_file(path, add_merge_form(document));
+        }
+      },
+      path + ": ");
   if (problem) {
     callbacks_.error_line("添加规则未写入文件: " + *problem);
     return false;
@@ -271,26 +275,23 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
 
 void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row) {
   const std::string path = active_rule_file();
-  std::string problem;
-  try {
-    const RuleFileLock lock(path);
-    RuleDocument document = load_for_edit(path);
-    if (const std::optional<std::size_t> chosen = element_to_delete(document, index, deleted_row)) {
-      document.erase_rule(*chosen);
-      write_rule_file(path, delete_form(document));
-      return;
-    }
-    problem = path + " 中没有这条规则: " + deleted_row;
-  } catch (const RuleFileError& e) {
-    problem = edit_read_problem_text(e);
-  } catch (const FileError& e) {
-    problem = describe(e);
-  } catch (const BackupFirstError& e) {
-    problem = e.what();
-  } catch (const RuleFormError& e) {
-    problem = path + ": " + rule_form_problem_text(e);
+  bool found = false;
+  const std::optional<std::string> problem = problem_of(
+      [&] {
+        const RuleFileLock lock(path);
+        RuleDocument document = load_for_edit(path);
+        const std::optional<std::size_t> chosen = element_to_delete(document, index, deleted_row);
+        if (!chosen) return;
+        found = true;
+        document.erase_rule(*chosen);
+        write_rule_file(path, delete_form(document));
+      },
+      path + ": ");
+  if (problem) {
+    callbacks_.error_line("删除规则未写入文件: " + *problem);
+  } else if (!found) {
+    callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
   }
-  callbacks_.error_line("删除规则未写入文件: " + problem);
 }
 
 void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path) {
@@ -298,17 +299,10 @@ void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path)
     callbacks_.info_box("取消", "保存操作已取消");
     return;
   }
-  std::optional<std::string> problem;
-  try {
+  const std::optional<std::string> problem = problem_of([&] {
     const RuleFileLock lock(chosen_path);
     write_rule_file(chosen_path, full_form(rules));
-  } catch (const FileError& e) {
-    problem = describe(e);
-  } catch (const BackupFirstError& e) {
-    problem = e.what();
-  } catch (const RuleFormError& e) {
-    problem = rule_form_problem_text(e);
-  }
+  });
   if (!problem) {
     callbacks_.info_box("成功", "规则已成功保存到文件");
     return;
