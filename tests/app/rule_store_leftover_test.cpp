@@ -31,7 +31,9 @@ TEST_F(RuleStoreTest, StartUpRemovesOnlyOldTemporaryFilesOfTheWorkingFolder) {
   make_folder("dir.quillmere-tmp-1");
   put_file("dir.quillmere-tmp-1/inner.quillmere-tmp-2", "keep");
   age("dir.quillmere-tmp-1/inner.quillmere-tmp-2", old);
-  age("dir.quillmere-tmp-1", old);
+#ifndef _WIN32
+  age("dir.quillmere-tmp-1", old);  // Windows (and Wine) refuse a folder's times
+#endif
 
   start_up();
   std::set<std::string> expected = {"txtmd.json", "txtmd.json.quillmere-tmp-999",
