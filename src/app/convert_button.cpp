@@ -6,6 +6,13 @@
 namespace quillmere {
 
 void WinGUI::apply_rules() {
+  // Copies go into the chosen folder once "输出到源文件所在" is off; without one there is
+  // nowhere to put them.
+  if (!beside_sources_check().is_on() && !output_path_) {
+    tk::show_error_box(interp_, "错误",
+                       "请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”");
+    return;
+  }
   ConvertSurroundings with;
   with.save_current_rules = [this] { rule_store_.save_current_rules(); };
   with.file_rows = [this] { return file_list().rows(); };
@@ -18,7 +25,8 @@ void WinGUI::apply_rules() {
   with.current_rules = [this] { return rule_store_.current_rules(); };
   with.options = [this] {
     ConversionOptions options;
-    if (pattern_check().is_on()) options.mode = SearchMode::pattern;
+    options.mode = search_mode();
+    if (!beside_sources_check().is_on()) options.output_folder = output_path_;
     return options;
   };
   with.console = surroundings_.console;

@@ -8,10 +8,28 @@
 
 namespace quillmere {
 
+// A chosen folder says where the copies should go: "输出到源文件所在" goes off.
 void WinGUI::set_output_path() {
   if (std::optional<std::string> folder = tk::ask_directory(interp_)) {
     output_path_ = std::move(folder);
+    beside_sources_check().set_on(false);
+    set_status("输出文件夹已设置");
+    surroundings_.console("输出文件夹: " + *output_path_);
   }
+}
+
+void WinGUI::choose_mode(const tk::CheckButton& clicked) {
+  const bool on = clicked.is_on();
+  for (const tk::CheckButton* box : {&plain_check(), &extended_check(), &pattern_check()}) {
+    if (box->path() != clicked.path()) box->set_on(false);
+  }
+  if (!on) plain_check().set_on(true);
+}
+
+SearchMode WinGUI::search_mode() const {
+  if (pattern_check().is_on()) return SearchMode::pattern;
+  if (extended_check().is_on()) return SearchMode::extended;
+  return SearchMode::plain;
 }
 
 void WinGUI::set_icon() {

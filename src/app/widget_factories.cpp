@@ -99,16 +99,16 @@ tk::Label create_tk_label_conversion_status(tk::Interpreter& interp) {
   return label;
 }
 
-tk::CheckButton create_tk_check_button_m3kbnzrz(tk::Interpreter& interp) {
-  return make_check_button(interp, widget_row(WidgetRole::plain_check));
+tk::CheckButton create_tk_check_button_m3kbnzrz(tk::Interpreter& interp, Action on_click) {
+  return make_check_button(interp, widget_row(WidgetRole::plain_check), std::move(on_click));
 }
 
-tk::CheckButton create_tk_check_button_m3kbogrh(tk::Interpreter& interp) {
-  return make_check_button(interp, widget_row(WidgetRole::extended_check));
+tk::CheckButton create_tk_check_button_m3kbogrh(tk::Interpreter& interp, Action on_click) {
+  return make_check_button(interp, widget_row(WidgetRole::extended_check), std::move(on_click));
 }
 
-tk::CheckButton create_tk_check_button_m3kbosq4(tk::Interpreter& interp) {
-  return make_check_button(interp, widget_row(WidgetRole::pattern_check));
+tk::CheckButton create_tk_check_button_m3kbosq4(tk::Interpreter& interp, Action on_click) {
+  return make_check_button(interp, widget_row(WidgetRole::pattern_check), std::move(on_click));
 }
 
 tk::Widget create_tk_button_m3mre811(tk::Interpreter& interp, Action open_usage_url) {

@@ -41,10 +41,10 @@ tk::Widget create_tk_button_m3jwz519(tk::Interpreter& interp, Action apply_rules
 tk::TextBox create_tk_text_m3jx31pb(tk::Interpreter& interp);
 tk::Label create_tk_label_m3jx3nvs(tk::Interpreter& interp);
 tk::Label create_tk_label_conversion_status(tk::Interpreter& interp);
-tk::CheckButton create_tk_check_button_m3kbnzrz(tk::Interpreter& interp);
-tk::CheckButton create_tk_check_button_m3kbogrh(tk::Interpreter& interp);
+tk::CheckButton create_tk_check_button_m3kbnzrz(tk::Interpreter& interp, Action on_click);
+tk::CheckButton create_tk_check_button_m3kbogrh(tk::Interpreter& interp, Action on_click);
 // "正达式": the pattern flag of the conversion.
-tk::CheckButton create_tk_check_button_m3kbosq4(tk::Interpreter& interp);
+tk::CheckButton create_tk_check_button_m3kbosq4(tk::Interpreter& interp, Action on_click);
 tk::Widget create_tk_button_m3mre811(tk::Interpreter& interp, Action open_usage_url);
 tk::Label create_tk_label_m3nwl95j(tk::Interpreter& interp);
 tk::Label create_tk_label_m3nwlykl(tk::Interpreter& interp);

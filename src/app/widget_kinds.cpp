@@ -1,6 +1,8 @@
 // The kinds of widget the window is made of.
 #include "app/widget_kinds.h"
 
+#include <vector>
+
 namespace quillmere {
 namespace {
 
@@ -31,13 +33,19 @@ tk::Widget make_button(tk::Interpreter& interp, const WidgetRow& row,
                 row.place);
 }
 
-tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row) {
+tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row,
+                                  std::function<void()> command) {
   const std::string variable = std::string("::quillmere::checked::").append(row.id);
   interp.eval("namespace eval ::quillmere::checked {}");
   interp.set_var(variable, row.checked ? "1" : "0");
-  tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(row),
-                                        {"-text", std::string(row.text), "-takefocus", "0",
-                                         "-variable", variable, "-onvalue", "1", "-offvalue", "0"});
+  std::vector<std::string> options = {"-text",     std::string(row.text), "-takefocus", "0",
+                                      "-variable", variable,              "-onvalue",   "1",
+                                      "-offvalue", "0"};
+  if (command) {
+    options.push_back("-command");
+    options.push_back(tk::bind_action(interp, command_name(std::string(row.id)), std::move(command)));
+  }
+  tk::Widget widget = tk::create_widget(interp, "ttk::checkbutton", path_of(row), options);
   return tk::CheckButton(placed(widget, row.place), variable);
 }
 

@@ -16,9 +16,10 @@ namespace quillmere {
 // A themed push button that takes no keyboard focus; `command` runs on press.
 tk::Widget make_button(tk::Interpreter& interp, const WidgetRow& row,
                        std::function<void()> command);
-// A themed on/off check button without a command that takes no keyboard focus; on at
-// first when its row says so.
-tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row);
+// A themed on/off check button that takes no keyboard focus; on at first when its row
+// says so. `command`, when given, runs after each click.
+tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row,
+                                  std::function<void()> command = {});
 // A themed label with its text centred.
 tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row);
 // A plain single-selection list box without scroll bars.

@@ -76,9 +76,12 @@ void WinGUI::create_widgets() {
   tk_text_m3jx31pb = create_tk_text_m3jx31pb(interp_);
   tk_label_m3jx3nvs = create_tk_label_m3jx3nvs(interp_);
   tk_label_conversion_status = create_tk_label_conversion_status(interp_);
-  tk_check_button_m3kbnzrz = create_tk_check_button_m3kbnzrz(interp_);
-  tk_check_button_m3kbogrh = create_tk_check_button_m3kbogrh(interp_);
-  tk_check_button_m3kbosq4 = create_tk_check_button_m3kbosq4(interp_);
+  tk_check_button_m3kbnzrz =
+      create_tk_check_button_m3kbnzrz(interp_, [this] { choose_mode(tk_check_button_m3kbnzrz); });
+  tk_check_button_m3kbogrh =
+      create_tk_check_button_m3kbogrh(interp_, [this] { choose_mode(tk_check_button_m3kbogrh); });
+  tk_check_button_m3kbosq4 =
+      create_tk_check_button_m3kbosq4(interp_, [this] { choose_mode(tk_check_button_m3kbosq4); });
   tk_button_m3mre811 = create_tk_button_m3mre811(interp_, [this] { open_usage_url(); });
   tk_label_m3nwl95j = create_tk_label_m3nwl95j(interp_);
   tk_label_m3nwlykl = create_tk_label_m3nwlykl(interp_);

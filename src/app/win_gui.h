@@ -12,6 +12,7 @@
 
 #include "app/desktop_actions.h"
 #include "app/rule_store.h"
+#include "engine/conversion_run.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"
 
@@ -62,6 +63,8 @@ class WinGUI {
   // Conversion and output.
   void apply_rules();
   void set_output_path();
+  // The search mode the three mode boxes stand for (exactly one of them is on).
+  SearchMode search_mode() const;
 
   // The file list.
   void import_files();
@@ -87,6 +90,9 @@ class WinGUI {
 
  private:
   void apply_geometry();
+  // After a click on one of the three mode boxes: the one turned on is the only one on;
+  // turning off the one that was on turns "普通式" on.
+  void choose_mode(const tk::CheckButton& clicked);
   void create_widgets();
   void create_context_menu();
   void create_file_context_menu();

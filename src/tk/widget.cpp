@@ -92,6 +92,8 @@ bool CheckButton::is_on() const {
   return interp_->get_var(variable_) == "1";
 }
 
+void CheckButton::set_on(bool on) const { interp_->set_var(variable_, on ? "1" : "0"); }
+
 void Menu::add_command(std::string_view label, const std::string& command) const {
   call("add", "command", "-label", label, "-command", command);
 }

@@ -91,6 +91,7 @@ class CheckButton : public Widget {
   CheckButton(const Widget& w, std::string variable) : Widget(w), variable_(std::move(variable)) {}
 
   bool is_on() const;
+  void set_on(bool on) const;
 
  private:
   std::string variable_;

@@ -52,14 +52,34 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
             console_.end());
 }
 
-TEST_F(ConversionTest, OnlyThePatternCheckButtonSwitchesToPatternRules) {
+// "普通式", "扩展式" and "正达式" are one choice: exactly one is on at any time.
+TEST_F(ConversionTest, TheThreeModeBoxesAreOneChoice) {
+  start_window();
+  auto on = [&] {
+    return std::string(window_->plain_check().is_on() ? "P" : "") +
+           (window_->extended_check().is_on() ? "E" : "") +
+           (window_->pattern_check().is_on() ? "R" : "");
+  };
+  EXPECT_EQ(on(), "P");
+  const std::pair<const tk::CheckButton*, const char*> clicks[] = {
+      {&window_->extended_check(), "E"},  // turning one on turns the others off
+      {&window_->pattern_check(), "R"},
+      {&window_->pattern_check(), "P"},  // turning off the one that is on: 普通式
+      {&window_->plain_check(), "P"},    // 普通式 cannot be turned off by itself
+      {&window_->extended_check(), "E"},
+      {&window_->plain_check(), "P"},
+  };
+  for (const auto& [box, expected] : clicks) {
+    press(*box);
+    EXPECT_EQ(on(), expected);
+  }
+}
+
+TEST_F(ConversionTest, EachModeReadsTheRulesItsOwnWay) {
   write_bytes(file("txtmd.json"), R"j({"rules": [{"find": "(\\d+)", "replace": "<\\1>"}]})j");
   write_bytes(file("in.txt"), "a1 (\\d+)");
   start_window();
   drop({file("in.txt")});
-  // 普通式, 扩展式 and 输出到源文件所在 change nothing.
-  press(window_->extended_check());
-  press(window_->beside_sources_check());
   press(window_->convert_button());
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a1 <\\1>");
   press(window_->pattern_check());
@@ -67,6 +87,19 @@ TEST_F(ConversionTest, OnlyThePatternCheckButtonSwitchesToPatternRules) {
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a<1> (\\d+)");
   EXPECT_EQ(status(), "转换完成");
   EXPECT_TRUE(message_boxes().empty());
+
+}
+
+// 扩展式: \n\n by \n squeezes blank lines.
+TEST_F(ConversionTest, ExtendedRulesSqueezeBlankLines) {
+  write_bytes(file("txtmd.json"), R"j({"rules": [{"find": "\\n\\n", "replace": "\\n"}]})j");
+  write_bytes(file("blank.txt"), "one\r\n\r\ntwo\r\n");
+  start_window();
+  drop({file("blank.txt")});
+  press(window_->extended_check());
+  press(window_->convert_button());
+  EXPECT_EQ(read_bytes(file("blankOK.txt")), "one\r\ntwo\r\n");
+  EXPECT_EQ(status(), "转换完成");
 }
 
 TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
@@ -86,6 +119,28 @@ TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   press(window_->output_folder_button());
   press(window_->output_folder_button());
   EXPECT_EQ(window_->output_path(), "/srv/出力");
+  EXPECT_FALSE(window_->beside_sources_check().is_on());  // a chosen folder is where copies go
+  EXPECT_EQ(status(), "输出文件夹已设置");
+}
+
+TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  write_bytes(file("in.txt"), "甲\n");
+  std::filesystem::create_directory(file("out"));
+  start_window();
+  drop({file("in.txt")});
+  press(window_->beside_sources_check());  // off, and no folder chosen yet
+  press(window_->convert_button());
+  ASSERT_EQ(message_boxes().size(), 1u);
+  EXPECT_TRUE(message_boxes()[0].starts_with("error|错误|请先用“输出文件路径”选择输出文件夹"))
+      << message_boxes()[0];
+  EXPECT_FALSE(std::filesystem::exists(file("inOK.txt")));
+
+  answer("tk_chooseDirectory", file("out"));
+  press(window_->output_folder_button());
+  press(window_->convert_button());
+  EXPECT_EQ(read_bytes(file("out/inOK.txt")), "乙\r\n");
+  EXPECT_FALSE(std::filesystem::exists(file("inOK.txt")));
 }
 
 TEST_F(WindowTest, UsageButtonOpensTheUsagePage) {
