@@ -34,8 +34,9 @@ tk::Widget create_tk_button_m3jwfp3m(tk::Interpreter& interp, Action clear_file_
                      std::move(clear_file_list));
 }
 
-tk::CheckButton create_tk_check_button_m3jwld34(tk::Interpreter& interp) {
-  return make_check_button(interp, widget_row(WidgetRole::beside_sources_check));
+tk::CheckButton create_tk_check_button_m3jwld34(tk::Interpreter& interp, Action on_click) {
+  return make_check_button(interp, widget_row(WidgetRole::beside_sources_check),
+                           std::move(on_click));
 }
 
 tk::Widget create_tk_button_m3jwop1a(tk::Interpreter& interp, Action load_rules) {

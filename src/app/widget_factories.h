@@ -26,7 +26,7 @@ tk::ListBox create_tk_list_box_m3jw7v3q(tk::Interpreter& interp);
 tk::Widget create_tk_button_m3jwdczw(tk::Interpreter& interp, Action import_files);
 tk::Widget create_tk_button_m3jwdrr5(tk::Interpreter& interp, Action set_output_path);
 tk::Widget create_tk_button_m3jwfp3m(tk::Interpreter& interp, Action clear_file_list);
-tk::CheckButton create_tk_check_button_m3jwld34(tk::Interpreter& interp);
+tk::CheckButton create_tk_check_button_m3jwld34(tk::Interpreter& interp, Action on_click);
 tk::Widget create_tk_button_m3jwop1a(tk::Interpreter& interp, Action load_rules);
 tk::Widget create_tk_button_m3jwpx0v(tk::Interpreter& interp, Action save_current_rules);
 // The find box.

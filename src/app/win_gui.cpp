@@ -1,6 +1,8 @@
 // The main window: start-up in its fixed order, the widgets of the table, the status label.
 #include "app/win_gui.h"
 
+#include "app/window_settings.h"
+
 #include "app/drop_text.h"
 #include "app/widget_factories.h"
 #include "app/widget_kinds.h"
@@ -33,6 +35,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   apply_geometry();
   set_icon();
   create_widgets();
+  apply_settings(read_window_settings(std::string(kWindowSettingsFile)));
   rule_store_.remove_leftover_temporary_files();
   rule_store_.initialize_config();
   rule_store_.load_initial_rules();
@@ -63,7 +66,7 @@ void WinGUI::create_widgets() {
   tk_button_m3jwdczw = create_tk_button_m3jwdczw(interp_, [this] { import_files(); });
   tk_button_m3jwdrr5 = create_tk_button_m3jwdrr5(interp_, [this] { set_output_path(); });
   tk_button_m3jwfp3m = create_tk_button_m3jwfp3m(interp_, [this] { clear_file_list(); });
-  tk_check_button_m3jwld34 = create_tk_check_button_m3jwld34(interp_);
+  tk_check_button_m3jwld34 = create_tk_check_button_m3jwld34(interp_, [this] { save_settings(); });
   tk_button_m3jwop1a = create_tk_button_m3jwop1a(interp_, [this] { load_rules(); });
   tk_button_m3jwpx0v = create_tk_button_m3jwpx0v(interp_, [this] { save_current_rules(); });
   tk_text_m3jws3md = create_tk_text_m3jws3md(interp_);

@@ -12,6 +12,7 @@
 
 #include "app/desktop_actions.h"
 #include "app/rule_store.h"
+#include "app/window_settings.h"
 #include "engine/conversion_run.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"
@@ -93,6 +94,10 @@ class WinGUI {
   // After a click on one of the three mode boxes: the one turned on is the only one on;
   // turning off the one that was on turns "普通式" on.
   void choose_mode(const tk::CheckButton& clicked);
+  // The mode, the output folder and the box, kept across starts in their own file; a file
+  // that cannot be written is reported on standard error only.
+  void apply_settings(const WindowSettings& settings);
+  void save_settings();
   void create_widgets();
   void create_context_menu();
   void create_file_context_menu();

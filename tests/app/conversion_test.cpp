@@ -90,6 +90,22 @@ TEST_F(ConversionTest, EachModeReadsTheRulesItsOwnWay) {
 
 }
 
+// The mode, the folder and the box are kept in the window's settings file across starts.
+TEST_F(ConversionTest, ModeAndOutputFolderAreRememberedAcrossStarts) {
+  write_bytes(file("window_settings.ini"), "mode=pattern\noutput_folder=/srv/out\nbeside_sources=0\n");
+  start_window();
+  EXPECT_TRUE(window_->pattern_check().is_on());
+  EXPECT_FALSE(window_->plain_check().is_on());
+  EXPECT_FALSE(window_->beside_sources_check().is_on());
+  EXPECT_EQ(window_->output_path(), "/srv/out");
+  press(window_->extended_check());
+  EXPECT_EQ(read_bytes(file("window_settings.ini")),
+            "mode=extended\noutput_folder=/srv/out\nbeside_sources=0\n");
+  press(window_->beside_sources_check());
+  EXPECT_EQ(read_bytes(file("window_settings.ini")),
+            "mode=extended\noutput_folder=/srv/out\nbeside_sources=1\n");
+}
+
 // 扩展式: \n\n by \n squeezes blank lines.
 TEST_F(ConversionTest, ExtendedRulesSqueezeBlankLines) {
   write_bytes(file("txtmd.json"), R"j({"rules": [{"find": "\\n\\n", "replace": "\\n"}]})j");
@@ -121,6 +137,9 @@ TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   EXPECT_EQ(window_->output_path(), "/srv/出力");
   EXPECT_FALSE(window_->beside_sources_check().is_on());  // a chosen folder is where copies go
   EXPECT_EQ(status(), "输出文件夹已设置");
+  // The whole path shows while the pointer rests on the button.
+  EXPECT_EQ(interp().get_var("::quillmere::tooltip::texts(" + window_->output_folder_button().path() + ")"),
+            "输出文件夹: /srv/出力");
 }
 
 TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {

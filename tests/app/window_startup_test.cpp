@@ -63,15 +63,9 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
     if (widget_class == "TButton" || widget_class == "TCheckbutton") {
       EXPECT_EQ(interp().call(path, "cget", "-takefocus"), "0");
       const std::string command = interp().call(path, "cget", "-command");
-      // The three mode boxes keep one another to one choice; the other box has no command.
-      const bool mode_box = row.role == WidgetRole::plain_check ||
-                            row.role == WidgetRole::extended_check ||
-                            row.role == WidgetRole::pattern_check;
-      if (widget_class == "TButton" || mode_box) {
-        EXPECT_EQ(interp().call("info", "commands", command), command) << "a bound command";
-      } else {
-        EXPECT_EQ(command, "") << "this check button has no command";
-      }
+      // Buttons run their commands; the check buttons keep the mode boxes to one choice
+      // and save the window's settings.
+      EXPECT_EQ(interp().call("info", "commands", command), command) << "a bound command";
     }
     if (row.kind == WidgetKind::check_button) {
       EXPECT_EQ(interp().call("set", interp().call(path, "cget", "-variable")),

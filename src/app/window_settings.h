@@ -1,0 +1,33 @@
+// The window's own settings, kept across starts in a small file of their own: the search
+// mode, the output folder and "输出到源文件所在".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_run.h"
+
+namespace quillmere {
+
+// In the working directory, beside the rule files.
+inline constexpr std::string_view kWindowSettingsFile = "window_settings.ini";
+
+struct WindowSettings {
+  SearchMode mode = SearchMode::plain;
+  std::optional<std::string> output_folder;
+  bool beside_sources = true;
+
+  friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
+};
+
+// One "name=value" line per setting, UTF-8. Lines that are not understood are passed over.
+std::string settings_text(const WindowSettings& settings);
+WindowSettings settings_from_text(std::string_view text) noexcept;
+
+// A missing, unreadable or broken file gives the defaults.
+WindowSettings read_window_settings(const std::string& path) noexcept;
+// Replaces the file as a whole. Throws FileError.
+void write_window_settings(const std::string& path, const WindowSettings& settings);
+
+}  // namespace quillmere

@@ -1,0 +1,38 @@
+// The window's settings file: round trips, and defaults for whatever cannot be read.
+#include "app/window_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+TEST(WindowSettings, RoundTripsThroughItsFile) {
+  testing::TempDir dir;
+  const std::string path = dir.file("window_settings.ini");
+  EXPECT_EQ(read_window_settings(path), WindowSettings{});  // missing: the defaults
+  const WindowSettings kinds[] = {
+      {SearchMode::extended, "/srv/输出 文件夹", false},
+      {SearchMode::pattern, std::nullopt, true},
+      {SearchMode::plain, "C:\\out=1", false},
+  };
+  for (const WindowSettings& settings : kinds) {
+    write_window_settings(path, settings);
+    EXPECT_EQ(read_window_settings(path), settings) << settings_text(settings);
+  }
+}
+
+TEST(WindowSettings, BrokenTextsGiveTheDefaultsForWhatIsBroken) {
+  EXPECT_EQ(settings_from_text("\xFF\xFE garbage"), WindowSettings{});
+  EXPECT_EQ(settings_from_text("mode=loud\nbeside_sources=maybe\n"), WindowSettings{});
+  const WindowSettings partly = settings_from_text("nonsense\r\nmode=pattern\r\n");
+  EXPECT_EQ(partly.mode, SearchMode::pattern);
+  EXPECT_TRUE(partly.beside_sources);
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "window_settings.ini");  // not a file
+  EXPECT_EQ(read_window_settings(dir.file("window_settings.ini")), WindowSettings{});
+}
+
+}  // namespace
+}  // namespace quillmere
