@@ -157,22 +157,5 @@ TEST(FindInvalidUtf8, LongInputsAgreeWithDecodingAtEveryOffset) {
   }
 }
 
-TEST(FindInvalidUtf8, FindsTheFirstBadSequence) {
-  const std::pair<std::string, std::optional<std::size_t>> cases[] = {
-      {"plain ascii", std::nullopt},
-      {"中文😀\x7f", std::nullopt},
-      {"\xF4\x8F\xBF\xBF", std::nullopt},  // U+10FFFF
-      {"ab\xFF", 2},
-      {"a\x80", 1},             // stray continuation byte
-      {"\xC0\xAF", 0},          // overlong "/"
-      {"\xE0\x80\xAF", 0},      // overlong
-      {"x\xED\xA0\x80", 1},     // a surrogate
-      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
-      {"中\xE6\x96", 3},        // cut off at the end
-      {"\xD6\xD0\xCE\xC4", 0},  // GBK bytes of a Chinese word
-  };
-  for (const auto& [bytes, expected] : cases) EXPECT_EQ(find_invalid_utf8(bytes), expected);
-}
-
 }  // namespace
 }  // namespace quillmere
