@@ -2,8 +2,6 @@
 #include <exception>
 
 #include "app/win_gui.h"
-#include "app/window_settings.h"
-#include "messages/failure_text.h"
 #include "tk/dialogs.h"
 #include "tk/main_window.h"
 #include "tk/tk_error.h"
@@ -20,42 +18,6 @@ void WinGUI::set_output_path() {
     tk::set_tooltip(output_folder_button(), "输出文件夹: " + *output_path_);
     save_settings();
   }
-}
-
-void WinGUI::apply_settings(const WindowSettings& settings) {
-  plain_check().set_on(settings.mode == SearchMode::plain);
-  extended_check().set_on(settings.mode == SearchMode::extended);
-  pattern_check().set_on(settings.mode == SearchMode::pattern);
-  output_path_ = settings.output_folder;
-  if (output_path_) tk::set_tooltip(output_folder_button(), "输出文件夹: " + *output_path_);
-  beside_sources_check().set_on(settings.beside_sources);
-}
-
-void WinGUI::save_settings() {
-  WindowSettings settings;
-  settings.mode = search_mode();
-  settings.output_folder = output_path_;
-  settings.beside_sources = beside_sources_check().is_on();
-  try {
-    write_window_settings(std::string(kWindowSettingsFile), settings);
-  } catch (const std::exception& e) {
-    surroundings_.error_line("无法保存窗口设置: " + describe(e));
-  }
-}
-
-void WinGUI::choose_mode(const tk::CheckButton& clicked) {
-  const bool on = clicked.is_on();
-  for (const tk::CheckButton* box : {&plain_check(), &extended_check(), &pattern_check()}) {
-    if (box->path() != clicked.path()) box->set_on(false);
-  }
-  if (!on) plain_check().set_on(true);
-  save_settings();
-}
-
-SearchMode WinGUI::search_mode() const {
-  if (pattern_check().is_on()) return SearchMode::pattern;
-  if (extended_check().is_on()) return SearchMode::extended;
-  return SearchMode::plain;
 }
 
 void WinGUI::set_icon() {

@@ -78,10 +78,9 @@ RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& r
                          const ConversionOptions& options, RunObserver& observer);
 
 // Whether the order in which the paths are converted cannot matter: no path is listed
-// twice and no path is another's output copy, by name or (for existing files) by
-// identity. Where that cannot be told reliably (Windows' case-insensitive names), false.
-bool paths_are_independent(const std::vector<std::string>& paths);
-// The same with the copies' paths given, one for each path.
+// twice and no path or copy (copies[i] is the copy of paths[i]) is another's, by name or
+// (for existing files) by identity. Where that cannot be told reliably (Windows'
+// case-insensitive names), false.
 bool paths_are_independent(const std::vector<std::string>& paths,
                            const std::vector<std::string>& copies);
 

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/output_copy.h"
-
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -49,13 +47,6 @@ bool paths_are_independent(const std::vector<std::string>& paths,
   }
   return true;
 #endif
-}
-
-bool paths_are_independent(const std::vector<std::string>& paths) {
-  std::vector<std::string> copies;
-  copies.reserve(paths.size());
-  for (const std::string& path : paths) copies.push_back(output_copy_path(path));
-  return paths_are_independent(paths, copies);
 }
 
 }  // namespace quillmere

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/conversion_run.h"
+#include "engine/output_copy.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -11,6 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::write_bytes;
+
+// With each copy beside its source.
+bool paths_are_independent(const std::vector<std::string>& paths) {
+  std::vector<std::string> copies;
+  for (const std::string& path : paths) copies.push_back(output_copy_path(path));
+  return quillmere::paths_are_independent(paths, copies);
+}
 
 class PathIndependence : public ::testing::Test {
  protected:
