@@ -68,19 +68,61 @@ CopyPlan plan_copies(const std::vector<std::string>& paths, const ConversionOpti
   return plan;
 }
 
-FileOutcome convert_one(FileConverter& converter, const std::vector<std::string>& paths,
-                        const CopyPlan& plan, size_t i) {
-  if (plan.clashes[i]) return {paths[i], FileResult::failed, plan.clashes[i]};
-  return converter.convert(paths[i], plan.copies[i]);
+bool stop_requested(const ConversionOptions& options) {
+  return options.stop && options.stop->load();
 }
+
+FileOutcome convert_one(FileConverter& converter, const std::vector<std::string>& paths,
+                        const CopyPlan& plan, size_t i, FileWatch* watch = nullptr) {
+  if (plan.clashes[i]) return {paths[i], FileResult::failed, plan.clashes[i]};
+  return converter.convert(paths[i], plan.copies[i], watch);
+}
+
+// The file in progress as the observer hears of it: its progress in steps of a thousandth,
+// its texts when wanted, and in a dry run a stop that gives it up.
+class ObservedFile : public FileWatch {
+ public:
+  ObservedFile(RunObserver& observer, const ConversionOptions& options, size_t index)
+      : observer_(observer), options_(options), index_(index), texts_(observer.wants_texts()) {}
+
+  void progress(double fraction) override {
+    const int step = static_cast<int>(fraction * 1000);
+    if (step != last_step_) {
+      last_step_ = step;
+      observer_.file_progress(index_, step / 1000.0);
+    }
+    if (!options_.write_copies && stop_requested(options_)) throw ConversionStopped{};
+  }
+  bool wants_texts() const override { return texts_; }
+  void texts(std::string_view before, std::string_view after) override {
+    observer_.file_texts(index_, before, after);
+  }
+
+ private:
+  RunObserver& observer_;
+  const ConversionOptions& options_;
+  size_t index_;
+  bool texts_;
+  int last_step_ = 0;
+};
 
 void one_after_the_other(const std::vector<std::string>& paths, const CopyPlan& plan,
                          const RuleSet& rules, const ConversionOptions& options,
                          RunObserver& observer, RunSummary& summary) {
   FileConverter converter(rules, options);
   for (size_t i = 0; i < paths.size(); ++i) {
+    if (stop_requested(options)) {
+      summary.stopped = true;
+      return;
+    }
     observer.file_started(i, paths[i]);
-    summary.files.push_back(convert_one(converter, paths, plan, i));
+    ObservedFile watch(observer, options, i);
+    try {
+      summary.files.push_back(convert_one(converter, paths, plan, i, &watch));
+    } catch (const ConversionStopped&) {
+      summary.stopped = true;
+      return;
+    }
     observer.file_finished(i, summary.files.back());
     observer.progress(i + 1, paths.size());
   }
@@ -93,35 +135,59 @@ void several_at_once(const std::vector<std::string>& paths, const CopyPlan& plan
                      RunObserver& observer, RunSummary& summary) {
   std::vector<std::optional<FileOutcome>> slots(paths.size());
   std::atomic<size_t> next{0};
+  size_t idle_workers = 0;  // under mutex: workers that took their last path
   std::mutex mutex;
   std::condition_variable finished;
 
+  // A stop is looked at before a path is taken, so the paths taken are always the first
+  // ones of the list.
   auto work = [&] {
     FileConverter converter(rules, options);
-    for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
+    for (size_t i; !stop_requested(options) && (i = next.fetch_add(1)) < paths.size();) {
       FileOutcome outcome = convert_one(converter, paths, plan, i);
       std::lock_guard lock(mutex);
       slots[i] = std::move(outcome);
       finished.notify_all();
     }
+    std::lock_guard lock(mutex);
+    ++idle_workers;
+    finished.notify_all();
   };
   std::vector<std::jthread> threads;
   threads.reserve(workers);
   for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
 
   for (size_t i = 0; i < paths.size(); ++i) {
-    observer.file_started(i, paths[i]);
     {
       std::unique_lock lock(mutex);
-      finished.wait(lock, [&] { return slots[i].has_value(); });
-      summary.files.push_back(std::move(*slots[i]));
+      finished.wait(lock, [&] {
+        return slots[i].has_value() || (idle_workers == workers && i >= next.load());
+      });
+      if (!slots[i]) {
+        summary.stopped = true;
+        return;
+      }
     }
+    observer.file_started(i, paths[i]);
+    summary.files.push_back(std::move(*slots[i]));
     observer.file_finished(i, summary.files.back());
     observer.progress(i + 1, paths.size());
   }
 }
 
 }  // namespace
+
+std::size_t FileOutcome::replacements() const {
+  std::size_t total = 0;
+  for (std::size_t n : replacements_by_rule) total += n;
+  return total;
+}
+
+std::size_t RunSummary::replacements() const {
+  std::size_t total = 0;
+  for (const FileOutcome& file : files) total += file.replacements();
+  return total;
+}
 
 std::size_t RunSummary::count(FileResult r) const {
   return static_cast<std::size_t>(std::count_if(
@@ -135,7 +201,7 @@ RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& r
   const CopyPlan plan = plan_copies(paths, options);
   const unsigned workers =
       static_cast<unsigned>(std::min<size_t>(options.workers, paths.size()));
-  if (workers > 1 && paths.size() >= 4 && !plan.any_clash &&
+  if (workers > 1 && paths.size() >= 4 && !plan.any_clash && !observer.wants_texts() &&
       paths_are_independent(paths, plan.copies)) {
     several_at_once(paths, plan, rules, options, workers, observer, summary);
   } else {

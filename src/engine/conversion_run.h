@@ -4,11 +4,15 @@
 // as it starts and finishes. It never words a message; the window and the batch tool do.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/decoding.h"
 #include "engine/failure.h"
 #include "engine/rule.h"
 
@@ -31,32 +35,51 @@ struct ConversionOptions {
   // At most this many files are converted at once. More than one only takes effect when
   // the order of the files cannot matter (see paths_are_independent).
   unsigned workers = 1;
+  // False for a dry run: everything a run does (reading, every rule, the checks of the
+  // copies' places) except writing; the outcomes say what a run would have done.
+  bool write_copies = true;
+  // Once this holds true no further file starts (a dry run also gives up the file in
+  // progress). The summary then holds the files that finished, and says it stopped.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 enum class FileResult {
-  changed,      // output copy written, some rule changed the text
-  unchanged,    // output copy written, no rule changed the text
+  changed,      // output copy written (in a dry run: would be), some rule changed the text
+  unchanged,    // output copy written (in a dry run: would be), no rule changed the text
   missing,      // nothing exists at the path
   undecodable,  // none of the read encodings fits
   failed,       // any other failure; see failure
 };
 
 struct FileOutcome {
+  FileOutcome() = default;
+  FileOutcome(std::string file, FileResult file_result, std::optional<Failure> file_failure = {})
+      : path(std::move(file)), result(file_result), failure(std::move(file_failure)) {}
+
   std::string path;
   FileResult result = FileResult::failed;
   std::optional<Failure> failure;  // for failed
+  // For a converted file: how it was read, and how many replacements each rule of the rule
+  // set made, in its order (0 for a rule that is skipped). A replacement is one occurrence
+  // of a plain or extended find text, or one match of a pattern (empty ones included), on
+  // the text as it stands when that rule runs.
+  std::optional<ReadEncoding> encoding;
+  std::vector<std::size_t> replacements_by_rule;
 
   bool converted() const { return result == FileResult::changed || result == FileResult::unchanged; }
+  std::size_t replacements() const;
 };
 
 struct RunSummary {
   std::vector<FileOutcome> files;  // in path order
+  bool stopped = false;  // ended by ConversionOptions::stop before every file was done
 
   std::size_t count(FileResult r) const;
   std::size_t converted() const {
     return count(FileResult::changed) + count(FileResult::unchanged);
   }
   std::size_t failed() const { return files.size() - converted(); }
+  std::size_t replacements() const;
 };
 
 // Hears of the run's files in path order, on the thread that called convert_files.
@@ -67,6 +90,15 @@ class RunObserver {
   virtual void file_finished(std::size_t /*index*/, const FileOutcome& /*outcome*/) {}
   // After each file: how many are done out of how many.
   virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
+  // Now and then within the file in progress: how far it has got, from 0 to 1. Only in a
+  // run that converts one file at a time.
+  virtual void file_progress(std::size_t /*index*/, double /*fraction*/) {}
+  // An observer that wants file_texts makes the run convert one file at a time.
+  virtual bool wants_texts() const { return false; }
+  // For a converted file, right before file_finished: its text as read and as the rules
+  // left it (UTF-8, LF line breaks; the copy has CR LF). Valid during the call only.
+  virtual void file_texts(std::size_t /*index*/, std::string_view /*before*/,
+                          std::string_view /*after*/) {}
 };
 
 // Converts every path, top to bottom; the same path listed twice is converted twice. A

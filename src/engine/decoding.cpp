@@ -127,6 +127,38 @@ const char* encoding_name(Encoding e) {
   return "?";
 }
 
+ReadEncoding read_encoding_of(const DecodedText& decoded) {
+  switch (decoded.encoding) {
+    case Encoding::utf8:
+      return decoded.utf8_bom ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
+    case Encoding::gbk:
+      return ReadEncoding::gbk;
+    case Encoding::gb2312:
+      return ReadEncoding::gb2312;
+    case Encoding::utf16:
+      return decoded.utf16_big_endian ? ReadEncoding::utf16be : ReadEncoding::utf16le;
+  }
+  return ReadEncoding::utf8;
+}
+
+const char* read_encoding_label(ReadEncoding e) {
+  switch (e) {
+    case ReadEncoding::utf8:
+      return "UTF-8";
+    case ReadEncoding::utf8_bom:
+      return "UTF-8 (BOM)";
+    case ReadEncoding::gbk:
+      return "GBK";
+    case ReadEncoding::gb2312:
+      return "GB2312";
+    case ReadEncoding::utf16le:
+      return "UTF-16LE";
+    case ReadEncoding::utf16be:
+      return "UTF-16BE";
+  }
+  return "?";
+}
+
 std::optional<std::string> decode_gbk(std::string_view bytes) {
   return gbk_decoder().decode(bytes);
 }
@@ -158,7 +190,9 @@ std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
   for (const auto& [encoding, attempt] : kFallbacks) {
     if (auto text = attempt(bytes)) {
       unify_line_breaks(*text);
-      return DecodedText{std::move(*text), encoding};
+      DecodedText decoded{std::move(*text), encoding};
+      decoded.utf16_big_endian = encoding == Encoding::utf16 && bytes.starts_with("\xFE\xFF");
+      return decoded;
     }
   }
   return std::nullopt;

@@ -19,7 +19,16 @@ struct DecodedText {
   // "utf-8" only: the file began with a byte-order mark. The mark is not part of text (so
   // that "^" matches at the first line); the output copy begins with it again.
   bool utf8_bom = false;
+  // "utf-16" only: the bytes were big-endian (they began with the mark FE FF).
+  bool utf16_big_endian = false;
 };
+
+// How a file was read, as the preview and the dry run name it.
+enum class ReadEncoding { utf8, utf8_bom, gbk, gb2312, utf16le, utf16be };
+
+ReadEncoding read_encoding_of(const DecodedText& decoded);
+// "UTF-8", "UTF-8 (BOM)", "GBK", "GB2312", "UTF-16LE", "UTF-16BE"
+const char* read_encoding_label(ReadEncoding e);
 
 // Tries "utf-8", "gbk", "gb2312", "utf-16" in that order; the first under which the
 // whole input decodes wins. Consumes the bytes (a UTF-8 input is normalised in place).

@@ -21,6 +21,23 @@ namespace {
 
 bool is_skipped(const Rule& rule) { return rule.find.empty() || rule.replace.empty(); }
 
+// The progress of one rule after the other as the progress of the whole file.
+class RuleProgress : public ProgressHook {
+ public:
+  RuleProgress(FileWatch* watch, size_t rules) : watch_(watch), rules_(rules) {}
+  void reached(size_t done, size_t total) override {
+    if (watch_ && total != 0 && rules_ != 0) {
+      watch_->progress((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_);
+    }
+  }
+  void next_rule() { ++rule_; }
+
+ private:
+  FileWatch* watch_;
+  size_t rules_;
+  size_t rule_ = 0;
+};
+
 // The pattern rules of a run, each compiled or with the failure that kept it from compiling.
 class CompiledRules {
  public:
@@ -39,21 +56,48 @@ class CompiledRules {
     }
   }
 
-  // Applies every rule to the unchanged text. A new text is made only once a rule
-  // matches; returns it, or nothing when no rule matched at all.
-  std::optional<std::string> apply(const std::string& unchanged) {
+  // Applies every rule to the unchanged text, counting each rule's replacements into
+  // `counts` (one per rule). A new text is made only once a rule matches; returns it, or
+  // nothing when no rule matched at all.
+  std::optional<std::string> apply(const std::string& unchanged, std::vector<size_t>& counts,
+                                   FileWatch* watch) {
     std::optional<std::string> working;
-    for (auto& slot : slots_) {
+    size_t active = 0;
+    for (const auto& slot : slots_) active += std::holds_alternative<PatternRule>(slot) ? 1 : 0;
+    RuleProgress progress(watch, active);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      auto& slot = slots_[i];
       if (std::holds_alternative<std::monostate>(slot)) continue;
       if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
-      if (auto replaced = std::get<PatternRule>(slot).apply(working ? *working : unchanged))
+      PatternRule& rule = std::get<PatternRule>(slot);
+      if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
         working = std::move(*replaced);
+      counts[i] = rule.matches();
+      progress.next_rule();
     }
     return working;
   }
 
  private:
   std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
+};
+
+// Collects a streamed text in one string.
+class StringSink : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void write(std::string_view piece) override { text_.append(piece); }
+  void finish() override {}
+
+ private:
+  std::string& text_;
+};
+
+// Lets the text go: a dry run keeps only what the text tracker sees.
+class NoSink : public TextSink {
+ public:
+  void write(std::string_view) override {}
+  void finish() override {}
 };
 
 // Compares the text streaming through with the unchanged text, and passes it on.
@@ -84,17 +128,43 @@ class ChangeTracker : public TextSink {
   bool differs_ = false;
 };
 
+// Where the streamed text goes: the output copy, a string for the watch, both or neither.
+class PlainOutput : public TextSink {
+ public:
+  PlainOutput(const std::string& output_path, bool utf8_bom, bool write, std::string* kept) {
+    if (write) writer_.emplace(output_path, utf8_bom);
+    if (kept) kept_.emplace(*kept);
+  }
+  void write(std::string_view piece) override {
+    if (writer_) writer_->write(piece);
+    if (kept_) kept_->write(piece);
+  }
+  void finish() override {
+    if (writer_) writer_->finish();
+  }
+
+ private:
+  std::optional<OutputCopyWriter> writer_;
+  std::optional<StringSink> kept_;
+};
+
 // Plain rules run as a chain of streams over the unchanged text, straight into the
 // output copy: the text goes through memory once, whatever the number of rules, and no
-// second copy of it is kept. Returns whether the rules changed it. Every rule applies.
-bool write_with_plain_rules(const std::string& output_path, std::string_view unchanged,
-                            bool utf8_bom, const RuleSet& rules) {
-  OutputCopyWriter writer(output_path, utf8_bom);
-  ChangeTracker tracker(unchanged, writer);
+// second copy of it is kept (unless `kept` asks for the result). Returns whether the
+// rules changed it; each rule's count of replacements goes into counts[indices[k]].
+bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const RuleSet& rules,
+                        const std::vector<size_t>& indices, std::vector<size_t>& counts,
+                        FileWatch* watch) {
+  ChangeTracker tracker(unchanged, output);
   PlainRuleChain chain(rules, tracker);
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0; at < unchanged.size(); at += kPiece) chain.write(unchanged.substr(at, kPiece));
+  for (size_t at = 0; at < unchanged.size(); at += kPiece) {
+    chain.write(unchanged.substr(at, kPiece));
+    if (watch) watch->progress(static_cast<double>(at) / static_cast<double>(unchanged.size()));
+  }
   chain.finish();
+  const std::vector<size_t> made = chain.replacements();
+  for (size_t k = 0; k < made.size() && k < indices.size(); ++k) counts[indices[k]] = made[k];
   return tracker.differs();
 }
 
@@ -107,8 +177,11 @@ struct ExpandedRules {
     for (size_t i = 0; i < written.size() && !failure; ++i) {
       if (is_skipped(written[i])) continue;  // empty as written
       try {
-        rules.push_back({expand_extended_escapes(written[i].find),
-                         expand_extended_escapes(written[i].replace)});
+        Rule expanded{expand_extended_escapes(written[i].find),
+                      expand_extended_escapes(written[i].replace)};
+        if (expanded.find.empty()) continue;
+        rules.push_back(std::move(expanded));
+        indices.push_back(i);
       } catch (const FailureError& e) {
         failure = e.failure();
         failure->number = static_cast<long long>(i + 1);
@@ -116,6 +189,7 @@ struct ExpandedRules {
     }
   }
   RuleSet rules;
+  std::vector<size_t> indices;  // of each expanded rule in the rule set
   std::optional<Failure> failure;
 };
 
@@ -125,8 +199,10 @@ struct FileConverter::Impl {
     if (options.mode == SearchMode::pattern) compiled.emplace(rules);
     if (options.mode == SearchMode::extended) expanded.emplace(rules);
     if (options.mode == SearchMode::plain) {
-      for (const Rule& rule : rules) {
-        if (!is_skipped(rule)) plain_rules.push_back(rule);
+      for (size_t i = 0; i < rules.size(); ++i) {
+        if (is_skipped(rules[i])) continue;
+        plain_rules.push_back(rules[i]);
+        plain_indices.push_back(i);
       }
     }
   }
@@ -136,25 +212,39 @@ struct FileConverter::Impl {
   std::optional<CompiledRules> compiled;
   std::optional<ExpandedRules> expanded;
   RuleSet plain_rules;  // without the rules that are skipped
+  std::vector<size_t> plain_indices;  // of each plain rule in the rule set
 
-  FileOutcome convert(const std::string& path, const std::string& output_path) {
+  FileOutcome convert(const std::string& path, const std::string& output_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
       throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
     auto decoded = read_text_file(path);
     if (!decoded) return {path, FileResult::undecodable, std::nullopt};
+    FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
+    outcome.encoding = read_encoding_of(*decoded);
+    outcome.replacements_by_rule.assign(rules.size(), 0);
     const std::string& unchanged = decoded->text;
+    const bool wants_texts = watch && watch->wants_texts();
     bool changed = false;
     if (compiled) {
-      const std::optional<std::string> working = compiled->apply(unchanged);
-      write_output_copy(output_path, working ? *working : unchanged, decoded->utf8_bom);
+      const std::optional<std::string> working =
+          compiled->apply(unchanged, outcome.replacements_by_rule, watch);
+      const std::string& result = working ? *working : unchanged;
+      if (options.write_copies) write_output_copy(output_path, result, decoded->utf8_bom);
+      if (wants_texts) watch->texts(unchanged, result);
       changed = working && *working != unchanged;
     } else {
       if (expanded && expanded->failure) throw FailureError(*expanded->failure);
-      changed = write_with_plain_rules(output_path, unchanged, decoded->utf8_bom,
-                                       expanded ? expanded->rules : plain_rules);
+      std::string result;
+      PlainOutput output(output_path, decoded->utf8_bom, options.write_copies,
+                         wants_texts ? &result : nullptr);
+      changed = stream_plain_rules(output, unchanged, expanded ? expanded->rules : plain_rules,
+                                   expanded ? expanded->indices : plain_indices,
+                                   outcome.replacements_by_rule, watch);
+      if (wants_texts) watch->texts(unchanged, result);
     }
-    return {path, changed ? FileResult::changed : FileResult::unchanged, std::nullopt};
+    if (changed) outcome.result = FileResult::changed;
+    return outcome;
   }
 };
 
@@ -163,15 +253,20 @@ FileConverter::FileConverter(const RuleSet& rules, const ConversionOptions& opti
 
 FileConverter::~FileConverter() = default;
 
-FileOutcome FileConverter::convert(const std::string& path, const std::string& copy_path) noexcept {
+FileOutcome FileConverter::convert(const std::string& path, const std::string& copy_path,
+                                   FileWatch* watch) {
   try {
     try {
-      return impl_->convert(path, copy_path);
+      return impl_->convert(path, copy_path, watch);
+    } catch (const ConversionStopped&) {
+      throw;
     } catch (const std::exception& e) {
       return {path, FileResult::failed, failure_of(e)};
     } catch (...) {
       return {path, FileResult::failed, Failure{}};
     }
+  } catch (const ConversionStopped&) {  // from the inner handler
+    throw;
   } catch (...) {  // no memory left even for the outcome
     return {{}, FileResult::failed, std::nullopt};
   }

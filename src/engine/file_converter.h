@@ -3,10 +3,26 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/conversion_run.h"
 
 namespace quillmere {
+
+// What a FileWatch throws to give up the file in progress (never a copy half-written: a
+// dry run writes nothing, and a copy is written whole or not at all).
+struct ConversionStopped {};
+
+// Hears of one file's conversion as it goes, on the converting thread.
+class FileWatch {
+ public:
+  virtual ~FileWatch() = default;
+  // How far the file has got, from 0 to 1; may throw to give up the file.
+  virtual void progress(double fraction) = 0;
+  virtual bool wants_texts() const { return false; }
+  // The text as read and as the rules left it, once the rules are through.
+  virtual void texts(std::string_view /*before*/, std::string_view /*after*/) {}
+};
 
 // Pattern rules are compiled when the converter is made; a rule that does not compile
 // keeps its failure, which then fails every file that reaches it. One converter serves
@@ -18,8 +34,10 @@ class FileConverter {
   FileConverter(const FileConverter&) = delete;
   FileConverter& operator=(const FileConverter&) = delete;
 
-  // Converts the file at `path` into the copy at `copy_path`. A failure becomes the outcome.
-  FileOutcome convert(const std::string& path, const std::string& copy_path) noexcept;
+  // Converts the file at `path` into the copy at `copy_path` (in a dry run: only as far
+  // as writing). A failure becomes the outcome; only what `watch` throws comes through.
+  FileOutcome convert(const std::string& path, const std::string& copy_path,
+                      FileWatch* watch = nullptr);
 
  private:
   struct Impl;

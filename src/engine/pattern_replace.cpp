@@ -121,6 +121,7 @@ struct PatternRule::Impl {
   ParsedTemplate pieces;
   std::string pattern;
   PatternTuning tuning;
+  std::size_t matches = 0;  // by the last apply
   bool filter_tried = false;
   bool jit = false;
   Pcre2Ptr<pcre2_code, pcre2_code_free> anchored_code;  // for the start filter
@@ -181,7 +182,12 @@ PatternRule::~PatternRule() = default;
 PatternRule::PatternRule(PatternRule&&) noexcept = default;
 PatternRule& PatternRule::operator=(PatternRule&&) noexcept = default;
 
-std::optional<std::string> PatternRule::apply(std::string_view text) {
+std::size_t PatternRule::matches() const noexcept { return impl_->matches; }
+
+std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHook* progress) {
+  constexpr size_t kReportEvery = 4 << 20;
+  size_t next_report = kReportEvery;
+  impl_->matches = 0;
   impl_->prepare_filter(text.size());
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   pcre2_match_data* match_data = impl_->match_data.get();
@@ -197,6 +203,10 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
   bool after_empty = false;
   long long number = 1;
   while (offset <= text.size()) {
+    if (progress && offset >= next_report) {
+      progress->reached(offset, text.size());
+      next_report = offset + kReportEvery;
+    }
     // After an empty match the next one must not be empty at the same place; after a
     // non-empty match an empty one right at its end is allowed.
     const uint32_t options = after_empty ? PCRE2_NOTEMPTY_ATSTART : 0;
@@ -224,6 +234,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text) {
     }
     out.append(text.substr(copied_to, start - copied_to));
     expand_template(out, impl_->pieces, text, ovector, rc, number++);
+    ++impl_->matches;
     if (out.size() > impl_->tuning.max_text) {
       throw PatternError(FailureKind::text_too_long, {}, {},
                          static_cast<long long>(impl_->tuning.max_text));

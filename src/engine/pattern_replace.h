@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/failure.h"
+#include "engine/progress_hook.h"
 #include "engine/rule.h"
 
 namespace quillmere {
@@ -46,10 +47,13 @@ class PatternRule {
   PatternRule(PatternRule&&) noexcept;
   PatternRule& operator=(PatternRule&&) noexcept;
 
-  // The text with every match replaced, or nothing when no match was found.
+  // The text with every match replaced, or nothing when no match was found. `progress`
+  // hears now and then how far the search has got (whatever it throws ends the search).
   // Throws PatternError when a match exceeds the backtracking limits or the result would
   // pass the tuning's max_text.
-  std::optional<std::string> apply(std::string_view text);
+  std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr);
+  // How many matches the last apply replaced (empty matches included).
+  std::size_t matches() const noexcept;
 
  private:
   struct Impl;

@@ -127,6 +127,7 @@ SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
     if (at >= held) return false;
     used = emit(used, junction.substr(read, at - read));
     used = emit(used, replace_);
+    ++replacements_;
     read = at + find_.size();
     return true;
   });
@@ -192,6 +193,7 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
   for_each_occurrence(data.substr(0, limit), find_, 0, [&](size_t at) {
     used = emit(used, data.substr(read, at - read));
     used = emit(used, replace_);
+    ++replacements_;
     read = at + find_.size();
   });
   const size_t settled =
@@ -230,6 +232,13 @@ void PlainRuleChain::push(size_t stage, std::string_view text, bool last) {
       work_.push_back({item.stage, item.text.substr(settled.consumed), item.last});
     for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i], false});
   }
+}
+
+std::vector<size_t> PlainRuleChain::replacements() const {
+  std::vector<size_t> counts;
+  counts.reserve(stages_.size());
+  for (const PlainReplaceStage& stage : stages_) counts.push_back(stage.replacements());
+  return counts;
 }
 
 void PlainRuleChain::write(std::string_view piece) {

@@ -48,6 +48,8 @@ class PlainReplaceStage {
                     std::size_t step_bound = kStepBound);
   // `last`: no more text follows; everything held back is settled.
   SettledText step(std::string_view piece, bool last);
+  // How many occurrences were replaced so far.
+  std::size_t replacements() const noexcept { return replacements_; }
 
  private:
   std::string_view process(std::string_view data, bool last, std::size_t out_from,
@@ -60,6 +62,7 @@ class PlainReplaceStage {
   std::size_t step_bound_;
   std::string pending_;  // the end of the text so far, not settled yet
   std::string out_;      // room for each step's result, reused
+  std::size_t replacements_ = 0;
 };
 
 // Plain rules one after the other over a text that arrives in pieces, in one pass, into
@@ -72,6 +75,8 @@ class PlainRuleChain : public TextSink {
                  std::size_t step_bound = PlainReplaceStage::kStepBound);
   void write(std::string_view piece) override;
   void finish() override;
+  // How many occurrences each rule with a find text replaced so far, in rule order.
+  std::vector<std::size_t> replacements() const;
 
  private:
   void push(std::size_t stage, std::string_view text, bool last);

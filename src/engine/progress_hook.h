@@ -1,0 +1,15 @@
+// Hearing how far the work on one text has got.
+#pragma once
+
+#include <cstddef>
+
+namespace quillmere {
+
+class ProgressHook {
+ public:
+  virtual ~ProgressHook() = default;
+  // `done` of `total` bytes are worked through. May throw to give up the work.
+  virtual void reached(std::size_t done, std::size_t total) = 0;
+};
+
+}  // namespace quillmere
