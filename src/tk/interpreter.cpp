@@ -181,6 +181,15 @@ bool Interpreter::main_window_exists() const noexcept {
   return impl_->interp != nullptr && Tk_MainWindow(impl_->interp) != nullptr;
 }
 
+void Interpreter::report_background_error(std::string_view message) noexcept {
+  try {
+    Tcl_SetObjResult(impl_->interp, impl_->text->new_obj(message));
+  } catch (...) {
+    Tcl_SetObjResult(impl_->interp, Tcl_NewStringObj("background failure", -1));
+  }
+  Tcl_BackgroundException(impl_->interp, TCL_ERROR);
+}
+
 void Interpreter::report_background_errors_to(std::function<void(const std::string&)> sink) {
   create_command("::quillmere::tk::report_background_error",
                  [this, sink = std::move(sink)](const CommandArgs& args) {

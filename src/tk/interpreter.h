@@ -55,6 +55,9 @@ class Interpreter {
   // to the background error sink, never out of here.
   void main_loop() noexcept;
 
+  // Hands a failure to the background error sink, as one that reached the event loop.
+  void report_background_error(std::string_view message) noexcept;
+
   // Failures that reach the event loop unhandled go to this sink (message and Tcl stack)
   // instead of Tk's dialog.
   void report_background_errors_to(std::function<void(const std::string& report)> sink);

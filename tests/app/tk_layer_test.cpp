@@ -1,6 +1,9 @@
 // The Tk layer: texts on their way into Tcl and back, and C++ failures in bound commands.
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
+#include "tk/background_work.h"
 #include "tk/tk_error.h"
 #include "window_fixture.h"
 
@@ -34,6 +37,62 @@ TEST_F(WindowTest, FailuresOfBoundCommandsBecomeTclErrors) {
   EXPECT_THROW(tcl("::fails_oddly"), tk::TkError);
   EXPECT_EQ(tcl("catch ::fails_oddly message; set message"),
             "command failed with an unknown failure");
+}
+
+// Runs the event loop until `done` holds, for at most ten seconds.
+template <typename Done>
+bool pump_until(tk::Interpreter& interp, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    interp.eval("update");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// What the work posts runs on this thread, in order, then `finished`; the event loop
+// (an `after` callback) goes on meanwhile; a stop request reaches the work.
+TEST_F(WindowTest, BackgroundWorkReportsOnTheToolkitThreadInOrder) {
+  tk::BackgroundWork work(interp());
+  const std::thread::id toolkit_thread = std::this_thread::get_id();
+  std::vector<int> received;
+  bool finished = false;
+  bool all_on_toolkit_thread = true;
+  tcl("set ::ticks 0; proc tick {} { incr ::ticks; after 5 tick }; tick");
+  work.start(
+      [&](tk::BackgroundWork::Channel& channel) {
+        for (int i = 0; !channel.stop_requested(); ++i) {
+          channel.post([&, i] {
+            all_on_toolkit_thread = all_on_toolkit_thread && std::this_thread::get_id() == toolkit_thread;
+            received.push_back(i);
+          });
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        channel.post([&] { received.push_back(-1); });
+      },
+      [&] { finished = true; });
+  EXPECT_TRUE(work.busy());
+  ASSERT_TRUE(pump_until(interp(), [&] { return std::stoi(tcl("set ::ticks")) >= 10; }));
+  EXPECT_FALSE(finished);
+  work.request_stop();
+  ASSERT_TRUE(pump_until(interp(), [&] { return finished; }));
+  EXPECT_FALSE(work.busy());
+  EXPECT_TRUE(all_on_toolkit_thread);
+  ASSERT_GE(received.size(), 2u);
+  EXPECT_EQ(received.back(), -1);
+  for (std::size_t i = 0; i + 1 < received.size(); ++i) EXPECT_EQ(received[i], static_cast<int>(i));
+  tcl("after cancel tick");
+}
+
+TEST_F(WindowTest, BackgroundWorkFailuresGoToTheBackgroundErrorSink) {
+  tk::BackgroundWork work(interp());
+  bool finished = false;
+  work.start([](tk::BackgroundWork::Channel&) { throw std::runtime_error("读不了"); },
+             [&] { finished = true; });
+  ASSERT_TRUE(pump_until(interp(), [&] { return finished; }));
+  ASSERT_EQ(background_errors_.size(), 1u);
+  EXPECT_NE(background_errors_[0].find("读不了"), std::string::npos);
 }
 
 }  // namespace
