@@ -5,6 +5,13 @@
 
 namespace quillmere {
 
+ConversionOptions WinGUI::conversion_options() const {
+  ConversionOptions options;
+  options.mode = search_mode();
+  if (!beside_sources_check().is_on()) options.output_folder = output_path_;
+  return options;
+}
+
 void WinGUI::apply_rules() {
   // Copies go into the chosen folder once "输出到源文件所在" is off; without one there is
   // nowhere to put them.
@@ -23,12 +30,7 @@ void WinGUI::apply_rules() {
     interp_.update_idletasks();
   };
   with.current_rules = [this] { return rule_store_.current_rules(); };
-  with.options = [this] {
-    ConversionOptions options;
-    options.mode = search_mode();
-    if (!beside_sources_check().is_on()) options.output_folder = output_path_;
-    return options;
-  };
+  with.options = [this] { return conversion_options(); };
   with.console = surroundings_.console;
   with.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);

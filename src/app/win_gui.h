@@ -66,6 +66,8 @@ class WinGUI {
   void set_output_path();
   // The search mode the three mode boxes stand for (exactly one of them is on).
   SearchMode search_mode() const;
+  // The run's options as the window's controls stand.
+  ConversionOptions conversion_options() const;
 
   // The file list.
   void import_files();
