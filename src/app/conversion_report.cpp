@@ -9,6 +9,10 @@ std::string progress_status(std::size_t done, std::size_t total) {
   return "转换中... " + std::to_string(done) + "/" + std::to_string(total);
 }
 
+std::string stopped_status(std::size_t done, std::size_t total) {
+  return "已停止，完成 " + std::to_string(done) + "/" + std::to_string(total);
+}
+
 std::string finished_status(const RunSummary& summary) {
   const std::size_t failed = summary.failed();
   if (failed == 0) return "转换完成";

@@ -16,6 +16,9 @@ inline constexpr std::size_t kListedFailures = 20;
 // "转换中... 37/120" while the run goes on.
 std::string progress_status(std::size_t done, std::size_t total);
 
+// "已停止，完成 3/120": the status after a run that was stopped.
+std::string stopped_status(std::size_t done, std::size_t total);
+
 // The status after a run that went through its files: "转换完成" when every file was
 // converted, else "转换完成，失败 N 个".
 std::string finished_status(const RunSummary& summary);

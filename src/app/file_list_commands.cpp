@@ -27,16 +27,19 @@ void WinGUI::append_file_row(const std::string& path) {
 }
 
 void WinGUI::import_files() {
+  if (conversion_running()) return;  // the run holds the lists
   for (const std::string& path : tk::ask_open_files(interp_, kInputFileTypes)) {
     append_file_row(path);
   }
 }
 
 void WinGUI::on_drop(const std::string& dropped_text) {
+  if (conversion_running()) return;  // the run holds the lists
   for (const std::string& path : parse_drop_text(dropped_text)) append_file_row(path);
 }
 
 void WinGUI::clear_file_list() {
+  if (conversion_running()) return;  // the run holds the lists
   file_list().clear();
   set_status("文件列表已清空");
 }
@@ -56,6 +59,7 @@ void WinGUI::create_file_context_menu() {
 }
 
 void WinGUI::delete_selected_file() {
+  if (conversion_running()) return;  // the run holds the lists
   if (const std::optional<std::size_t> selected = file_list().selected_index()) {
     file_list().remove(*selected);
   }

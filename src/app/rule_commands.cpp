@@ -16,6 +16,7 @@ void WinGUI::save_current_rules() {
 }
 
 void WinGUI::add_rule_to_config() {
+  if (conversion_running()) return;  // the run holds the lists
   if (rule_store_.add_rule_to_config(find_box().content(), replace_box().content())) {
     find_box().clear();
     replace_box().clear();
@@ -23,6 +24,7 @@ void WinGUI::add_rule_to_config() {
 }
 
 void WinGUI::delete_selected_rule() {
+  if (conversion_running()) return;  // the run holds the lists
   const std::optional<std::size_t> selected = rule_list().selected_index();
   if (!selected) return;
   const std::string row = rule_list().rows().at(*selected);
@@ -31,6 +33,7 @@ void WinGUI::delete_selected_rule() {
 }
 
 void WinGUI::modify_selected_rule() {
+  if (conversion_running()) return;  // the run holds the lists
   const std::optional<std::size_t> selected = rule_list().selected_index();
   if (!selected) return;
   const std::string row = rule_list().rows().at(*selected);
@@ -45,6 +48,7 @@ void WinGUI::modify_selected_rule() {
 }
 
 void WinGUI::clear_rules_list() {
+  if (conversion_running()) return;  // the run holds the lists
   rule_list().clear();
   set_status("规则列表已清空");
 }
@@ -56,6 +60,7 @@ void WinGUI::save_rules() {
 }
 
 void WinGUI::load_rules() {
+  if (conversion_running()) return;  // the run holds the lists
   const std::optional<std::string> chosen = tk::ask_open_file(interp_, kRuleFileTypes);
   if (!chosen) return;
   rule_store_.load_rules(*chosen);

@@ -43,6 +43,8 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
   create_context_menu();
   create_file_context_menu();
+  interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
+               tk::bind_action(interp_, command_name("close_window"), [this] { close_window(); }));
 }
 
 void WinGUI::apply_geometry() {

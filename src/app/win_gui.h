@@ -3,7 +3,9 @@
 // One fixed-size window holds every control at a fixed pixel position. The rows of the
 // rule list are the working rule set and the rows of the file list the input set; the
 // window itself keeps only the imported rule file (through its rule store) and the
-// chosen output folder. Every command runs to completion on the toolkit's one thread.
+// chosen output folder. Every command runs on the toolkit's one thread; the conversion
+// run goes on a thread of its own, and while it does the commands that would change the
+// file list or the rules do nothing (their buttons are disabled).
 #pragma once
 
 #include <optional>
@@ -13,7 +15,9 @@
 #include "app/desktop_actions.h"
 #include "app/rule_store.h"
 #include "app/window_settings.h"
+#include "app/convert_command.h"
 #include "engine/conversion_run.h"
+#include "tk/background_work.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"
 
@@ -61,8 +65,13 @@ class WinGUI {
   const tk::Menu& rule_list_menu() const noexcept { return context_menu; }
   const tk::Menu& file_list_menu() const noexcept { return file_context_menu; }
 
-  // Conversion and output.
+  // Conversion and output. While a run goes on, the Convert button reads "停止转换" and
+  // stops it after the file in progress.
   void apply_rules();
+  bool conversion_running() const noexcept { return conversion_.busy(); }
+  // The window's close button: during a run it asks whether to stop, and closes once the
+  // file in progress is done.
+  void close_window();
   void set_output_path();
   // The search mode the three mode boxes stand for (exactly one of them is on).
   SearchMode search_mode() const;
@@ -104,6 +113,9 @@ class WinGUI {
   void create_context_menu();
   void create_file_context_menu();
   void set_status(const std::string& text);
+  ConvertSurroundings convert_surroundings();
+  // The Convert button's text and the controls that are off while a run goes on.
+  void show_run_controls(bool running);
   void append_file_row(const std::string& path);
   RuleListCallbacks rule_list_callbacks();
 
@@ -141,6 +153,10 @@ class WinGUI {
 
   tk::Menu context_menu;
   tk::Menu file_context_menu;
+
+  // Last, so that a run still going on is stopped before anything else is taken down.
+  bool close_after_run_ = false;
+  tk::BackgroundWork conversion_{interp_};
 };
 
 }  // namespace quillmere

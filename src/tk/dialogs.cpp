@@ -53,4 +53,9 @@ void show_info_box(Interpreter& interp, const std::string& title, const std::str
   show_message_box(interp, "info", title, text);
 }
 
+bool ask_yes_no(Interpreter& interp, const std::string& title, const std::string& text) {
+  return interp.call("tk_messageBox", "-icon", "question", "-type", "yesno", "-title", title,
+                     "-message", text, "-parent", ".") == "yes";
+}
+
 }  // namespace quillmere::tk

@@ -29,5 +29,7 @@ std::optional<std::string> ask_directory(Interpreter& interp);
 // Modal message boxes with an OK button; they return once closed.
 void show_error_box(Interpreter& interp, const std::string& title, const std::string& text);
 void show_info_box(Interpreter& interp, const std::string& title, const std::string& text);
+// A question with the buttons yes and no; true for yes.
+bool ask_yes_no(Interpreter& interp, const std::string& title, const std::string& text);
 
 }  // namespace quillmere::tk

@@ -35,7 +35,7 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
   start_window();
   drop({file("good.txt"), file("folder"), file("gone.txt")});
   record_status_texts();
-  press(window_->convert_button());
+  convert();
 
   EXPECT_EQ(read_bytes(file("goodOK.txt")), "乙乙\r\n");
   EXPECT_EQ(status(), "转换完成，失败 2 个");
@@ -80,10 +80,10 @@ TEST_F(ConversionTest, EachModeReadsTheRulesItsOwnWay) {
   write_bytes(file("in.txt"), "a1 (\\d+)");
   start_window();
   drop({file("in.txt")});
-  press(window_->convert_button());
+  convert();
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a1 <\\1>");
   press(window_->pattern_check());
-  press(window_->convert_button());
+  convert();
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a<1> (\\d+)");
   EXPECT_EQ(status(), "转换完成");
   EXPECT_TRUE(message_boxes().empty());
@@ -113,7 +113,7 @@ TEST_F(ConversionTest, ExtendedRulesSqueezeBlankLines) {
   start_window();
   drop({file("blank.txt")});
   press(window_->extended_check());
-  press(window_->convert_button());
+  convert();
   EXPECT_EQ(read_bytes(file("blankOK.txt")), "one\r\ntwo\r\n");
   EXPECT_EQ(status(), "转换完成");
 }
@@ -121,7 +121,7 @@ TEST_F(ConversionTest, ExtendedRulesSqueezeBlankLines) {
 TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
   write_bytes(file("txtmd.json"), R"({"rules": []})");
   start_window();
-  press(window_->convert_button());
+  convert();
   EXPECT_EQ(status(), "没有选择任何文件");
   EXPECT_EQ(read_bytes(file("txtmd.json")), "{\r\n    \"rules\": []\r\n}");
   EXPECT_TRUE(message_boxes().empty());
@@ -149,7 +149,7 @@ TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
   start_window();
   drop({file("in.txt")});
   press(window_->beside_sources_check());  // off, and no folder chosen yet
-  press(window_->convert_button());
+  convert();
   ASSERT_EQ(message_boxes().size(), 1u);
   EXPECT_TRUE(message_boxes()[0].starts_with("error|错误|请先用“输出文件路径”选择输出文件夹"))
       << message_boxes()[0];
@@ -157,7 +157,7 @@ TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
 
   answer("tk_chooseDirectory", file("out"));
   press(window_->output_folder_button());
-  press(window_->convert_button());
+  convert();
   EXPECT_EQ(read_bytes(file("out/inOK.txt")), "乙\r\n");
   EXPECT_FALSE(std::filesystem::exists(file("inOK.txt")));
 }

@@ -172,5 +172,32 @@ TEST_F(ConvertCommand, FailureOutsideTheFilesEndsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
 }
 
+// A stopped run says how far it got and still lists the files that failed.
+TEST_F(ConvertCommand, StoppedRunSaysHowFarItGot) {
+  RunSummary summary;
+  summary.files.emplace_back(path("a.txt"), FileResult::changed);
+  summary.files.emplace_back(path("gone.txt"), FileResult::missing);
+  summary.stopped = true;
+  finish_convert_command(rec.collaborators(), summary, 12);
+  ASSERT_EQ(rec.events.size(), 2u);
+  EXPECT_EQ(rec.events[0], "status 已停止，完成 2/12");
+  EXPECT_EQ(rec.events[1], "box 错误 以下 1 个文件转换失败:\n" + path("gone.txt") + ": 文件不存在");
+}
+
+// Within a file the status counts the file in progress and shows how far it is, once per
+// percent.
+TEST_F(ConvertCommand, ProgressWithinAFile) {
+  ConvertSurroundings with = rec.collaborators();
+  std::vector<std::string> shown;
+  with.set_status = [&](const std::string& text) { shown.push_back(text); };
+  ConvertProgress progress(with);
+  progress.set_total(12);
+  progress.file_started(2, path("big.txt"));
+  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) progress.file_progress(2, fraction);
+  progress.progress(3, 12);
+  EXPECT_EQ(shown, (std::vector<std::string>{"转换中... 3/12 (45%)", "转换中... 3/12 (99%)",
+                                             "转换中... 3/12"}));
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -1,7 +1,9 @@
 // A real main window for tests, with recording stand-ins.
 #include "window_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <stdexcept>
 
 namespace quillmere::testing {
@@ -25,7 +27,11 @@ proc ::stand_in::record {command arguments} {
 foreach dialog {tk_getOpenFile tk_getSaveFile tk_chooseDirectory} {
   proc ::$dialog args "::stand_in::record $dialog \$args"
 }
-proc ::tk_messageBox args { ::stand_in::record tk_messageBox $args; return ok }
+proc ::tk_messageBox args {
+  set answer [::stand_in::record tk_messageBox $args]
+  if {$answer eq ""} { return ok }
+  return $answer
+}
 )tcl";
 
 }  // namespace
@@ -68,6 +74,22 @@ void WindowTest::start_window() {
   surroundings.console = [this](const std::string& line) { console_.push_back(line); };
   surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
   window_ = std::make_unique<WinGUI>(interp(), std::move(surroundings));
+  settle();
+}
+
+bool WindowTest::pump_until(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    tcl("update");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void WindowTest::convert() {
+  press(window_->convert_button());
+  EXPECT_TRUE(pump_until([this] { return !window_->conversion_running(); }));
   settle();
 }
 

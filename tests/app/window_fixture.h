@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ class WindowTest : public ::testing::Test {
   void select_row(const tk::Widget& list_box, int index);
   // Runs the event loop until it is idle.
   void settle() { tcl("update"); }
+  // Runs the event loop until `done` holds (false after ten seconds without).
+  bool pump_until(const std::function<bool()>& done);
+  // Presses Convert and runs the event loop until the run has finished and reported.
+  void convert();
 
   std::string file(const std::string& name) const { return work_.file(name); }
 

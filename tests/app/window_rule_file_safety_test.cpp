@@ -37,7 +37,7 @@ TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
   const std::string in = file("in.txt");
   window_->on_drop("\"" + in + "\"");
   press(window_->clear_rules_button());
-  press(window_->convert_button());
+  convert();
 
   EXPECT_EQ(read_bytes(file("inOK.txt")), "123\r\n");
   EXPECT_EQ(read_bytes(file("txtmd.json")), "{\r\n    \"rules\": []\r\n}");
