@@ -162,9 +162,8 @@ TEST_F(BatchDryRunLines, RulesThatFailGiveTheRunsFailureLines) {
     SCOPED_TRACE(c.rules);
     write_bytes("r.json", c.rules);
     for (const bool dry : {true, false}) {
-      Args args = {c.mode, "--rules", "r.json", "x.txt", "y.txt"};
-      if (dry) args.insert(args.begin(), "--dry-run");
-      const BatchRun r = batch(args);
+      const Args args = {c.mode, "--rules", "r.json", "x.txt", "y.txt"};
+      const BatchRun r = batch(dry ? option_first("--dry-run", args) : args);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "处理文件时出错: x.txt, 错误: " + c.error +
                            "\n处理文件时出错: y.txt, 错误: " + c.error + "\n");
@@ -198,9 +197,7 @@ TEST_F(BatchDryRunLines, ExitStatusIsTheRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    Args dry = c.args;
-    dry.insert(dry.begin(), "--dry-run");
-    const BatchRun preview = batch(dry);
+    const BatchRun preview = batch(option_first("--dry-run", c.args));
     EXPECT_FALSE(fs::exists("inOK.txt"));
     const BatchRun run = batch(c.args);
     EXPECT_EQ(preview.status, c.status) << preview.err;

@@ -23,6 +23,15 @@ inline BatchRun batch(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
+// The option, then the arguments. (Built by appending: GCC 12 takes an insertion at the
+// front of a vector of strings for an overlapping copy, -Wrestrict, in release builds.)
+inline std::vector<std::string> option_first(const std::string& option,
+                                             const std::vector<std::string>& args) {
+  std::vector<std::string> all = {option};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
 // A fresh temporary folder as the working directory of every test.
 class BatchInTempDir : public ::testing::Test {
  protected:

@@ -64,8 +64,9 @@ TEST_F(BatchStats, ReplacementsPerFileAndInAllAfterTheUsualLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rules);
     write_bytes("r.json", c.rules);
-    Args args = {"--rules", "r.json"};
-    if (c.mode) args.insert(args.begin(), c.mode);
+    Args args;
+    if (c.mode) args.push_back(c.mode);
+    args.insert(args.end(), {"--rules", "r.json"});
     args.insert(args.end(), c.paths.begin(), c.paths.end());
     for (const bool stats : {false, true}) {
       write_bytes("x.txt", "ab\n");  // a→bb: bbb (1), b→c: ccc (3), cc→d: dc (1)
@@ -74,9 +75,7 @@ TEST_F(BatchStats, ReplacementsPerFileAndInAllAfterTheUsualLines) {
       write_bytes("n.txt", "1 22 333\n");
       write_bytes("t.txt", "a\tb\tc\n");
       fs::remove(c.copy);
-      Args with = args;
-      if (stats) with.insert(with.begin(), "--stats");
-      const BatchRun r = batch(with);
+      const BatchRun r = batch(stats ? option_first("--stats", args) : args);
       EXPECT_EQ(r.status, c.status) << r.err;
       EXPECT_EQ(r.out, stats ? c.lines + c.stats : c.lines);
       EXPECT_EQ(read_bytes(c.copy), c.copy_bytes);
