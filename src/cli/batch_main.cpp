@@ -14,6 +14,20 @@
 
 namespace quillmere::cli {
 
+namespace {
+
+// --stats after the run's lines: each converted file's replacements (a dry run's lines
+// already name them), then the totals.
+void write_stats(const RunSummary& summary, bool dry_run, std::ostream& out) {
+  if (!dry_run) {
+    for (const FileOutcome& file : summary.files)
+      if (file.converted()) out << replacements_line(file) << '\n';
+  }
+  out << run_totals_line(summary) << '\n';
+}
+
+}  // namespace
+
 int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   BatchOptions options;
   try {
@@ -52,14 +66,20 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   // Many independent files go through several converters at once; the console lines and
-  // the output copies are the same as one after the other.
+  // the output copies are the same as one after the other. A dry run reads what a run
+  // reads (never writing a copy; the rule file and the record are only ever read here).
   ConversionOptions conversion;
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
   conversion.workers = std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
-  ConsoleLines console([&](const std::string& line) { out << line << '\n'; });
+  conversion.write_copies = !options.dry_run;
+  const auto write_line = [&](const std::string& line) { out << line << '\n'; };
+  ConsoleLines console(write_line);
+  DryRunLines preview(write_line);
+  RunObserver& lines = options.dry_run ? static_cast<RunObserver&>(preview) : console;
   try {
-    const RunSummary summary = convert_files(options.paths, rules, conversion, console);
+    const RunSummary summary = convert_files(options.paths, rules, conversion, lines);
+    if (options.stats) write_stats(summary, options.dry_run, out);
     out.flush();
     return summary.failed() == 0 ? 0 : 1;
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@ namespace quillmere::cli {
 
 const char* const kUsage =
     "usage: quillmere-batch [--regex | --extended] [--rules RULEFILE] [--output-dir DIR] PATH...\n"
+    "       quillmere-batch [--dry-run] [--stats] [the options above] PATH...\n"
     "\n"
     "Applies the rules of RULEFILE to every PATH in order and writes each result as UTF-8\n"
     "with CR LF line breaks beside its source, named stem + \"OK\" + extension.\n"
@@ -17,6 +18,13 @@ const char* const kUsage =
     "                     sources; a second source with the same copy name fails\n"
     "  --rules RULEFILE   JSON rule file; default: the file named by last_config.json when\n"
     "                     it loads, else txtmd.json in the working directory\n"
+    "  --dry-run          read and convert every PATH but write nothing; one line per\n"
+    "                     PATH: \"预览: PATH, 编码: ENCODING, 替换: N\" for a file that\n"
+    "                     would be converted, else the line of its failure; the exit\n"
+    "                     status is the run's\n"
+    "  --stats            after the usual lines, \"替换: N, 文件: PATH\" for every converted\n"
+    "                     file and a last line \"共替换 N 处，转换 F 个文件，失败 K 个\";\n"
+    "                     with --dry-run, only that last line after the dry-run lines\n"
     "  --help             show this text\n"
     "  --                 end of options\n"
     "\n"
@@ -44,6 +52,10 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
     } else if (arg.starts_with("--output-dir=")) {
       options.output_dir = arg.substr(13);
       if (options.output_dir->empty()) throw UsageError("--output-dir needs a folder");
+    } else if (arg == "--dry-run") {
+      options.dry_run = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--rules") {
       if (i + 1 == args.size()) throw UsageError("--rules needs a rule file");
       options.rule_file = args[++i];

@@ -20,6 +20,8 @@ struct BatchOptions {
   SearchMode mode = SearchMode::plain;     // --regex, --extended
   std::optional<std::string> rule_file;   // --rules FILE / --rules=FILE
   std::optional<std::string> output_dir;  // --output-dir DIR / --output-dir=DIR
+  bool dry_run = false;                   // --dry-run: convert, write nothing, say what
+  bool stats = false;                     // --stats: replacements per file and in all
   std::vector<std::string> paths;        // used exactly as given
 };
 

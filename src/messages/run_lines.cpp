@@ -46,8 +46,29 @@ std::string failure_reason(const FileOutcome& outcome) {
 
 std::string run_failure_text(const std::exception& e) { return "转换过程出错: " + describe(e); }
 
+std::string dry_run_line(const FileOutcome& outcome) {
+  if (!outcome.converted()) return console_line(outcome).value_or(outcome.path);
+  const char* encoding = outcome.encoding ? read_encoding_label(*outcome.encoding) : "未知";
+  return "预览: " + outcome.path + ", 编码: " + encoding +
+         ", 替换: " + std::to_string(outcome.replacements());
+}
+
+std::string replacements_line(const FileOutcome& outcome) {
+  return "替换: " + std::to_string(outcome.replacements()) + ", 文件: " + outcome.path;
+}
+
+std::string run_totals_line(const RunSummary& summary) {
+  return "共替换 " + std::to_string(summary.replacements()) + " 处，转换 " +
+         std::to_string(summary.converted()) + " 个文件，失败 " + std::to_string(summary.failed()) +
+         " 个";
+}
+
 void ConsoleLines::file_finished(std::size_t, const FileOutcome& outcome) {
   if (const std::optional<std::string> line = console_line(outcome)) console_(*line);
+}
+
+void DryRunLines::file_finished(std::size_t, const FileOutcome& outcome) {
+  console_(dry_run_line(outcome));
 }
 
 }  // namespace quillmere

@@ -21,10 +21,31 @@ std::string failure_reason(const FileOutcome& outcome);
 // "转换过程出错: " + the description: a run that could not go on.
 std::string run_failure_text(const std::exception& e);
 
+// A dry run's line for a file's outcome: "预览: PATH, 编码: ENC, 替换: N" for a file that
+// would be converted (ENC as read_encoding_label, N its replacements), else console_line's.
+std::string dry_run_line(const FileOutcome& outcome);
+
+// The replacements of one converted file: "替换: N, 文件: PATH".
+std::string replacements_line(const FileOutcome& outcome);
+
+// The run in numbers: "共替换 N 处，转换 F 个文件，失败 K 个".
+std::string run_totals_line(const RunSummary& summary);
+
 // An observer that writes each file's console line as the file finishes.
 class ConsoleLines : public RunObserver {
  public:
   explicit ConsoleLines(std::function<void(const std::string&)> console)
+      : console_(std::move(console)) {}
+  void file_finished(std::size_t index, const FileOutcome& outcome) override;
+
+ private:
+  std::function<void(const std::string&)> console_;
+};
+
+// An observer that writes each file's dry-run line as the file finishes.
+class DryRunLines : public RunObserver {
+ public:
+  explicit DryRunLines(std::function<void(const std::string&)> console)
       : console_(std::move(console)) {}
   void file_finished(std::size_t index, const FileOutcome& outcome) override;
 

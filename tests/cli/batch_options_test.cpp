@@ -32,6 +32,39 @@ TEST(BatchOptions, AcceptedForms) {
             std::optional<std::string>("o u t"));
 }
 
+// --dry-run and --stats anywhere among the options, together or alone, each switching on
+// only itself; after "--" they are paths.
+TEST(BatchOptions, DryRunAndStats) {
+  struct Case {
+    Args args;
+    bool dry_run, stats;
+    Args paths;
+  };
+  const Case cases[] = {
+      {{"a"}, false, false, {"a"}},
+      {{"--dry-run", "a"}, true, false, {"a"}},
+      {{"a", "--stats"}, false, true, {"a"}},
+      {{"--stats", "--regex", "a", "--dry-run", "b"}, true, true, {"a", "b"}},
+      {{"--dry-run", "--dry-run", "a"}, true, false, {"a"}},
+      {{"--stats", "--", "--dry-run", "--stats"}, false, true, {"--dry-run", "--stats"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const BatchOptions o = parse_batch_options(c.args);
+    EXPECT_EQ(o.dry_run, c.dry_run);
+    EXPECT_EQ(o.stats, c.stats);
+    EXPECT_EQ(o.paths, c.paths);
+    EXPECT_FALSE(o.rule_file);
+    EXPECT_FALSE(o.output_dir);
+  }
+  const BatchOptions o = parse_batch_options(
+      {"--dry-run", "--output-dir=out", "--rules", "r.json", "--extended", "a"});
+  EXPECT_TRUE(o.dry_run);
+  EXPECT_EQ(o.output_dir, std::optional<std::string>("out"));
+  EXPECT_EQ(o.rule_file, std::optional<std::string>("r.json"));
+  EXPECT_TRUE((o.mode == SearchMode::extended));
+}
+
 TEST(BatchOptions, BadUsage) {
   const Args bad[] = {{},
                       {"--regex"},
@@ -44,7 +77,12 @@ TEST(BatchOptions, BadUsage) {
                       {"--extended", "a", "--regex"},
                       {"--output-dir"},
                       {"a", "--output-dir"},
-                      {"--output-dir=", "a"}};
+                      {"--output-dir=", "a"},
+                      {"--dry-run"},
+                      {"--stats", "--dry-run"},
+                      {"--dry-run=yes", "a"},
+                      {"--stats=1", "a"},
+                      {"--dryrun", "a"}};
   for (const Args& args : bad) {
     EXPECT_THROW(parse_batch_options(args), UsageError) << testing::PrintToString(args);
   }

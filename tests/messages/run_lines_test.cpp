@@ -23,7 +23,8 @@ TEST(RunLines, OneLineAtMostPerOutcome) {
       {{"/in/d", FileResult::failed, folder},
        "处理文件时出错: /in/d, 错误: 无法读取 /in/d: 这是一个文件夹，不是文件",
        "无法读取 /in/d: 这是一个文件夹，不是文件"},
-      {{"/in/e", FileResult::failed, std::nullopt}, "处理文件时出错: /in/e, 错误: 未知错误",
+      {{"/in/e", FileResult::failed, std::nullopt},
+       "处理文件时出错: /in/e, 错误: 未知错误",
        "未知错误"},
   };
   for (const Case& c : cases) {
@@ -39,6 +40,64 @@ TEST(RunLines, ConsoleLinesObserverWritesAsFilesFinish) {
   observer.file_finished(1, {"b", FileResult::missing, std::nullopt});
   EXPECT_EQ(lines, (std::vector<std::string>{"文件不存在: b"}));
   EXPECT_EQ(run_failure_text(std::runtime_error("boom")), "转换过程出错: boom");
+}
+
+FileOutcome converted(std::string path, FileResult result, ReadEncoding encoding,
+                      std::vector<std::size_t> replacements_by_rule) {
+  FileOutcome outcome{std::move(path), result, std::nullopt};
+  outcome.encoding = encoding;
+  outcome.replacements_by_rule = std::move(replacements_by_rule);
+  return outcome;
+}
+
+// A dry run names every file: how a converted one was read and how many replacements all
+// its rules made; a file that was not converted gets the line a run gives it.
+TEST(RunLines, DryRunAndReplacementLines) {
+  const Failure pattern{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 1};
+  struct Case {
+    FileOutcome outcome;
+    std::string dry_run_line, replacements_line;  // the latter for converted files only
+  };
+  const Case cases[] = {
+      {converted("/in/a.txt", FileResult::changed, ReadEncoding::gbk, {2, 0, 5}),
+       "预览: /in/a.txt, 编码: GBK, 替换: 7", "替换: 7, 文件: /in/a.txt"},
+      {converted("/in/b.txt", FileResult::unchanged, ReadEncoding::utf8_bom, {0, 0}),
+       "预览: /in/b.txt, 编码: UTF-8 (BOM), 替换: 0", "替换: 0, 文件: /in/b.txt"},
+      // Empty matches count, so an unchanged text can have replacements.
+      {converted("/in/c.txt", FileResult::unchanged, ReadEncoding::utf16be, {3}),
+       "预览: /in/c.txt, 编码: UTF-16BE, 替换: 3", "替换: 3, 文件: /in/c.txt"},
+      {converted("b c.txt", FileResult::changed, ReadEncoding::gb2312, {1}),
+       "预览: b c.txt, 编码: GB2312, 替换: 1", "替换: 1, 文件: b c.txt"},
+      {{"/in/d.txt", FileResult::missing, std::nullopt}, "文件不存在: /in/d.txt", ""},
+      {{"/in/e.txt", FileResult::undecodable, std::nullopt}, "无法读取文件: /in/e.txt", ""},
+      {{"/in/f.txt", FileResult::failed, pattern},
+       "处理文件时出错: /in/f.txt, 错误: 正则表达式无效: missing closing parenthesis (位置 1)",
+       ""},
+  };
+  std::vector<std::string> observed;
+  DryRunLines observer([&](const std::string& line) { observed.push_back(line); });
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(dry_run_line(c.outcome), c.dry_run_line);
+    if (c.outcome.converted()) {
+      EXPECT_EQ(replacements_line(c.outcome), c.replacements_line);
+    }
+    observer.file_finished(expected.size(), c.outcome);
+    expected.push_back(c.dry_run_line);
+  }
+  EXPECT_EQ(observed, expected);
+}
+
+TEST(RunLines, TotalsCountReplacementsConvertedAndFailedFiles) {
+  RunSummary summary;
+  EXPECT_EQ(run_totals_line(summary), "共替换 0 处，转换 0 个文件，失败 0 个");
+  summary.files = {converted("a", FileResult::changed, ReadEncoding::utf8, {4, 1}),
+                   {"b", FileResult::missing, std::nullopt},
+                   converted("c", FileResult::unchanged, ReadEncoding::utf16le, {0, 0}),
+                   converted("d", FileResult::changed, ReadEncoding::utf8, {0, 12}),
+                   {"e", FileResult::failed, std::nullopt},
+                   {"f", FileResult::undecodable, std::nullopt}};
+  EXPECT_EQ(run_totals_line(summary), "共替换 17 处，转换 3 个文件，失败 3 个");
 }
 
 }  // namespace
