@@ -182,11 +182,12 @@ struct Resync {
 };
 
 // The nearest point within kLineResyncReach lines on each side at which the lines of both
-// sides agree, both cursors standing on lines that differ. Both texts ending within reach
-// is such a point too. A blank line is common and says little about where the texts meet
-// again, so agreement on one only counts when the lines after it agree as well (or both
-// texts end after it); otherwise the blank lines of a long stretch of changed text would
-// split it at random places.
+// sides agree, both cursors standing on lines that differ. (Where none is, the stretch
+// goes on line by line; so the ends of both texts need not count as such a point.) A blank
+// line is common and says little about where the texts meet again, so agreement on one
+// only counts when the lines after it agree as well (or both texts end after it);
+// otherwise the blank lines of a long stretch of changed text would split it at random
+// places.
 std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
   // One line more than the reach is read, for the line after a blank line.
   std::size_t before_lines = 0;
@@ -209,9 +210,6 @@ std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
   };
 
   std::optional<Resync> best;
-  if (before_lines <= kLineResyncReach && after_lines <= kLineResyncReach) {
-    best = Resync{before_lines, after_lines};  // both texts end within reach
-  }
   for (std::size_t i = 0; i < std::min(before_lines, kLineResyncReach); ++i) {
     if (best && i > best->total()) break;
     const LineRecord& line = *before.ahead(i);

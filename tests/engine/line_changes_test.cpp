@@ -117,6 +117,8 @@ void expect_faithful(std::string_view before, std::string_view after, const Line
     ASSERT_GE(change.before_first, before_next);
     ASSERT_GE(change.after_first, after_next);
     ASSERT_EQ(change.before_first - before_next, change.after_first - after_next);
+    ASSERT_LE(change.before_first - 1 + change.before.size(), before_lines.size());
+    ASSERT_LE(change.after_first - 1 + change.after.size(), after_lines.size());
     for (std::size_t n = 0; n < change.before_first - before_next; ++n) {
       ASSERT_EQ(before_lines[before_next - 1 + n], after_lines[after_next - 1 + n]);
     }
@@ -129,7 +131,6 @@ void expect_faithful(std::string_view before, std::string_view after, const Line
     // The lines shown are those of the texts, in well-formed pieces.
     const auto check_side = [](const std::vector<PiecedLine>& side,
                                const std::vector<TextLine>& lines, std::size_t first) {
-      ASSERT_LE(first - 1 + side.size(), lines.size());
       for (std::size_t n = 0; n < side.size(); ++n) {
         const PiecedLine& line = side[n];
         EXPECT_EQ(joined(line), lines[first - 1 + n].text) << "line " << first + n;
