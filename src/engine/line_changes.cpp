@@ -123,7 +123,8 @@ class LineCursor {
     line.end = found == std::string_view::npos ? text_.size() : found;
     line.next = found == std::string_view::npos ? text_.size() : found + 1;
     const std::string_view text = text_of(line);
-    line.hash = std::hash<std::string_view>{}(text) * 2 + (line.has_break() ? 1 : 0);
+    const std::size_t text_hash = std::hash<std::string_view>{}(text);
+    line.hash = text_hash * 2 + (line.has_break() ? 1 : 0);
     line.blank = is_blank(text);
     return line;
   }
@@ -239,7 +240,8 @@ struct CommonEnds {
 CommonEnds common_ends(std::string_view x, std::string_view y) {
   CommonEnds ends;
   ends.prefix = common_prefix_length(x, y);
-  while (ends.prefix > 0 && (is_continuation_at(x, ends.prefix) || is_continuation_at(y, ends.prefix))) {
+  while (ends.prefix > 0 &&
+         (is_continuation_at(x, ends.prefix) || is_continuation_at(y, ends.prefix))) {
     --ends.prefix;
   }
   const std::size_t room = std::min(x.size(), y.size()) - ends.prefix;

@@ -30,7 +30,7 @@ struct ChangedLines {
   // pure insertion), the number of the before line that follows it (one past the last
   // line at the end of the text).
   std::size_t before_first = 0;
-  std::size_t after_first = 0;  // likewise in after
+  std::size_t after_first = 0;     // likewise in after
   std::vector<PiecedLine> before;  // the removed or altered lines, in order (may be empty)
   std::vector<PiecedLine> after;   // the lines that replace them (may be empty)
 };

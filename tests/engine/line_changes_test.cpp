@@ -187,9 +187,8 @@ std::string numbered_lines(std::string_view prefix, std::size_t first, std::size
 
 TEST(LineChanges, EqualTextsHaveNone) {
   const std::string many = numbered_lines("第", 1, 3000, "行");
-  for (const std::string& text :
-       {std::string(), std::string("a"), std::string("a\n"), std::string("\n\n"),
-        std::string("甲\n乙"), many}) {
+  for (const std::string& text : {std::string(), std::string("a"), std::string("a\n"),
+                                  std::string("\n\n"), std::string("甲\n乙"), many}) {
     const LineChanges result = changed_lines(text, text);
     EXPECT_TRUE(result.changes.empty()) << text.substr(0, 20);
     EXPECT_EQ(result.lines, 0u);
@@ -229,7 +228,8 @@ TEST(LineChanges, StretchesAndMarks) {
       {"everything removed", "a\nb\n", "", "@1,1\n-[a]↵\n-[b]↵\n"},
       {"everything new", "", "甲", "@1,1\n+[甲]\n"},
       {"removal and insertion apart", "x\nc\n", "c\ny\n", "@1,1\n-[x]↵\n@3,2\n+[y]↵\n"},
-      {"two stretches", "a\nb\nc\nd\ne\n", "A\nb\nc\nD\ne\n", "@1,1\n-[a]\n+[A]\n@4,4\n-[d]\n+[D]\n"},
+      {"two stretches", "a\nb\nc\nd\ne\n", "A\nb\nc\nD\ne\n",
+       "@1,1\n-[a]\n+[A]\n@4,4\n-[d]\n+[D]\n"},
       // A blank line that agrees does not end a stretch unless the lines after it agree.
       {"blank line within a stretch", "x\n\ny\nz\n", "X\n\nY\nz\n",
        "@1,1\n-[x]\n-\n-[y]\n+[X]\n+\n+[Y]\n"},
@@ -464,8 +464,7 @@ TEST(LineChanges, LargeTexts) {
     ASSERT_EQ(result.changes.size(), 1u);
     EXPECT_EQ(result.changes.front().before.size(), 500u);
     EXPECT_EQ(result.changes.front().after.size(), 500u);
-    EXPECT_EQ(result.changes.front().after.back(),
-              (PiecedLine{{"第500行", false}, {"。", true}}));
+    EXPECT_EQ(result.changes.front().after.back(), (PiecedLine{{"第500行", false}, {"。", true}}));
     EXPECT_EQ(result.lines, 500u);
     EXPECT_TRUE(result.more);
   }
