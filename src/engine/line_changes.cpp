@@ -98,10 +98,15 @@ class LineCursor {
     return &lines_[k];
   }
 
+  // A line `ahead` has reached already.
+  const LineRecord& known(std::size_t k) const { return lines_[k]; }
+
   // Moves past `count` lines, which must be there.
   void advance(std::size_t count) {
     for (; count > 0; --count) {
-      pos_ = ahead(0)->next;
+      const LineRecord* line = ahead(0);
+      if (line == nullptr) return;
+      pos_ = line->next;
       lines_.pop_front();
       ++number_;
     }
@@ -199,7 +204,7 @@ std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
   std::vector<std::pair<std::size_t, std::size_t>> after_by_hash;  // (hash, line), sorted
   after_by_hash.reserve(std::min(after_lines, kLineResyncReach));
   for (std::size_t j = 0; j < std::min(after_lines, kLineResyncReach); ++j) {
-    after_by_hash.emplace_back(after.ahead(j)->hash, j);
+    after_by_hash.emplace_back(after.known(j).hash, j);
   }
   std::sort(after_by_hash.begin(), after_by_hash.end());
 
@@ -213,7 +218,7 @@ std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
   std::optional<Resync> best;
   for (std::size_t i = 0; i < std::min(before_lines, kLineResyncReach); ++i) {
     if (best && i > best->total()) break;
-    const LineRecord& line = *before.ahead(i);
+    const LineRecord& line = before.known(i);
     auto candidate = std::lower_bound(after_by_hash.begin(), after_by_hash.end(),
                                       std::make_pair(line.hash, std::size_t{0}));
     for (; candidate != after_by_hash.end() && candidate->first == line.hash; ++candidate) {
@@ -221,7 +226,7 @@ std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
       // The lines of after come in increasing order: the first that agrees is the best
       // for this line of before, and once one is no better than `best` none is.
       if (best && !resync.better_than(*best)) break;
-      if (!same_line(before, line, after, *after.ahead(resync.skip_after))) continue;
+      if (!same_line(before, line, after, after.known(resync.skip_after))) continue;
       if (line.blank && !followed_by_agreement(resync.skip_before, resync.skip_after)) continue;
       best = resync;
       break;
@@ -361,9 +366,11 @@ LineChanges changed_lines(std::string_view before_text, std::string_view after_t
         ++after_count;
       }
       if (std::max(before_count, after_count) >= room) break;
-      if (before.at_end() && after.at_end()) break;
-      if (!before.at_end() && !after.at_end() &&
-          same_line(before, *before.ahead(0), after, *after.ahead(0))) {
+      const LineRecord* next_before = before.ahead(0);
+      const LineRecord* next_after = after.ahead(0);
+      if (next_before == nullptr && next_after == nullptr) break;  // both texts end
+      if (next_before != nullptr && next_after != nullptr &&
+          same_line(before, *next_before, after, *next_after)) {
         break;
       }
     }
