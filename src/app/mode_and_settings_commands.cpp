@@ -40,7 +40,9 @@ void WinGUI::save_settings() {
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);
   } catch (const std::exception& e) {
+    // In the status too: a window program on Windows has no standard error to read.
     surroundings_.error_line("无法保存窗口设置: " + describe(e));
+    set_status("设置未保存：无法写入 " + std::string(kWindowSettingsFile));
   }
 }
 

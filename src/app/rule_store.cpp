@@ -262,7 +262,12 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
       },
       path + ": ");
   if (problem) {
+    // The row stays in the list (the next save of the list writes it); the user must know
+    // that the file does not hold it yet.
     callbacks_.error_line("添加规则未写入文件: " + *problem);
+    callbacks_.set_status("规则未保存：无法写入规则文件");
+    callbacks_.error_box("错误", "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:\n" +
+                                     *problem);
     return false;
   }
   if (already_there) {
@@ -289,6 +294,9 @@ void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row
       path + ": ");
   if (problem) {
     callbacks_.error_line("删除规则未写入文件: " + *problem);
+    callbacks_.set_status("删除未保存：无法写入规则文件");
+    callbacks_.error_box("错误", "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:\n" +
+                                     *problem);
   } else if (!found) {
     callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
   }
@@ -329,10 +337,16 @@ void RuleStore::load_rules(const std::string& chosen_path) {
   try {
     replace_file_atomically(kLastImportRecordFile, last_import_record_form(chosen_path));
   } catch (const FileError& e) {
-    callbacks_.error_line("无法写入导入记录: " + describe(e));
+    report_unsaved_record(describe(e));
   } catch (const RuleFormError& e) {
-    callbacks_.error_line("无法写入导入记录: " + rule_form_problem_text(e));
+    report_unsaved_record(rule_form_problem_text(e));
   }
+}
+
+void RuleStore::report_unsaved_record(const std::string& problem) {
+  callbacks_.error_line("无法写入导入记录: " + problem);
+  callbacks_.error_box("错误", "规则已导入，但无法记下导入的规则文件，下次启动时不会自动载入它:\n" +
+                                   problem);
 }
 
 }  // namespace quillmere

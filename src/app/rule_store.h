@@ -109,6 +109,8 @@ class RuleStore {
   void load_rules(const std::string& chosen_path);
 
  private:
+  // The record of the imported rule file was not written: on standard error and in a box.
+  void report_unsaved_record(const std::string& problem);
   // Replaces the file atomically, first making the backup of the default rule file that
   // start-up could not make when `path` names that file. Throws FileError.
   void write_rule_file(const std::string& path, const std::string& bytes);

@@ -41,11 +41,29 @@ enum class FailureKind {
   unknown,
 };
 
+// Why the system refused a file operation, where that is known.
+enum class SystemReason {
+  unknown,
+  access_denied,
+  read_only,
+  no_space,
+  not_found,
+  in_use,
+  too_many_open_files,
+  name_too_long,
+  already_exists,
+};
+
+// The reason behind a C library error number, and behind a Windows error code.
+SystemReason reason_of_errno(int err) noexcept;
+SystemReason reason_of_windows_error(unsigned long code) noexcept;
+
 struct Failure {
   FailureKind kind = FailureKind::unknown;
   std::string subject;
   std::string detail;
   long long number = 0;
+  SystemReason reason = SystemReason::unknown;  // for the file kinds
 
   friend bool operator==(const Failure&, const Failure&) = default;
 };

@@ -30,7 +30,7 @@ std::string errno_text(int err) {
 }
 
 [[noreturn]] void fail(FailureKind kind, std::string_view path, int err) {
-  throw FileError(kind, path, errno_text(err));
+  throw FileError(kind, path, errno_text(err), 0, reason_of_errno(err));
 }
 
 #ifdef _WIN32
@@ -248,7 +248,7 @@ void AtomicFileWriter::commit() {
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     discard();
-    throw FileError(FailureKind::cannot_replace, path_, {}, code);
+    throw FileError(FailureKind::cannot_replace, path_, {}, code, reason_of_windows_error(code));
   }
 #else
   if (std::rename(temporary_.c_str(), target.c_str()) != 0) {

@@ -16,8 +16,8 @@ namespace quillmere {
 class FileError : public FailureError {
  public:
   FileError(FailureKind kind, std::string_view path, std::string system_text = {},
-            long long code = 0)
-      : FailureError({kind, std::string(path), std::move(system_text), code}) {}
+            long long code = 0, SystemReason reason = SystemReason::unknown)
+      : FailureError({kind, std::string(path), std::move(system_text), code, reason}) {}
 };
 
 std::filesystem::path native_path(std::string_view utf8_path);

@@ -5,10 +5,39 @@ namespace quillmere {
 
 namespace {
 
-// "无法打开 PATH: No such file or directory"
+const char* reason_text(SystemReason reason) {
+  switch (reason) {
+    case SystemReason::access_denied:
+      return "没有访问权限";
+    case SystemReason::read_only:
+      return "磁盘或文件系统是只读的";
+    case SystemReason::no_space:
+      return "磁盘空间不足";
+    case SystemReason::not_found:
+      return "文件或文件夹不存在";
+    case SystemReason::in_use:
+      return "文件正被其他程序使用";
+    case SystemReason::too_many_open_files:
+      return "打开的文件过多";
+    case SystemReason::name_too_long:
+      return "文件名过长";
+    case SystemReason::already_exists:
+      return "文件已存在";
+    case SystemReason::unknown:
+      break;
+  }
+  return nullptr;
+}
+
+// "无法打开 PATH: 文件或文件夹不存在"; the system's own text where the reason has no words
+// of ours.
 std::string file_text(const char* what, const Failure& f) {
   std::string text = std::string(what) + " " + f.subject;
-  if (!f.detail.empty()) text += ": " + f.detail;
+  if (const char* reason = reason_text(f.reason)) {
+    text += std::string(": ") + reason;
+  } else if (!f.detail.empty()) {
+    text += ": " + f.detail;
+  }
   return text;
 }
 
@@ -33,7 +62,7 @@ std::string describe(const Failure& f) {
     case FailureKind::cannot_create_temporary:
       return file_text("无法创建临时文件于", f);
     case FailureKind::cannot_replace:
-      if (f.detail.empty() && f.number != 0)
+      if (f.detail.empty() && f.number != 0 && !reason_text(f.reason))
         return "无法替换 " + f.subject + ": Windows 错误 " + std::to_string(f.number);
       return file_text("无法替换", f);
     case FailureKind::is_folder:

@@ -52,6 +52,16 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
             console_.end());
 }
 
+// A settings file that cannot be written is said in the status, not only on standard error.
+TEST_F(ConversionTest, SettingsThatCannotBeSavedAreReported) {
+  std::filesystem::create_directory(file("window_settings.ini"));
+  start_window();
+  press(window_->pattern_check());
+  EXPECT_EQ(status(), "设置未保存：无法写入 window_settings.ini");
+  ASSERT_EQ(error_lines_.size(), 1u);
+  EXPECT_TRUE(error_lines_[0].starts_with("无法保存窗口设置: ")) << error_lines_[0];
+}
+
 // "普通式", "扩展式" and "正达式" are one choice: exactly one is on at any time.
 TEST_F(ConversionTest, TheThreeModeBoxesAreOneChoice) {
   start_window();

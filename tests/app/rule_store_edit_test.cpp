@@ -81,7 +81,14 @@ TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
     ASSERT_EQ(window.error_lines.size(), 1u);
     EXPECT_TRUE(window.error_lines[0].starts_with("添加规则未写入文件: txtmd.json: "))
         << window.error_lines[0];
-    EXPECT_TRUE(window.error_boxes.empty() && window.info_boxes.empty() && window.statuses.empty());
+    // Not only on standard error, which a window program on Windows does not have.
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"规则未保存：无法写入规则文件"});
+    ASSERT_EQ(window.error_boxes.size(), 1u);
+    EXPECT_EQ(window.error_boxes[0].title, "错误");
+    EXPECT_TRUE(window.error_boxes[0].text.starts_with(
+        "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:\ntxtmd.json: "))
+        << window.error_boxes[0].text;
+    EXPECT_TRUE(window.info_boxes.empty());
   }
   window = {};
   std::filesystem::remove("txtmd.json");
@@ -154,6 +161,11 @@ TEST_F(RuleStoreTest, DeleteFromAFileThatDoesNotParseLeavesIt) {
   EXPECT_EQ(file_bytes("txtmd.json"), before);
   ASSERT_EQ(window.error_lines.size(), 1u);
   EXPECT_TRUE(window.error_lines[0].starts_with("删除规则未写入文件: txtmd.json: "));
+  EXPECT_EQ(window.statuses, std::vector<std::string>{"删除未保存：无法写入规则文件"});
+  ASSERT_EQ(window.error_boxes.size(), 1u);
+  EXPECT_TRUE(window.error_boxes[0].text.starts_with(
+      "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:\ntxtmd.json: "))
+      << window.error_boxes[0].text;
 }
 
 TEST_F(RuleStoreTest, EditsGoToTheImportedRuleFile) {

@@ -193,6 +193,10 @@ TEST_F(RuleStoreTest, ImportWhoseRecordCannotBeWrittenStillChangedTheRows) {
   EXPECT_EQ(store.active_rule_file(), "mine.json");
   ASSERT_EQ(window.error_lines.size(), 1u);
   EXPECT_TRUE(window.error_lines[0].starts_with("无法写入导入记录: ")) << window.error_lines[0];
+  ASSERT_EQ(window.error_boxes.size(), 1u);
+  EXPECT_TRUE(window.error_boxes[0].text.starts_with(
+      "规则已导入，但无法记下导入的规则文件，下次启动时不会自动载入它:\n无法"))
+      << window.error_boxes[0].text;
 }
 
 }  // namespace

@@ -54,9 +54,37 @@ TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
     return std::string("(no failure)");
   };
   const std::string missing = dir.file("missing.txt");
-  EXPECT_EQ(text_of(missing), "无法打开 " + missing + ": " + std::strerror(ENOENT));
+  EXPECT_EQ(text_of(missing), "无法打开 " + missing + ": 文件或文件夹不存在");
   EXPECT_EQ(text_of(dir.path().string()),
             "无法读取 " + dir.path().string() + ": 这是一个文件夹，不是文件");
+}
+
+// The system's reasons in our words, from POSIX error numbers and Windows error codes
+// alike; a reason without words of ours keeps the system's own text.
+TEST(FailureText, SystemReasonsInChinese) {
+  const struct {
+    int err;
+    unsigned long windows_code;
+    const char* words;
+  } cases[] = {
+      {EACCES, 5, "没有访问权限"},          {EROFS, 19, "磁盘或文件系统是只读的"},
+      {ENOSPC, 112, "磁盘空间不足"},        {ENOENT, 3, "文件或文件夹不存在"},
+      {EBUSY, 32, "文件正被其他程序使用"},  {EMFILE, 4, "打开的文件过多"},
+      {ENAMETOOLONG, 206, "文件名过长"},   {EEXIST, 183, "文件已存在"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const SystemReason reason = reason_of_errno(c.err);
+    EXPECT_EQ(reason_of_windows_error(c.windows_code), reason);
+    EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", std::strerror(c.err), 0, reason}),
+              std::string("无法写入 规则.json: ") + c.words);
+    EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\r.json", {}, static_cast<long long>(c.windows_code),
+                               reason_of_windows_error(c.windows_code)}),
+              std::string("无法替换 C:\\r.json: ") + c.words);
+  }
+  EXPECT_EQ(reason_of_errno(EIO), SystemReason::unknown);
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "a", std::strerror(EIO), 0, reason_of_errno(EIO)}),
+            std::string("无法写入 a: ") + std::strerror(EIO));
 }
 
 TEST(FailureText, OtherFailuresKeepTheirOwnText) {
