@@ -39,18 +39,6 @@ TEST_F(WindowTest, FailuresOfBoundCommandsBecomeTclErrors) {
             "command failed with an unknown failure");
 }
 
-// Runs the event loop until `done` holds, for at most ten seconds.
-template <typename Done>
-bool pump_until(tk::Interpreter& interp, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    interp.eval("update");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 // What the work posts runs on this thread, in order, then `finished`; the event loop
 // (an `after` callback) goes on meanwhile; a stop request reaches the work.
 TEST_F(WindowTest, BackgroundWorkReportsOnTheToolkitThreadInOrder) {
@@ -73,10 +61,10 @@ TEST_F(WindowTest, BackgroundWorkReportsOnTheToolkitThreadInOrder) {
       },
       [&] { finished = true; });
   EXPECT_TRUE(work.busy());
-  ASSERT_TRUE(pump_until(interp(), [&] { return std::stoi(tcl("set ::ticks")) >= 10; }));
+  ASSERT_TRUE(pump_until([&] { return std::stoi(tcl("set ::ticks")) >= 10; }));
   EXPECT_FALSE(finished);
   work.request_stop();
-  ASSERT_TRUE(pump_until(interp(), [&] { return finished; }));
+  ASSERT_TRUE(pump_until([&] { return finished; }));
   EXPECT_FALSE(work.busy());
   EXPECT_TRUE(all_on_toolkit_thread);
   ASSERT_GE(received.size(), 2u);
@@ -90,7 +78,7 @@ TEST_F(WindowTest, BackgroundWorkFailuresGoToTheBackgroundErrorSink) {
   bool finished = false;
   work.start([](tk::BackgroundWork::Channel&) { throw std::runtime_error("读不了"); },
              [&] { finished = true; });
-  ASSERT_TRUE(pump_until(interp(), [&] { return finished; }));
+  ASSERT_TRUE(pump_until([&] { return finished; }));
   ASSERT_EQ(background_errors_.size(), 1u);
   EXPECT_NE(background_errors_[0].find("读不了"), std::string::npos);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,9 @@ class WindowTest : public ::testing::Test {
   void select_row(const tk::Widget& list_box, int index);
   // Runs the event loop until it is idle.
   void settle() { tcl("update"); }
+  // Runs the event loop until `done` holds, for at most `limit`; whether it came to hold.
+  bool pump_until(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   std::string file(const std::string& name) const { return work_.file(name); }
 
