@@ -43,6 +43,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
   create_context_menu();
   create_file_context_menu();
+  bind_preview_key();
 }
 
 void WinGUI::apply_geometry() {
