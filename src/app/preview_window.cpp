@@ -16,8 +16,8 @@ namespace {
 
 constexpr const char* kWindowPath = ".preview";
 constexpr std::string_view kRowIdPrefix = "file";
-// The table's path column shows at most this many characters of a path (its end).
-constexpr std::size_t kShownPathChars = 64;
+// Room in pixels that a cell of the table keeps free around its text.
+constexpr int kCellPadding = 12;
 
 // The window's layout; the commands it names are bound by the window.
 constexpr const char* kLayoutScript = R"tcl(
@@ -147,6 +147,25 @@ void PreviewWindow::create_widgets() {
   close_button_ = tk::Widget(interp_, top + ".buttons.close");
 }
 
+std::string PreviewWindow::shown_path(const std::string& path) const {
+  auto fits = [&](const std::string& text) {
+    return std::stoi(interp_.call("font", "measure", path_font_, text)) <= path_room_;
+  };
+  if (fits(path)) return path;
+  // The most characters of the path's end that fit; the bytes bound the characters.
+  std::size_t low = 2;
+  std::size_t high = path.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(path_tail(path, middle))) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return path_tail(path, low);
+}
+
 void PreviewWindow::raise() const {
   if (!open_) return;
   interp_.call("wm", "deiconify", kWindowPath);
@@ -170,6 +189,9 @@ void PreviewWindow::start(PreviewJob job) {
   paths_ = job.paths;
   rule_texts_ = rule_rows(job.rules);
   rows_.assign(paths_.size(), std::nullopt);
+  path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
+  if (path_font_.empty()) path_font_ = "TkDefaultFont";
+  path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
   done_ = 0;
   percent_.reset();
   totals_ = {};
@@ -178,7 +200,7 @@ void PreviewWindow::start(PreviewJob job) {
   interp_.call(table_.path(), "delete", interp_.call(table_.path(), "children", ""));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     table_.call("insert", "", "end", "-id", row_id(i), "-values",
-                interp_.make_list({path_tail(paths_[i], kShownPathChars), "", "", "", paths_[i]}));
+                interp_.make_list({shown_path(paths_[i]), "", "", "", paths_[i]}));
   }
   path_.set_text("");
   rules_.call("delete", rules_.call("children", ""));
@@ -245,7 +267,7 @@ void PreviewWindow::on_file_progress(int percent) {
 void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   const bool read = row.converted();
   table_.call("item", row_id(index), "-values",
-              interp_.make_list({path_tail(row.path, kShownPathChars), row.encoding,
+              interp_.make_list({shown_path(row.path), row.encoding,
                                  read ? std::to_string(row.replacements) : std::string(),
                                  row.outcome, row.path}),
               "-tags", read ? "" : "failed");

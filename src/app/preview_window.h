@@ -70,6 +70,8 @@ class PreviewWindow {
   void show_selected();
   void show_file(std::size_t index);
   void set_detail(const std::vector<std::string>& text_and_tags);
+  // The path as the table's path column shows it: whole, or as much of its end as fits.
+  std::string shown_path(const std::string& path) const;
 
   tk::Interpreter& interp_;
   std::function<void()> again_;
@@ -87,6 +89,9 @@ class PreviewWindow {
   std::optional<PreviewJob> pending_;  // waits for the run in progress to stop
   std::vector<std::string> paths_;
   std::vector<std::string> rule_texts_;
+  // The font of the table and the room for a path in its column, as the run started.
+  std::string path_font_;
+  int path_room_ = 0;
   std::vector<std::optional<PreviewRow>> rows_;  // by file, once done
   std::size_t done_ = 0;
   std::optional<int> percent_;  // of the file in progress

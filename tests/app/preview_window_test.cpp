@@ -176,6 +176,29 @@ TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
   EXPECT_EQ(tagged("inserted"), Rows({"【章】 开端↵", "他【章】"}));
 }
 
+// A path too long for its column shows its end, with the file's name; the whole path is
+// above the changed lines once the row is chosen.
+TEST_F(PreviewTest, LongPathsShowTheirEnd) {
+  std::string folder = work_.path().string();
+  for (int i = 0; i < 6; ++i) folder += "/一个名字很长很长的文件夹";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/深处的文件.txt";
+  write_bytes(path, "甲\n");
+  start_window();
+  drop({path});
+  press_f5();
+  ASSERT_TRUE(filled());
+  const tk::Widget& table = preview().table();
+  const std::string shown =
+      interp().list_elements(table.call("item", PreviewWindow::row_id(0), "-values")).at(0);
+  EXPECT_TRUE(shown.starts_with("…")) << shown;
+  EXPECT_TRUE(shown.ends_with("/一个名字很长很长的文件夹/深处的文件.txt")) << shown;
+  EXPECT_LE(std::stoi(interp().call("font", "measure", "TkDefaultFont", shown)),
+            std::stoi(table.call("column", "file", "-width")));
+  choose(0);
+  EXPECT_EQ(preview().path_label().cget("-text"), "文件：" + path);
+}
+
 // A large file: the main window answers while it fills, closing the preview takes it
 // away at once and stops the work, and nothing is written. The rule numbers a match at
 // nearly every character, which keeps a run of the whole file busy for seconds.
