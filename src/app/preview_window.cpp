@@ -197,7 +197,7 @@ void PreviewWindow::start(PreviewJob job) {
   totals_ = {};
   failure_.reset();
 
-  interp_.call(table_.path(), "delete", interp_.call(table_.path(), "children", ""));
+  table_.call("delete", table_.call("children", ""));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     table_.call("insert", "", "end", "-id", row_id(i), "-values",
                 interp_.make_list({shown_path(paths_[i]), "", "", "", paths_[i]}));

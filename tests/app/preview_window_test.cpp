@@ -77,6 +77,17 @@ class PreviewTest : public WindowTest {
     }
     return texts;
   }
+  // A file of `megabytes` MiB and a rule set that numbers a match at nearly every one of
+  // its characters, which keeps a preview of it busy for seconds.
+  void make_slow_file(const std::string& name, std::size_t megabytes) {
+    write_bytes(file("txtmd.json"),
+                R"({"rules": [{"find": "[甲乙丙丁天地玄黄]", "replace": "{counter}"}]})");
+    std::string text;
+    text.reserve(megabytes << 20);
+    while (text.size() < (megabytes << 20)) text += "甲乙丙丁，天地玄黄。\n";
+    write_bytes(file(name), text);
+  }
+  std::string preview_status() { return preview().status_label().cget("-text"); }
   std::map<std::string, std::string> both_folders() {
     std::map<std::string, std::string> files;
     for (auto& [name, bytes] : snapshot(work_.path())) files["work/" + name] = bytes;
@@ -116,8 +127,7 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
                             {file("gone.txt"), "", "", "文件不存在"},
                             {file("bad.bin"), "", "", "无法读取"},
                             {file("folder"), "", "", folder_failure}}));
-  EXPECT_EQ(preview().status_label().cget("-text"),
-            "共 8 个文件：将转换 4 个，无变化 1 个，失败 3 个；共 7 处替换");
+  EXPECT_EQ(preview_status(), "共 8 个文件：将转换 4 个，无变化 1 个，失败 3 个；共 7 处替换");
   choose(0);
   EXPECT_EQ(rule_counts(), Table({{"甲 -> 乙", "2"}, {"丙 -> 丁", "1"}, {"( -> 括号", "0"}}));
   EXPECT_EQ(preview().path_label().cget("-text"), "文件：" + file("utf8.txt"));
@@ -137,8 +147,7 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   }
   EXPECT_EQ(rows[5][3], "文件不存在");
   EXPECT_EQ(rows[6][3], "无法读取");
-  EXPECT_EQ(preview().status_label().cget("-text"),
-            "共 8 个文件：将转换 0 个，无变化 0 个，失败 8 个；共 0 处替换");
+  EXPECT_EQ(preview_status(), "共 8 个文件：将转换 0 个，无变化 0 个，失败 8 个；共 0 处替换");
   EXPECT_TRUE(message_boxes().empty());
   EXPECT_EQ(both_folders(), with_pattern_mode);
 }
@@ -176,6 +185,18 @@ TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
   EXPECT_EQ(tagged("inserted"), Rows({"【章】 开端↵", "他【章】"}));
 }
 
+// As the Convert button does: copies go beside their sources or into a chosen folder.
+TEST_F(PreviewTest, WithoutAPlaceForTheCopiesThereIsNoPreview) {
+  write_bytes(file("in.txt"), "甲\n");
+  start_window();
+  drop({file("in.txt")});
+  press(window_->beside_sources_check());  // off, and no folder chosen
+  press_f5();
+  EXPECT_EQ(window_->preview(), nullptr);
+  EXPECT_EQ(message_boxes(),
+            Rows({"error|错误|请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”"}));
+}
+
 // A path too long for its column shows its end, with the file's name; the whole path is
 // above the changed lines once the row is chosen.
 TEST_F(PreviewTest, LongPathsShowTheirEnd) {
@@ -199,17 +220,27 @@ TEST_F(PreviewTest, LongPathsShowTheirEnd) {
   EXPECT_EQ(preview().path_label().cget("-text"), "文件：" + path);
 }
 
+// F5 while the table fills: the preview in progress stops and its rows never show; the
+// new one fills the table with the files as they are listed now.
+TEST_F(PreviewTest, PreviewingAgainMidFillStartsAnew) {
+  make_slow_file("big.txt", 20);
+  write_bytes(file("small.txt"), "甲\n");
+  start_window();
+  press(window_->pattern_check());
+  drop({file("big.txt"), file("small.txt")});
+  press_f5();
+  ASSERT_TRUE(pump_until([&] { return preview_status().ends_with("%)"); })) << preview_status();
+  window_->file_list().remove(0);
+  press_f5(preview().window().path());
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table(), Table({{file("small.txt"), "UTF-8", "1", "将转换"}}));
+  EXPECT_EQ(preview_status(), "共 1 个文件：将转换 1 个，无变化 0 个，失败 0 个；共 1 处替换");
+}
+
 // A large file: the main window answers while it fills, closing the preview takes it
-// away at once and stops the work, and nothing is written. The rule numbers a match at
-// nearly every character, which keeps a run of the whole file busy for seconds.
+// away at once and stops the work, and nothing is written.
 TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
-  write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "[甲乙丙丁天地玄黄]", "replace": "{counter}"}]})");
-  std::string big;
-  big.reserve(50 << 20);
-  while (big.size() < (50u << 20)) big += "甲乙丙丁，天地玄黄。\n";
-  write_bytes(file("big.txt"), big);
-  big = {};
+  make_slow_file("big.txt", 50);
   write_bytes(file("small.txt"), "甲\n");
   start_window();
   press(window_->pattern_check());
@@ -220,10 +251,9 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
   window_->open_preview();
   ASSERT_TRUE(pump_until([&] { return std::stoi(tcl("set ::ticks")) >= 10; }));
   EXPECT_TRUE(preview().filling());
-  auto status = [&] { return preview().status_label().cget("-text"); };
   // Within the large file: how far it has got.
-  ASSERT_TRUE(pump_until([&] { return status().ends_with("%)"); })) << status();
-  EXPECT_TRUE(status().starts_with("预览中... 0/2 (")) << status();
+  ASSERT_TRUE(pump_until([&] { return preview_status().ends_with("%)"); })) << preview_status();
+  EXPECT_TRUE(preview_status().starts_with("预览中... 0/2 (")) << preview_status();
 
   press(preview().close_button());
   EXPECT_EQ(tcl("winfo exists .preview"), "0");
