@@ -1,0 +1,393 @@
+// The changed lines between a text and its replaced form: line alignment with a bounded
+// look-ahead, and the marks within each changed stretch.
+#include "engine/line_changes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "text/unicode_white_space.h"
+#include "text/utf8_decode.h"
+
+namespace quillmere {
+namespace {
+
+// One line of a text, by its place: [begin, end) is its text, `next` where the following
+// line starts (end + 1 after a line break, end at the end of the text).
+struct LineRecord {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+  std::size_t hash = 0;  // of the text and whether a line break ends it
+  bool blank = false;    // nothing but white space, or empty
+
+  bool has_break() const { return next > end; }
+};
+
+bool is_blank(std::string_view line) {
+  for (std::size_t at = 0; at < line.size();) {
+    const std::optional<Utf8CodePoint> code_point = decode_utf8_at(line, at);
+    if (!code_point || !is_unicode_white_space(code_point->value)) return false;
+    at += code_point->length;
+  }
+  return true;
+}
+
+// Number of line breaks in text.
+std::size_t count_breaks(std::string_view text) {
+  std::size_t count = 0;
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (found == nullptr) break;
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+
+std::size_t count_lines(std::string_view text) {
+  return count_breaks(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// Length of the common start of x and y, compared in blocks first.
+std::size_t common_prefix_length(std::string_view x, std::string_view y) {
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t limit = std::min(x.size(), y.size());
+  std::size_t at = 0;
+  while (limit - at >= kBlock && std::memcmp(x.data() + at, y.data() + at, kBlock) == 0) {
+    at += kBlock;
+  }
+  while (at < limit && x[at] == y[at]) ++at;
+  return at;
+}
+
+bool is_continuation_at(std::string_view text, std::size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// The lines of one text from a cursor on. The lines ahead of the cursor that have been
+// looked at are kept, so that each line is read and hashed once however often the
+// look-ahead passes over it.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+
+  bool at_end() const { return pos_ == text_.size(); }
+  std::size_t pos() const { return pos_; }
+  std::size_t number() const { return number_; }  // of the line at the cursor, 1-based
+  std::string_view rest() const { return text_.substr(pos_); }
+  std::string_view text() const { return text_; }
+  std::string_view text_of(const LineRecord& line) const {
+    return text_.substr(line.begin, line.end - line.begin);
+  }
+
+  // The line `k` lines on from the cursor, or nothing when the text ends before it. The
+  // record stays valid until the cursor moves past it.
+  const LineRecord* ahead(std::size_t k) {
+    while (lines_.size() <= k) {
+      if (read_to_ == text_.size()) return nullptr;
+      lines_.push_back(read_line(read_to_));
+      read_to_ = lines_.back().next;
+    }
+    return &lines_[k];
+  }
+
+  // A line `ahead` has reached already.
+  const LineRecord& known(std::size_t k) const { return lines_[k]; }
+
+  // Moves past `count` lines, which must be there.
+  void advance(std::size_t count) {
+    for (; count > 0; --count) {
+      const LineRecord* line = ahead(0);
+      if (line == nullptr) return;
+      pos_ = line->next;
+      lines_.pop_front();
+      ++number_;
+    }
+  }
+
+  // Moves to `pos`, the start of a line `lines` lines on.
+  void skip_to(std::size_t pos, std::size_t lines) {
+    pos_ = pos;
+    number_ += lines;
+    while (!lines_.empty() && lines_.front().begin < pos) lines_.pop_front();
+    if (lines_.empty()) read_to_ = pos;
+  }
+
+ private:
+  LineRecord read_line(std::size_t begin) const {
+    LineRecord line;
+    line.begin = begin;
+    const std::size_t found = text_.find('\n', begin);
+    line.end = found == std::string_view::npos ? text_.size() : found;
+    line.next = found == std::string_view::npos ? text_.size() : found + 1;
+    const std::string_view text = text_of(line);
+    const std::size_t text_hash = std::hash<std::string_view>{}(text);
+    line.hash = text_hash * 2 + (line.has_break() ? 1 : 0);
+    line.blank = is_blank(text);
+    return line;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t number_ = 1;
+  std::deque<LineRecord> lines_;  // the lines from the cursor on that have been read
+  std::size_t read_to_ = 0;       // where the first line not in lines_ starts
+};
+
+bool same_line(const LineCursor& x_side, const LineRecord& x, const LineCursor& y_side,
+               const LineRecord& y) {
+  return x.hash == y.hash && x.has_break() == y.has_break() &&
+         x_side.text_of(x) == y_side.text_of(y);
+}
+
+// Moves both cursors past the lines on which they agree, found by comparing the bytes of
+// the rest of both texts.
+void skip_equal_lines(LineCursor& before, LineCursor& after) {
+  const std::string_view x = before.rest();
+  const std::string_view y = after.rest();
+  const std::size_t common = common_prefix_length(x, y);
+  if (common == x.size() && common == y.size()) {
+    const std::size_t lines = count_lines(x);
+    before.skip_to(before.text().size(), lines);
+    after.skip_to(after.text().size(), lines);
+    return;
+  }
+  if (common == 0) return;
+  // Only whole lines with their line breaks agree: the last line break both share ends
+  // them. (A last line without a break never agrees with a line that has one.)
+  const std::size_t last_break = x.rfind('\n', common - 1);
+  if (last_break == std::string_view::npos) return;
+  const std::size_t length = last_break + 1;
+  const std::size_t lines = count_breaks(x.substr(0, length));
+  before.skip_to(before.pos() + length, lines);
+  after.skip_to(after.pos() + length, lines);
+}
+
+// Where the two sides agree again: `skip_before` lines on in before, `skip_after` in after.
+struct Resync {
+  std::size_t skip_before;
+  std::size_t skip_after;
+
+  std::size_t total() const { return skip_before + skip_after; }
+  // The smallest total skip wins; among equal totals the most even one, so that a run of
+  // lines replaced one for one is taken as such, not as lines removed and others added.
+  bool better_than(const Resync& other) const {
+    if (total() != other.total()) return total() < other.total();
+    const std::size_t longer = std::max(skip_before, skip_after);
+    const std::size_t other_longer = std::max(other.skip_before, other.skip_after);
+    if (longer != other_longer) return longer < other_longer;
+    return skip_before < other.skip_before;
+  }
+};
+
+// The nearest point within kLineResyncReach lines on each side at which the lines of both
+// sides agree, both cursors standing on lines that differ. (Where none is, the stretch
+// goes on line by line; so the ends of both texts need not count as such a point.) A blank
+// line is common and says little about where the texts meet again, so agreement on one
+// only counts when the lines after it agree as well (or both texts end after it);
+// otherwise the blank lines of a long stretch of changed text would split it at random
+// places.
+std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
+  // One line more than the reach is read, for the line after a blank line.
+  std::size_t before_lines = 0;
+  while (before_lines <= kLineResyncReach && before.ahead(before_lines)) ++before_lines;
+  std::size_t after_lines = 0;
+  while (after_lines <= kLineResyncReach && after.ahead(after_lines)) ++after_lines;
+
+  std::vector<std::pair<std::size_t, std::size_t>> after_by_hash;  // (hash, line), sorted
+  after_by_hash.reserve(std::min(after_lines, kLineResyncReach));
+  for (std::size_t j = 0; j < std::min(after_lines, kLineResyncReach); ++j) {
+    after_by_hash.emplace_back(after.known(j).hash, j);
+  }
+  std::sort(after_by_hash.begin(), after_by_hash.end());
+
+  const auto followed_by_agreement = [&](std::size_t i, std::size_t j) {
+    const LineRecord* next_before = before.ahead(i + 1);
+    const LineRecord* next_after = after.ahead(j + 1);
+    if (next_before == nullptr || next_after == nullptr) return next_before == next_after;
+    return same_line(before, *next_before, after, *next_after);
+  };
+
+  std::optional<Resync> best;
+  for (std::size_t i = 0; i < std::min(before_lines, kLineResyncReach); ++i) {
+    if (best && i > best->total()) break;
+    const LineRecord& line = before.known(i);
+    auto candidate = std::lower_bound(after_by_hash.begin(), after_by_hash.end(),
+                                      std::make_pair(line.hash, std::size_t{0}));
+    for (; candidate != after_by_hash.end() && candidate->first == line.hash; ++candidate) {
+      const Resync resync{i, candidate->second};
+      // The lines of after come in increasing order: the first that agrees is the best
+      // for this line of before, and once one is no better than `best` none is.
+      if (best && !resync.better_than(*best)) break;
+      if (!same_line(before, line, after, after.known(resync.skip_after))) continue;
+      if (line.blank && !followed_by_agreement(resync.skip_before, resync.skip_after)) continue;
+      best = resync;
+      break;
+    }
+  }
+  return best;
+}
+
+// The common start and end of two texts, never within a UTF-8 sequence, and never
+// overlapping: what lies between them is what differs.
+struct CommonEnds {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
+CommonEnds common_ends(std::string_view x, std::string_view y) {
+  CommonEnds ends;
+  ends.prefix = common_prefix_length(x, y);
+  while (ends.prefix > 0 &&
+         (is_continuation_at(x, ends.prefix) || is_continuation_at(y, ends.prefix))) {
+    --ends.prefix;
+  }
+  const std::size_t room = std::min(x.size(), y.size()) - ends.prefix;
+  while (ends.suffix < room && x[x.size() - 1 - ends.suffix] == y[y.size() - 1 - ends.suffix]) {
+    ++ends.suffix;
+  }
+  // The bytes of the common end are the same on both sides: checking one is enough.
+  while (ends.suffix > 0 && is_continuation_at(x, x.size() - ends.suffix)) --ends.suffix;
+  return ends;
+}
+
+// Adds text[from, to) to the line, to its last piece when that is marked alike (an empty
+// marked stretch leaves the kept text on both sides of it in one piece).
+void add_piece(PiecedLine& line, std::string_view text, std::size_t from, std::size_t to,
+               bool marked) {
+  if (from >= to) return;
+  if (!line.empty() && line.back().marked == marked) {
+    line.back().text.append(text.substr(from, to - from));
+  } else {
+    line.push_back({std::string(text.substr(from, to - from)), marked});
+  }
+}
+
+// The lines of `span` (whole lines with their line breaks), at most `limit` of them,
+// split into pieces, the bytes from `marked_begin` to `marked_end` of span marked.
+void add_pieced_lines(std::string_view span, std::size_t marked_begin, std::size_t marked_end,
+                      std::size_t limit, std::vector<PiecedLine>& out) {
+  for (std::size_t at = 0; at < span.size() && limit > 0; --limit) {
+    const std::size_t found = span.find('\n', at);
+    const bool has_break = found != std::string_view::npos;
+    const std::size_t end = has_break ? found : span.size();
+    PiecedLine line;
+    add_piece(line, span, at, std::min(end, marked_begin), false);
+    add_piece(line, span, std::max(at, marked_begin), std::min(end, marked_end), true);
+    add_piece(line, span, std::max(at, marked_end), end, false);
+    if (has_break && marked_begin <= end && end < marked_end) line.push_back({"", true});
+    out.push_back(std::move(line));
+    at = has_break ? end + 1 : end;
+  }
+}
+
+// The whole line that starts at `at` in span, with its line break.
+std::string_view line_at(std::string_view span, std::size_t at) {
+  const std::size_t found = span.find('\n', at);
+  return span.substr(at, found == std::string_view::npos ? std::string_view::npos : found + 1 - at);
+}
+
+// The marks of one stretch: `before_span` and `after_span` are its lines with their line
+// breaks, `before_count` and `after_count` how many; at most `limit` lines of each side
+// are kept.
+void mark_stretch(std::string_view before_span, std::size_t before_count,
+                  std::string_view after_span, std::size_t after_count, std::size_t limit,
+                  ChangedLines& change) {
+  if (before_count == after_count) {
+    std::size_t before_at = 0;
+    std::size_t after_at = 0;
+    for (std::size_t n = 0; n < std::min(before_count, limit); ++n) {
+      const std::string_view before_line = line_at(before_span, before_at);
+      const std::string_view after_line = line_at(after_span, after_at);
+      const CommonEnds ends = common_ends(before_line, after_line);
+      add_pieced_lines(before_line, ends.prefix, before_line.size() - ends.suffix, 1,
+                       change.before);
+      add_pieced_lines(after_line, ends.prefix, after_line.size() - ends.suffix, 1, change.after);
+      before_at += before_line.size();
+      after_at += after_line.size();
+    }
+    return;
+  }
+  const CommonEnds ends = common_ends(before_span, after_span);
+  add_pieced_lines(before_span, ends.prefix, before_span.size() - ends.suffix, limit,
+                   change.before);
+  add_pieced_lines(after_span, ends.prefix, after_span.size() - ends.suffix, limit, change.after);
+}
+
+}  // namespace
+
+LineChanges changed_lines(std::string_view before_text, std::string_view after_text,
+                          std::size_t max_lines) {
+  LineChanges result;
+  LineCursor before(before_text);
+  LineCursor after(after_text);
+  for (;;) {
+    skip_equal_lines(before, after);
+    if (before.at_end() && after.at_end()) break;
+    if (result.lines >= max_lines) {
+      result.more = true;
+      break;
+    }
+    const std::size_t room = max_lines - result.lines;
+
+    // One stretch: from lines that differ to where the sides agree again (or end), or
+    // until it holds as many lines as there is room for.
+    ChangedLines change;
+    change.before_first = before.number();
+    change.after_first = after.number();
+    const std::size_t before_begin = before.pos();
+    const std::size_t after_begin = after.pos();
+    std::size_t before_count = 0;
+    std::size_t after_count = 0;
+    for (;;) {
+      if (after.at_end()) {  // the rest of before is gone
+        before.advance(1);
+        ++before_count;
+      } else if (before.at_end()) {  // the rest of after is new
+        after.advance(1);
+        ++after_count;
+      } else if (const std::optional<Resync> resync = find_resync(before, after)) {
+        before.advance(resync->skip_before);
+        after.advance(resync->skip_after);
+        before_count += resync->skip_before;
+        after_count += resync->skip_after;
+        break;
+      } else {  // no agreement within reach: the current lines are taken as a pair
+        before.advance(1);
+        after.advance(1);
+        ++before_count;
+        ++after_count;
+      }
+      if (std::max(before_count, after_count) >= room) break;
+      const LineRecord* next_before = before.ahead(0);
+      const LineRecord* next_after = after.ahead(0);
+      if (next_before == nullptr && next_after == nullptr) break;  // both texts end
+      if (next_before != nullptr && next_after != nullptr &&
+          same_line(before, *next_before, after, *next_after)) {
+        break;
+      }
+    }
+
+    mark_stretch(before_text.substr(before_begin, before.pos() - before_begin), before_count,
+                 after_text.substr(after_begin, after.pos() - after_begin), after_count, room,
+                 change);
+    result.changes.push_back(std::move(change));
+    const std::size_t counted = std::max(before_count, after_count);
+    if (counted > room) {  // cut: what is left of it is more
+      result.lines = max_lines;
+      result.more = true;
+      break;
+    }
+    result.lines += counted;
+  }
+  return result;
+}
+
+}  // namespace quillmere
