@@ -12,14 +12,16 @@
 
 namespace quillmere {
 
+// In bytes.
 struct LineShortening {
-  // Kept text shown on each side of a mark (and at the start of a line without one).
+  // Kept text shown on each side of a mark (twice as much at the start of a line without
+  // one).
   std::size_t kept_context = 80;
   // At most this much of one marked piece is shown.
   std::size_t marked_shown = 2000;
 };
 
-// In bytes; a piece is only cut when the cut leaves out more than a few characters.
+// A piece is only cut when the cut leaves out more than a few characters.
 void shorten_line(PiecedLine& line, const LineShortening& limits = {});
 void shorten_long_lines(LineChanges& changes, const LineShortening& limits = {});
 
