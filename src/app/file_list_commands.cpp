@@ -3,6 +3,7 @@
 
 #include "app/drop_text.h"
 #include "app/path_text.h"
+#include "app/preview_texts.h"
 #include "app/widget_kinds.h"
 #include "app/win_gui.h"
 #include "tk/dialogs.h"
@@ -56,6 +57,9 @@ void WinGUI::create_file_context_menu() {
   file_context_menu.add_command("打开文件所在文件夹",
                                 tk::bind_action(interp_, command_name("open_file_location"),
                                                 [this] { open_file_location(); }));
+  file_context_menu.add_command(kPreviewTitle,
+                                tk::bind_action(interp_, command_name("open_preview"),
+                                                [this] { open_preview(); }));
 }
 
 void WinGUI::delete_selected_file() {

@@ -45,6 +45,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   create_file_context_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
                tk::bind_action(interp_, command_name("close_window"), [this] { close_window(); }));
+  bind_preview_key();
 }
 
 void WinGUI::apply_geometry() {

@@ -8,11 +8,13 @@
 // file list or the rules do nothing (their buttons are disabled).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/desktop_actions.h"
+#include "app/preview_window.h"
 #include "app/rule_store.h"
 #include "app/window_settings.h"
 #include "app/convert_command.h"
@@ -77,6 +79,11 @@ class WinGUI {
   SearchMode search_mode() const;
   // The run's options as the window's controls stand.
   ConversionOptions conversion_options() const;
+  // "预览替换" (and F5): what a run would do, in a window of its own; while that window is
+  // open, it previews again with the files and rules as they stand now.
+  void open_preview();
+  // The preview window, while there is one (it may have been closed).
+  const PreviewWindow* preview() const noexcept { return preview_.get(); }
 
   // The file list.
   void import_files();
@@ -112,6 +119,7 @@ class WinGUI {
   void create_widgets();
   void create_context_menu();
   void create_file_context_menu();
+  void bind_preview_key();
   void set_status(const std::string& text);
   ConvertSurroundings convert_surroundings();
   // The Convert button's text and the controls that are off while a run goes on.
@@ -153,6 +161,8 @@ class WinGUI {
 
   tk::Menu context_menu;
   tk::Menu file_context_menu;
+
+  std::unique_ptr<PreviewWindow> preview_;
 
   // Last, so that a run still going on is stopped before anything else is taken down.
   bool close_after_run_ = false;

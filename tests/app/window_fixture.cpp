@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 namespace quillmere::testing {
 namespace {
@@ -77,16 +77,6 @@ void WindowTest::start_window() {
   settle();
 }
 
-bool WindowTest::pump_until(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    tcl("update");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 void WindowTest::convert() {
   press(window_->convert_button());
   EXPECT_TRUE(pump_until([this] { return !window_->conversion_running(); }));
@@ -132,6 +122,16 @@ void WindowTest::set_box(const tk::Widget& text_box, const std::string& text) {
 
 std::string WindowTest::box(const tk::Widget& text_box) {
   return text_box.call("get", "1.0", "end-1c");
+}
+
+bool WindowTest::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    tcl("update");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 void WindowTest::select_row(const tk::Widget& list_box, int index) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,8 +56,9 @@ class WindowTest : public ::testing::Test {
   void select_row(const tk::Widget& list_box, int index);
   // Runs the event loop until it is idle.
   void settle() { tcl("update"); }
-  // Runs the event loop until `done` holds (false after ten seconds without).
-  bool pump_until(const std::function<bool()>& done);
+  // Runs the event loop until `done` holds, for at most `limit`; whether it came to hold.
+  bool pump_until(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Presses Convert and runs the event loop until the run has finished and reported.
   void convert();
 

@@ -1,0 +1,61 @@
+// The preview's work apart from its window: a dry run of the listed files that turns each
+// file into a row of the preview's table, with the lines the rules would change.
+//
+// It runs on whatever thread calls it (the window calls it on a thread of its own) and
+// hands each row to a receiver as soon as the file is done. Nothing is written.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/line_changes.h"
+
+namespace quillmere {
+
+// At most this many changed lines of one file are kept for the preview.
+inline constexpr std::size_t kPreviewChangedLines = 500;
+
+// What the preview shows of one file.
+struct PreviewRow {
+  std::string path;
+  FileResult result = FileResult::failed;
+  std::string encoding;  // the read encoding's label; empty when the file was not read
+  std::size_t replacements = 0;
+  std::string outcome;                            // in words (preview_outcome_text)
+  std::vector<std::size_t> replacements_by_rule;  // one per rule, for a file that was read
+  // The lines the rules change, at most kPreviewChangedLines of them, very long lines
+  // shortened (see line_shortening.h). Empty for a file whose text stays as it is.
+  LineChanges changes;
+
+  // A run would write its copy.
+  bool converted() const {
+    return result == FileResult::changed || result == FileResult::unchanged;
+  }
+};
+
+// Hears of the files on the thread of the run, in the order of the list.
+class PreviewReceiver {
+ public:
+  virtual ~PreviewReceiver() = default;
+  virtual void file_started(std::size_t /*index*/) {}
+  // How far the file in progress has got, in whole percents; each value once.
+  virtual void file_progress(std::size_t /*index*/, int /*percent*/) {}
+  virtual void row_ready(std::size_t index, PreviewRow row) = 0;
+};
+
+// Everything a preview converts with, taken from the window when it starts.
+struct PreviewJob {
+  std::vector<std::string> paths;
+  RuleSet rules;
+  ConversionOptions options;  // a dry run whatever it says; the stop is run_preview's
+};
+
+// A dry run of the job, one file after the other. Once `stop` holds true the file in
+// progress is given up and no further file starts. Returns whether every file was done.
+// Throws only when the run as a whole cannot go on (as convert_files does).
+bool run_preview(const PreviewJob& job, const std::atomic<bool>& stop, PreviewReceiver& receiver);
+
+}  // namespace quillmere

@@ -1,0 +1,67 @@
+// The words of the preview window "预览替换": outcomes, progress, totals and notes.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_run.h"
+
+namespace quillmere {
+
+// The window's title, and the entry of the file list's pop-up menu that opens it.
+inline constexpr std::string_view kPreviewTitle = "预览替换";
+
+// What a run would do with a file: "将转换" (some rule changes its text), "无变化",
+// "文件不存在", "无法读取" (no read encoding fits), or "出错：" + the failure's description.
+std::string preview_outcome_text(const FileOutcome& outcome);
+
+// "预览中... 3/10" while files are previewed; "预览中... 3/10 (45%)" while the next file
+// has got that far.
+std::string preview_progress_text(std::size_t done, std::size_t total,
+                                  std::optional<int> percent_of_next = std::nullopt);
+
+// The counts the totals line words.
+struct PreviewTotals {
+  std::size_t files = 0;
+  std::size_t changed = 0;
+  std::size_t unchanged = 0;
+  std::size_t failed = 0;  // missing, unreadable or any other failure
+  std::size_t replacements = 0;
+
+  // One more file, with what a run would do with it and its number of replacements.
+  void add(FileResult result, std::size_t file_replacements);
+};
+
+// "共 4 个文件：将转换 2 个，无变化 1 个，失败 1 个；共 37 处替换"
+std::string preview_totals_text(const PreviewTotals& totals);
+
+// The note under the changed lines when there are more than are shown.
+std::string more_changes_note(std::size_t shown_lines);
+
+// A path as the table's narrow column shows it: whole when it has at most `max_chars`
+// characters (or `max_chars` is below 2), else "…" and its last characters, `max_chars`
+// in all.
+std::string path_tail(std::string_view path, std::size_t max_chars);
+
+// What the detail area says instead of changed lines: of a file still waiting or in
+// progress, of a file read whose text stays as it is, and before any row is chosen.
+inline constexpr std::string_view kPreviewPending = "此文件尚未预览完";
+inline constexpr std::string_view kNoChangedLines = "规则不会改动此文件的文字";
+inline constexpr std::string_view kChooseARow = "在上面的表格中选择一个文件，查看它将被改动的行";
+// The outcome column of the file in progress.
+inline constexpr std::string_view kFileInProgress = "预览中...";
+// Before the whole path of the chosen file.
+inline constexpr std::string_view kChosenFilePrefix = "文件：";
+// The list of files is empty.
+inline constexpr std::string_view kNoFiles = "没有选择任何文件";
+
+// "预览过程出错: " + the description: a preview that could not go on.
+std::string preview_failure_text(const std::exception& e);
+
+// The mark of a line break that a rule removes or inserts.
+inline constexpr std::string_view kLineBreakMark = "↵";
+
+}  // namespace quillmere

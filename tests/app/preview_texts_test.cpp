@@ -1,0 +1,70 @@
+// The words of the preview window: outcomes, progress, totals, the shown end of a path.
+#include "app/preview_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quillmere {
+namespace {
+
+TEST(PreviewTexts, EachOutcomeInWords) {
+  struct Case {
+    FileOutcome outcome;
+    std::string words;
+  };
+  const Case cases[] = {
+      {{"/a", FileResult::changed}, "将转换"},
+      {{"/a", FileResult::unchanged}, "无变化"},
+      {{"/a", FileResult::missing}, "文件不存在"},
+      {{"/a", FileResult::undecodable}, "无法读取"},
+      {{"/a", FileResult::failed, Failure{FailureKind::invalid_pattern, {}, "missing )", 3}},
+       "出错：正则表达式无效: missing ) (位置 3)"},
+      {{"/a", FileResult::failed, Failure{FailureKind::is_folder, "/a", {}, 0}},
+       "出错：无法读取 /a: 这是一个文件夹，不是文件"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(preview_outcome_text(c.outcome), c.words);
+  }
+}
+
+TEST(PreviewTexts, ProgressCountsFilesAndThePercentOfALargeOne) {
+  EXPECT_EQ(preview_progress_text(3, 10), "预览中... 3/10");
+  EXPECT_EQ(preview_progress_text(0, 2001, 45), "预览中... 0/2001 (45%)");
+}
+
+TEST(PreviewTexts, TotalsCountFilesByOutcomeAndAddUpTheReplacements) {
+  PreviewTotals totals;
+  totals.add(FileResult::changed, 30);
+  totals.add(FileResult::changed, 7);
+  totals.add(FileResult::unchanged, 0);
+  totals.add(FileResult::missing, 0);
+  totals.add(FileResult::failed, 0);
+  EXPECT_EQ(preview_totals_text(totals),
+            "共 5 个文件：将转换 2 个，无变化 1 个，失败 2 个；共 37 处替换");
+  EXPECT_EQ(more_changes_note(500), "……只显示前 500 个改动的行，后面还有改动");
+  EXPECT_EQ(preview_failure_text(std::runtime_error("disk gone")), "预览过程出错: disk gone");
+}
+
+// The end of a long path is what tells files apart; the cut never splits a character.
+TEST(PreviewTexts, LongPathsShowTheirEnd) {
+  struct Case {
+    std::string path;
+    std::size_t max_chars;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"/a/b.txt", 8, "/a/b.txt"},
+      {"/a/b.txt", 7, "…/b.txt"},
+      {"/文件夹/小说.txt", 8, "…/小说.txt"},
+      {"/文件夹/小说.txt", 7, "…小说.txt"},
+      {"/x", 1, "/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.max_chars));
+    EXPECT_EQ(path_tail(c.path, c.max_chars), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
