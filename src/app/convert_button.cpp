@@ -75,18 +75,20 @@ void WinGUI::show_run_controls(bool running) {
   }
 }
 
+bool WinGUI::copies_have_a_place() {
+  // Copies go into the chosen folder once "输出到源文件所在" is off; without one there is
+  // nowhere to put them.
+  if (beside_sources_check().is_on() || output_path_) return true;
+  tk::show_error_box(interp_, "错误", "请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”");
+  return false;
+}
+
 void WinGUI::apply_rules() {
   if (conversion_.busy()) {
     conversion_.request_stop();
     return;
   }
-  // Copies go into the chosen folder once "输出到源文件所在" is off; without one there is
-  // nowhere to put them.
-  if (!beside_sources_check().is_on() && !output_path_) {
-    tk::show_error_box(interp_, "错误",
-                       "请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”");
-    return;
-  }
+  if (!copies_have_a_place()) return;
   const auto with = std::make_shared<ConvertSurroundings>(convert_surroundings());
   std::optional<PreparedRun> prepared = prepare_convert_command(*with);
   if (!prepared) return;

@@ -2,7 +2,6 @@
 #include "app/preview_window.h"
 #include "app/widget_kinds.h"
 #include "app/win_gui.h"
-#include "tk/dialogs.h"
 
 namespace quillmere {
 
@@ -14,11 +13,7 @@ void WinGUI::bind_preview_key() {
 
 void WinGUI::open_preview() {
   // As for the Convert button: copies beside their sources, or in a chosen folder.
-  if (!beside_sources_check().is_on() && !output_path_) {
-    tk::show_error_box(interp_, "错误",
-                       "请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”");
-    return;
-  }
+  if (!copies_have_a_place()) return;
   // Reading the rules shows an error box for each bad row, and saves nothing.
   PreviewJob job{file_list().rows(), rule_store_.current_rules(), conversion_options()};
   if (preview_ && preview_->is_open()) {

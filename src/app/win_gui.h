@@ -122,6 +122,8 @@ class WinGUI {
   void bind_preview_key();
   void set_status(const std::string& text);
   ConvertSurroundings convert_surroundings();
+  // Beside their sources, or a chosen folder; else an error box, and false.
+  bool copies_have_a_place();
   // The Convert button's text and the controls that are off while a run goes on.
   void show_run_controls(bool running);
   void append_file_row(const std::string& path);
