@@ -82,17 +82,6 @@ class CompiledRules {
   std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
 };
 
-// Collects a streamed text in one string.
-class StringSink : public TextSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void write(std::string_view piece) override { text_.append(piece); }
-  void finish() override {}
-
- private:
-  std::string& text_;
-};
-
 // Lets the text go: a dry run keeps only what the text tracker sees.
 class NoSink : public TextSink {
  public:

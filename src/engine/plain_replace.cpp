@@ -252,21 +252,6 @@ void PlainRuleChain::finish() {
   sink_.finish();
 }
 
-namespace {
-
-// Collects a streamed text in one string.
-class StringSink : public TextSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void write(std::string_view piece) override { text_.append(piece); }
-  void finish() override {}
-
- private:
-  std::string& text_;
-};
-
-}  // namespace
-
 std::optional<std::string> replace_plain_copy(std::string_view text, std::string_view find,
                                               std::string_view replace) {
   if (find_text(text, find) == std::string::npos) return std::nullopt;
