@@ -272,8 +272,8 @@ std::optional<std::vector<CommonRun>> common_runs(const LineCursor& before, std:
   // furthest[d * d + d + k]: the furthest place in before reached on diagonal k (place in
   // before less place in after) with d lines removed and inserted, or kUnreached.
   constexpr Index kUnreached = -1;
-  std::vector<Index> furthest;
-  const auto reached = [&](Index d, Index k) {
+  std::vector<std::int32_t> furthest;  // windows are far shorter than 2^31 lines
+  const auto reached = [&](Index d, Index k) -> Index {
     if (d < 0 || k < -d || k > d) return kUnreached;
     return furthest[static_cast<std::size_t>(d * d + d + k)];
   };
@@ -295,7 +295,7 @@ std::optional<std::vector<CommonRun>> common_runs(const LineCursor& before, std:
 
   for (Index d = 0; d <= static_cast<Index>(max_edits); ++d) {
     const std::size_t base = furthest.size();
-    furthest.resize(base + static_cast<std::size_t>(2 * d + 1), kUnreached);
+    furthest.resize(base + static_cast<std::size_t>(2 * d + 1), std::int32_t{kUnreached});
     for (Index k = -d; k <= d; k += 2) {
       Index x = 0;
       if (d > 0) {
@@ -308,7 +308,7 @@ std::optional<std::vector<CommonRun>> common_runs(const LineCursor& before, std:
         ++x;
         ++y;
       }
-      furthest[base + static_cast<std::size_t>(d + k)] = x;
+      furthest[base + static_cast<std::size_t>(d + k)] = static_cast<std::int32_t>(x);
       if (x < before_count || y < after_count) continue;
 
       // Both ends reached: the runs, gathered backwards along the path.
@@ -347,9 +347,23 @@ class LineAligner {
     }
     plan_.clear();
     if (before.number() >= look_ahead_before_until_ || after.number() >= look_ahead_after_until_) {
-      if (plan_window(before, after)) return next_agreement(before, after);
-      // Too many differences, or no agreement in the window: the look-ahead takes over
-      // for as far as it reaches before a window is tried again.
+      Outcome outcome = Outcome::too_many_edits;
+      if (before.number() >= narrow_before_until_ || after.number() >= narrow_after_until_) {
+        outcome = plan_window(before, after, kLineDiffWindow);
+        // Too many differences: a window small enough that its alignment always ends
+        // within the bound on edits is used for a while.
+        if (outcome == Outcome::too_many_edits) {
+          narrow_before_until_ = before.number() + kLineDiffWindow;
+          narrow_after_until_ = after.number() + kLineDiffWindow;
+        }
+      }
+      if (outcome == Outcome::too_many_edits) {
+        static_assert(2 * kNarrowWindow <= kLineDiffMaxEdits);
+        outcome = plan_window(before, after, kNarrowWindow);
+      }
+      if (outcome == Outcome::planned) return next_agreement(before, after);
+      // No agreement in the window: the look-ahead takes over for as far as it reaches
+      // before a window is tried again.
       look_ahead_before_until_ = before.number() + kLineResyncReach;
       look_ahead_after_until_ = after.number() + kLineResyncReach;
     }
@@ -364,18 +378,22 @@ class LineAligner {
     Resync resync;
   };
 
-  // Aligns the window ahead of the cursors; whether that gave at least one stretch.
-  bool plan_window(LineCursor& before, LineCursor& after) {
+  static constexpr std::size_t kNarrowWindow = kLineDiffWindow / 8;
+
+  enum class Outcome { planned, no_agreement, too_many_edits };
+
+  // Aligns the `window` lines ahead of the cursors on each side into stretches.
+  Outcome plan_window(LineCursor& before, LineCursor& after, std::size_t window) {
     std::size_t n = 0;
-    while (n < kLineDiffWindow && before.ahead(n)) ++n;
+    while (n < window && before.ahead(n)) ++n;
     std::size_t m = 0;
-    while (m < kLineDiffWindow && after.ahead(m)) ++m;
+    while (m < window && after.ahead(m)) ++m;
     // A side whose text goes on beyond the window: its last lines may align otherwise.
     const bool before_cut = before.ahead(n) != nullptr;
     const bool after_cut = after.ahead(m) != nullptr;
     const std::optional<std::vector<CommonRun>> runs =
         common_runs(before, n, after, m, kLineDiffMaxEdits);
-    if (!runs) return false;
+    if (!runs) return Outcome::too_many_edits;
 
     std::size_t from_before = 0;  // where the stretch being planned starts in the window
     std::size_t from_after = 0;
@@ -398,13 +416,16 @@ class LineAligner {
       from_before = run.before + run.length;
       from_after = run.after + run.length;
     }
-    return !plan_.empty();
+    return plan_.empty() ? Outcome::no_agreement : Outcome::planned;
   }
 
   std::deque<Planned> plan_;
-  // Line numbers before which the look-ahead is used instead of windows.
+  // Line numbers before which the look-ahead is used instead of windows, and before which
+  // only narrow windows are.
   std::size_t look_ahead_before_until_ = 0;
   std::size_t look_ahead_after_until_ = 0;
+  std::size_t narrow_before_until_ = 0;
+  std::size_t narrow_after_until_ = 0;
 };
 
 // The common start and end of two texts, never within a UTF-8 sequence, and never

@@ -50,9 +50,10 @@ struct LineChanges {
 // it; the next window starts from there.
 inline constexpr std::size_t kLineDiffWindow = 4096;
 // An exact alignment of a window that takes more lines removed and inserted than this is
-// given up; the nearest agreement within kLineResyncReach lines is taken instead.
+// given up; a window of an eighth of the lines, whose alignment always stays within this
+// bound, is aligned instead (for the next kLineDiffWindow lines).
 inline constexpr std::size_t kLineDiffMaxEdits = 1024;
-// Where the exact alignment is given up, or finds no agreement in its window, a differing
+// Where the exact alignment finds no agreement in its window, a differing
 // stretch ends where the sides agree again within this many lines on each side (the
 // smallest total skip). Without such a point within reach, the current lines are taken as
 // a pair and the search goes on from the next ones.
