@@ -1,5 +1,6 @@
-// The changed lines between a text and its replaced form: line alignment with a bounded
-// look-ahead, and the marks within each changed stretch.
+// The changed lines between a text and its replaced form: line alignment by exact diffs of
+// bounded windows (a nearest-agreement look-ahead where those give up), and the marks
+// within each changed stretch.
 #include "engine/line_changes.h"
 
 #include <algorithm>
@@ -235,6 +236,198 @@ std::optional<Resync> find_resync(LineCursor& before, LineCursor& after) {
   return best;
 }
 
+// A run of lines on which both sides agree, by its place in a window: `before` and `after`
+// lines on from the cursors.
+struct CommonRun {
+  std::size_t before;
+  std::size_t after;
+  std::size_t length;
+};
+
+// The runs of agreeing lines of a longest common subsequence of the first `n` lines ahead
+// of `before` and the first `m` ahead of `after` (which must have been read), in order, by
+// the O(ND) greedy algorithm on the lines' hashes (with the texts compared where they
+// agree). Nothing when that takes more than `max_edits` lines removed and inserted.
+//
+// Where both a removal and an insertion reach a diagonal equally far, the removal is
+// taken: the stretch before comes out with its lines removed ahead of those inserted, so
+// that a line replaced by another next to lines that agree stays a pair.
+std::optional<std::vector<CommonRun>> common_runs(const LineCursor& before, std::size_t n,
+                                                  const LineCursor& after, std::size_t m,
+                                                  std::size_t max_edits) {
+  using Index = std::ptrdiff_t;
+  const Index before_count = static_cast<Index>(n);
+  const Index after_count = static_cast<Index>(m);
+  std::vector<std::size_t> before_hashes(n);
+  std::vector<std::size_t> after_hashes(m);
+  for (std::size_t i = 0; i < n; ++i) before_hashes[i] = before.known(i).hash;
+  for (std::size_t j = 0; j < m; ++j) after_hashes[j] = after.known(j).hash;
+  const auto agree = [&](Index x, Index y) {
+    const auto i = static_cast<std::size_t>(x);
+    const auto j = static_cast<std::size_t>(y);
+    return before_hashes[i] == after_hashes[j] &&
+           same_line(before, before.known(i), after, after.known(j));
+  };
+
+  // furthest[d * d + d + k]: the furthest place in before reached on diagonal k (place in
+  // before less place in after) with d lines removed and inserted, or kUnreached.
+  constexpr Index kUnreached = -1;
+  std::vector<std::int32_t> furthest;  // windows are far shorter than 2^31 lines
+  const auto reached = [&](Index d, Index k) -> Index {
+    if (d < 0 || k < -d || k > d) return kUnreached;
+    return furthest[static_cast<std::size_t>(d * d + d + k)];
+  };
+  // How diagonal k is reached with d edits from the places reached with d - 1: the place
+  // in before where the edit leaves it, and whether the edit is a removal.
+  struct Step {
+    Index from_diagonal;
+    Index x;
+  };
+  const auto step_to = [&](Index d, Index k) -> std::optional<Step> {
+    const Index above = reached(d - 1, k + 1);  // a line of after inserted
+    const Index left = reached(d - 1, k - 1);   // a line of before removed
+    const bool can_insert = above != kUnreached && above - k <= after_count;
+    const bool can_remove = left != kUnreached && left + 1 <= before_count;
+    if (can_remove && (!can_insert || left + 1 >= above)) return Step{k - 1, left + 1};
+    if (can_insert) return Step{k + 1, above};
+    return std::nullopt;
+  };
+
+  for (Index d = 0; d <= static_cast<Index>(max_edits); ++d) {
+    const std::size_t base = furthest.size();
+    furthest.resize(base + static_cast<std::size_t>(2 * d + 1), std::int32_t{kUnreached});
+    for (Index k = -d; k <= d; k += 2) {
+      Index x = 0;
+      if (d > 0) {
+        const std::optional<Step> step = step_to(d, k);
+        if (!step) continue;
+        x = step->x;
+      }
+      Index y = x - k;
+      while (x < before_count && y < after_count && agree(x, y)) {
+        ++x;
+        ++y;
+      }
+      furthest[base + static_cast<std::size_t>(d + k)] = static_cast<std::int32_t>(x);
+      if (x < before_count || y < after_count) continue;
+
+      // Both ends reached: the runs, gathered backwards along the path.
+      std::vector<CommonRun> runs;
+      for (Index edits = d; edits > 0; --edits) {
+        const Index diagonal = x - y;
+        const Step step = *step_to(edits, diagonal);
+        const Index run_x = step.x;
+        const Index run_y = step.x - diagonal;
+        if (x > run_x) {
+          runs.push_back({static_cast<std::size_t>(run_x), static_cast<std::size_t>(run_y),
+                          static_cast<std::size_t>(x - run_x)});
+        }
+        x = reached(edits - 1, step.from_diagonal);
+        y = x - step.from_diagonal;
+      }
+      if (x > 0) runs.push_back({0, 0, static_cast<std::size_t>(x)});
+      std::reverse(runs.begin(), runs.end());
+      return runs;
+    }
+  }
+  return std::nullopt;
+}
+
+// The agreement points of the stretches ahead, from exact alignments of windows of lines,
+// for one run of changed_lines.
+class LineAligner {
+ public:
+  // Where the sides agree again after the lines the cursors stand on, which differ.
+  std::optional<Resync> next_agreement(LineCursor& before, LineCursor& after) {
+    if (!plan_.empty() && plan_.front().before_line == before.number() &&
+        plan_.front().after_line == after.number()) {
+      const Resync resync = plan_.front().resync;
+      plan_.pop_front();
+      return resync;
+    }
+    plan_.clear();
+    if (before.number() >= look_ahead_before_until_ || after.number() >= look_ahead_after_until_) {
+      Outcome outcome = Outcome::too_many_edits;
+      if (before.number() >= narrow_before_until_ || after.number() >= narrow_after_until_) {
+        outcome = plan_window(before, after, kLineDiffWindow);
+        // Too many differences: a window small enough that its alignment always ends
+        // within the bound on edits is used for a while.
+        if (outcome == Outcome::too_many_edits) {
+          narrow_before_until_ = before.number() + kLineDiffWindow;
+          narrow_after_until_ = after.number() + kLineDiffWindow;
+        }
+      }
+      if (outcome == Outcome::too_many_edits) {
+        static_assert(2 * kNarrowWindow <= kLineDiffMaxEdits);
+        outcome = plan_window(before, after, kNarrowWindow);
+      }
+      if (outcome == Outcome::planned) return next_agreement(before, after);
+      // No agreement in the window: the look-ahead takes over for as far as it reaches
+      // before a window is tried again.
+      look_ahead_before_until_ = before.number() + kLineResyncReach;
+      look_ahead_after_until_ = after.number() + kLineResyncReach;
+    }
+    return find_resync(before, after);
+  }
+
+ private:
+  // One stretch ahead: it starts at these line numbers.
+  struct Planned {
+    std::size_t before_line;
+    std::size_t after_line;
+    Resync resync;
+  };
+
+  static constexpr std::size_t kNarrowWindow = kLineDiffWindow / 8;
+
+  enum class Outcome { planned, no_agreement, too_many_edits };
+
+  // Aligns the `window` lines ahead of the cursors on each side into stretches.
+  Outcome plan_window(LineCursor& before, LineCursor& after, std::size_t window) {
+    std::size_t n = 0;
+    while (n < window && before.ahead(n)) ++n;
+    std::size_t m = 0;
+    while (m < window && after.ahead(m)) ++m;
+    // A side whose text goes on beyond the window: its last lines may align otherwise.
+    const bool before_cut = before.ahead(n) != nullptr;
+    const bool after_cut = after.ahead(m) != nullptr;
+    const std::optional<std::vector<CommonRun>> runs =
+        common_runs(before, n, after, m, kLineDiffMaxEdits);
+    if (!runs) return Outcome::too_many_edits;
+
+    std::size_t from_before = 0;  // where the stretch being planned starts in the window
+    std::size_t from_after = 0;
+    for (const CommonRun& run : *runs) {
+      // A single blank line that agrees says little about where the texts meet again:
+      // a long stretch of changed text has blank lines of its own, and splitting it at
+      // each would scatter it. So it ends no stretch unless both texts end after it; the
+      // stretch goes on over it (and shows it, unmarked, among its lines).
+      const bool ends_both =
+          !before_cut && !after_cut && run.before + run.length == n && run.after + run.length == m;
+      if (run.length == 1 && before.known(run.before).blank && !ends_both) continue;
+      const bool settled =
+          !(before_cut && run.before > n / 4 * 3) && !(after_cut && run.after > m / 4 * 3);
+      // The first stretch is taken even without a settled end: it is the best known.
+      if (!settled && !plan_.empty()) break;
+      plan_.push_back({before.number() + from_before,
+                       after.number() + from_after,
+                       {run.before - from_before, run.after - from_after}});
+      if (!settled) break;
+      from_before = run.before + run.length;
+      from_after = run.after + run.length;
+    }
+    return plan_.empty() ? Outcome::no_agreement : Outcome::planned;
+  }
+
+  std::deque<Planned> plan_;
+  // Line numbers before which the look-ahead is used instead of windows, and before which
+  // only narrow windows are.
+  std::size_t look_ahead_before_until_ = 0;
+  std::size_t look_ahead_after_until_ = 0;
+  std::size_t narrow_before_until_ = 0;
+  std::size_t narrow_after_until_ = 0;
+};
+
 // The common start and end of two texts, never within a UTF-8 sequence, and never
 // overlapping: what lies between them is what differs.
 struct CommonEnds {
@@ -328,6 +521,7 @@ LineChanges changed_lines(std::string_view before_text, std::string_view after_t
   LineChanges result;
   LineCursor before(before_text);
   LineCursor after(after_text);
+  LineAligner aligner;
   for (;;) {
     skip_equal_lines(before, after);
     if (before.at_end() && after.at_end()) break;
@@ -353,7 +547,7 @@ LineChanges changed_lines(std::string_view before_text, std::string_view after_t
       } else if (before.at_end()) {  // the rest of after is new
         after.advance(1);
         ++after_count;
-      } else if (const std::optional<Resync> resync = find_resync(before, after)) {
+      } else if (const std::optional<Resync> resync = aligner.next_agreement(before, after)) {
         before.advance(resync->skip_before);
         after.advance(resync->skip_after);
         before_count += resync->skip_before;

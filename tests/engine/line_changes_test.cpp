@@ -238,6 +238,13 @@ TEST(LineChanges, StretchesAndMarks) {
       // not one removed and another added.
       {"replaced rather than removed and added", "x\np\nX\nz\n", "X\np\nz\n",
        "@1,1\n-[x]\n+[X]\n@3,3\n-[X]↵\n"},
+      // The nearest agreement leads astray; the longest run of agreeing lines does not.
+      // Here the headings come first and the bodies went, but for the last.
+      {"headings kept, bodies gone", "甲\n一\n二\n乙\n一\n二\n丙\n一\n二\n", "甲\n乙\n丙\n一\n二\n",
+       "@2,2\n-[一]↵\n-[二]↵\n@5,3\n-[一]↵\n-[二]↵\n"},
+      // The nearest agreement is one line that crosses a longer run.
+      {"a longer run further on", "A\nB\nC\nZ\n", "Z\nq\nr\ns\nt\nA\nB\nC\n",
+       "@1,1\n+[Z]↵\n+[q]↵\n+[r]↵\n+[s]↵\n+[t]↵\n@4,9\n-[Z]↵\n"},
   };
   for (const Case& c : cases) {
     const LineChanges result = changed_lines(c.before, c.after);
@@ -424,25 +431,46 @@ TEST(LineChanges, AdjoiningMergesShowAsOneStretch) {
 }
 
 TEST(LineChanges, NoAgreementWithinReach) {
-  // 300 lines inserted before 11 lines: the look-ahead does not reach past them, so the
-  // lines are paired while they last; the marks still show which lines are new.
+  // 300 lines inserted before 11 lines: within the window, the exact alignment shows
+  // them as inserted, and the 11 lines as kept.
   std::string before = "x\n";
   before += numbered_lines("c", 1, 10);
-  std::string after = numbered_lines("n", 1, 300);
-  after += before;
-  static_assert(kLineResyncReach < 300);
-  const LineChanges result = changed_lines(before, after);
-  ASSERT_EQ(result.changes.size(), 1u);
-  const ChangedLines& change = result.changes.front();
-  ASSERT_EQ(change.before.size(), 11u);
-  ASSERT_EQ(change.after.size(), 311u);
-  for (const PiecedLine& line : change.before) EXPECT_FALSE(wholly_marked(line)) << joined(line);
-  for (std::size_t n = 0; n < change.after.size(); ++n) {
-    EXPECT_EQ(wholly_marked(change.after[n]), n < 300) << joined(change.after[n]);
+  {
+    std::string after = numbered_lines("n", 1, 300);
+    after += before;
+    static_assert(kLineResyncReach < 300 && 300 < kLineDiffWindow);
+    const LineChanges result = changed_lines(before, after);
+    ASSERT_EQ(result.changes.size(), 1u);
+    const ChangedLines& change = result.changes.front();
+    EXPECT_EQ(change.before_first, 1u);
+    EXPECT_EQ(change.after_first, 1u);
+    EXPECT_TRUE(change.before.empty());
+    ASSERT_EQ(change.after.size(), 300u);
+    for (const PiecedLine& line : change.after) EXPECT_TRUE(wholly_marked(line)) << joined(line);
+    expect_faithful(before, after, result, 500);
   }
-  expect_faithful(before, after, result, 500);
+  {
+    // More lines inserted than the window holds: neither the window nor the look-ahead
+    // reaches past them, so the lines are paired while they last; the marks still show
+    // which lines are new.
+    const std::size_t inserted = kLineDiffWindow + 100;
+    std::string after = numbered_lines("n", 1, inserted);
+    after += before;
+    const std::size_t limit = inserted + 11;
+    const LineChanges result = changed_lines(before, after, limit);
+    ASSERT_EQ(result.changes.size(), 1u);
+    const ChangedLines& change = result.changes.front();
+    ASSERT_EQ(change.before.size(), 11u);
+    ASSERT_EQ(change.after.size(), inserted + 11);
+    for (const PiecedLine& line : change.before) EXPECT_FALSE(wholly_marked(line)) << joined(line);
+    for (std::size_t n = 0; n < change.after.size(); ++n) {
+      EXPECT_EQ(wholly_marked(change.after[n]), n < inserted) << joined(change.after[n]);
+    }
+    EXPECT_FALSE(result.more);
+    expect_faithful(before, after, result, limit);
+  }
 
-  // Lines replaced one for one beyond the reach: paired, one stretch.
+  // Lines replaced one for one beyond the look-ahead's reach: paired, one stretch.
   std::string replaced_before = numbered_lines("a", 1, 300);
   replaced_before += "end\n";
   std::string replaced_after = numbered_lines("b", 1, 300);
@@ -452,6 +480,35 @@ TEST(LineChanges, NoAgreementWithinReach) {
   EXPECT_EQ(replaced.changes.front().before.size(), 300u);
   EXPECT_EQ(replaced.changes.front().after.size(), 300u);
   expect_faithful(replaced_before, replaced_after, replaced, 500);
+}
+
+// Seven chapters of a heading and three lines each, of which a pattern that ran across
+// lines took all but the last chapter's body: the seven headings and the last three lines
+// are kept, and each body before the last shows as removed whole.
+TEST(LineChanges, BodiesTakenByAMatchAcrossLinesLeaveTheHeadings) {
+  const std::string body = "第二天，他们早早出发。\n路上很安静。\n\n";
+  std::string before;
+  std::string after;
+  for (std::size_t chapter = 1; chapter <= 7; ++chapter) {
+    const std::string heading =
+        "第" + std::to_string(chapter) + "章 标题" + std::to_string(chapter) + "\n";
+    before += heading + body;
+    after += heading;
+  }
+  after += body;
+
+  const LineChanges result = changed_lines(before, after);
+  expect_faithful(before, after, result, 500);
+  EXPECT_FALSE(result.more);
+  ASSERT_EQ(result.changes.size(), 6u);
+  for (std::size_t chapter = 1; chapter <= 6; ++chapter) {
+    const ChangedLines& change = result.changes[chapter - 1];
+    EXPECT_EQ(change.before_first, 4 * chapter - 2) << chapter;
+    EXPECT_EQ(change.after_first, chapter + 1) << chapter;
+    ASSERT_EQ(change.before.size(), 3u) << chapter;
+    EXPECT_TRUE(change.after.empty()) << chapter;
+    for (const PiecedLine& line : change.before) EXPECT_TRUE(wholly_marked(line)) << chapter;
+  }
 }
 
 // A million lines on each side: only the lines up to the limit are worked out, and the
