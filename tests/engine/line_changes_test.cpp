@@ -9,10 +9,15 @@
 #include <set>
 
 #include "engine/pattern_replace.h"
+#include "support/text_lines.h"
 #include "text/utf8_check.h"
 
 namespace quillmere {
 namespace {
+
+using testing::break_marked;
+using testing::split_lines;
+using testing::TextLine;
 
 // The changes as text: "@<before_first>,<after_first>" for each stretch, then its before
 // lines after "-" and its after lines after "+", marked text in brackets and a marked line
@@ -57,31 +62,6 @@ bool wholly_marked(const PiecedLine& line) {
          std::all_of(line.begin(), line.end(), [](const LinePiece& piece) { return piece.marked; });
 }
 
-bool break_marked(const PiecedLine& line) {
-  return !line.empty() && line.back().marked && line.back().text.empty();
-}
-
-struct TextLine {
-  std::string text;
-  bool has_break = false;
-  bool operator==(const TextLine&) const = default;
-};
-
-// The lines of a text the way the preview counts them (a final "\n" starts no line).
-std::vector<TextLine> split_lines(std::string_view text) {
-  std::vector<TextLine> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      lines.push_back({std::string(text.substr(at)), false});
-      break;
-    }
-    lines.push_back({std::string(text.substr(at, end - at)), true});
-    at = end + 1;
-  }
-  return lines;
-}
-
 // What one side of a stretch keeps: its unmarked pieces, and the line breaks that are not
 // marked.
 std::string kept_text(const std::vector<PiecedLine>& side, const std::vector<TextLine>& lines,
@@ -102,8 +82,8 @@ std::string kept_text(const std::vector<PiecedLine>& side, const std::vector<Tex
 // without `more` nothing differs after the last stretch.
 void expect_faithful(std::string_view before, std::string_view after, const LineChanges& result,
                      std::size_t max_lines) {
-  SCOPED_TRACE(testing::Message() << "before " << testing::PrintToString(std::string(before))
-                                  << " after " << testing::PrintToString(std::string(after))
+  SCOPED_TRACE(::testing::Message() << "before " << ::testing::PrintToString(std::string(before))
+                                  << " after " << ::testing::PrintToString(std::string(after))
                                   << " limit " << max_lines);
   const std::vector<TextLine> before_lines = split_lines(before);
   const std::vector<TextLine> after_lines = split_lines(after);
@@ -603,7 +583,7 @@ TEST(LineChanges, RandomEditsAreAccountedFor) {
         EXPECT_FALSE(result.more);
       }
       EXPECT_EQ(result.changes.empty() && !result.more, before == after);
-      if (testing::Test::HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/line_changes.h"
 #include "fuzz_check.h"
+#include "support/text_lines.h"
 #include "text/utf8_check.h"
 
 namespace {
@@ -16,31 +17,9 @@ using quillmere::ChangedLines;
 using quillmere::LineChanges;
 using quillmere::LinePiece;
 using quillmere::PiecedLine;
-
-struct TextLine {
-  std::string_view text;
-  bool has_break;
-  bool operator==(const TextLine&) const = default;
-};
-
-// The lines as the changes count them: a final "\n" starts no line.
-std::vector<TextLine> split_lines(std::string_view text) {
-  std::vector<TextLine> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      lines.push_back({text.substr(at), false});
-      break;
-    }
-    lines.push_back({text.substr(at, end - at), true});
-    at = end + 1;
-  }
-  return lines;
-}
-
-bool break_marked(const PiecedLine& line) {
-  return !line.empty() && line.back().marked && line.back().text.empty();
-}
+using quillmere::testing::break_marked;
+using quillmere::testing::split_lines;
+using quillmere::testing::TextLine;
 
 // The lines of one side are those of its text from `first` on, in well-formed pieces;
 // hands back what the side keeps (unmarked pieces and unmarked line breaks).
