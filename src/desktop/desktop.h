@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "desktop/resource_lookup.h"
+
 namespace quillmere::desktop {
 
 using ConsoleLine = std::function<void(const std::string&)>;
@@ -24,6 +26,10 @@ std::optional<std::string> locate_icon_file();
 // that is empty, the usage page that ships with the program (as a file address).
 // Nothing when neither exists.
 std::optional<std::string> usage_page_address();
+
+// The same page with the place to name when it cannot be opened: the address fixed at
+// build time, the page's path, or the path where the shipped page belongs.
+UsagePage usage_page();
 
 // Opens an address or a folder with the desktop's default handler, without waiting for
 // it. Throws std::runtime_error, with a description of the failure, when the handler
