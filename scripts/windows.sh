@@ -435,14 +435,14 @@ desktop_folder() {
   echo "${found:-/nonexistent}"
 }
 
-# One start of the window program in $dir: waits (up to two minutes) until its window is
-# there, closes it as the user would and waits for the program to end. Sets start_rc to
-# the exit status; output goes to $work/$1.out and $work/$1.err.
+# One start of the window program in $dir (the program $2, by default the runnable
+# folder's): waits (up to two minutes) until its window is there, closes it as the user
+# would and waits for the program to end. Sets start_rc to the exit status; output goes to
+# $work/$1.out and $work/$1.err.
 start_and_close_window() {
-  local tag=$1 pid
+  local tag=$1 exe=${2:-'D:\Quillmere\Quillmere.exe'} pid
   start_rc=0
-  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/$tag.out" \
-    2>"$work/$tag.err") &
+  (cd "$dir" && exec timeout 180 wine "$exe" >"$work/$tag.out" 2>"$work/$tag.err") &
   pid=$!
   if (cd "$dir" && timeout 150 wine 'D:\tools\close_window.exe' Quillmere 120 \
     >"$work/$tag.close" 2>&1); then
@@ -513,6 +513,11 @@ run_window_smoke() {
   else
     fail "window: the shortcut does not name D:\\Quillmere as its working folder"
   fi
+  if has_icon_location "$link"; then
+    pass "window: the shortcut has an icon location (the program's own icon)"
+  else
+    fail "window: the shortcut has no icon location"
+  fi
 
   [ -f "$link" ] || return 0
   local link_before rules_before
@@ -529,6 +534,50 @@ run_window_smoke() {
     pass "window: a second start leaves txtmd.json as it was"
   else
     fail "window: the second start changed txtmd.json"
+  fi
+}
+
+# The shell link header's flags (bytes 20 to 23) hold HasIconLocation (0x40).
+has_icon_location() {
+  local flags
+  flags=$(od -An -tu4 -j20 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$flags" ] && [ $((flags & 0x40)) -ne 0 ]
+}
+
+# The program moved: a shortcut made by a copy of the runnable folder elsewhere leads
+# nowhere once that copy is deleted, and the next start writes it again for itself.
+run_window_moved_target() {
+  [ -f "$work/d/Quillmere/Quillmere.exe" ] || return 0
+  dir=$work/d/moved-run
+  mkdir -p "$dir" "$work/d/moved"
+  local entry
+  for entry in "$work/d/Quillmere/"*; do
+    [ "$(basename "$entry")" = tests ] || cp -r "$entry" "$work/d/moved/"
+  done
+  local link
+  link=$(desktop_folder)/Quillmere.lnk
+  rm -f "$link"
+  start_and_close_window moved-first 'D:\moved\Quillmere.exe'
+  if [ -f "$link" ] && grep -qiF 'D:\moved\Quillmere.exe' <(strings -a -el "$link"; strings -a "$link"); then
+    pass "moved: the copy in D:\\moved made a shortcut to itself"
+  else
+    fail "moved: no shortcut to D:\\moved\\Quillmere.exe"
+    return
+  fi
+  rm -rf "$work/d/moved"
+  start_and_close_window moved-second
+  local link_texts
+  link_texts=$(strings -a "$link"; strings -a -el "$link")
+  if grep -qiF 'D:\Quillmere\Quillmere.exe' <<<"$link_texts" &&
+    ! grep -qiF 'D:\moved' <<<"$link_texts"; then
+    pass "moved: the shortcut to the deleted copy was written again for D:\\Quillmere\\Quillmere.exe"
+  else
+    fail "moved: the shortcut still leads to the deleted copy: $(grep -i 'quillmere.exe' <<<"$link_texts" | head -n 3)"
+  fi
+  if grep -qixF 'D:\Quillmere' <<<"$link_texts" && has_icon_location "$link"; then
+    pass "moved: the written shortcut works in D:\\Quillmere and has the program's icon"
+  else
+    fail "moved: the written shortcut lacks its working folder or its icon location"
   fi
 }
 
@@ -638,6 +687,7 @@ verb_test() {
   run_test_programs
   run_batch_cases
   run_window_smoke
+  run_window_moved_target
   run_window_drop
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"

@@ -12,9 +12,11 @@ namespace quillmere::desktop {
 
 using ConsoleLine = std::function<void(const std::string&)>;
 
-// Makes sure a shortcut to this program is on the user's desktop; never inspects or
-// touches an existing one. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
-// Windows: "Quillmere.lnk"; elsewhere an executable "Quillmere.desktop" launcher.
+// Makes sure a shortcut to this program is on the user's desktop. An existing one is
+// left alone unless it leads to a program that is no longer there: then it is written
+// again for this program. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
+// Windows: "Quillmere.lnk" (with this program's icon); elsewhere an executable
+// "Quillmere.desktop" launcher.
 void create_shortcut(const ConsoleLine& console);
 
 // The icon file "3232.ico", looked for in the installed resources (found from the
