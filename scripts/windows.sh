@@ -501,6 +501,34 @@ run_batch_cases() {
   done <"$table"
 }
 
+# quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes (a console
+# would get them as UTF-16 text, which needs a real console to be seen), and with no
+# arguments but no console of its own it does not wait for a key.
+run_batch_console() {
+  local dir=$work/d/batch-console rc
+  mkdir -p "$dir"
+  rc=0
+  (cd "$dir" && timeout 60 wine 'D:\Quillmere\quillmere-batch.exe' --help >"$dir/help.out" \
+    2>"$dir/help.err" </dev/null) || rc=$?
+  if [ "$rc" -eq 0 ] && iconv -f UTF-8 -t UTF-8 "$dir/help.out" >/dev/null 2>&1 &&
+    grep -q '^用法: quillmere-batch \[--regex | --extended\] \[--rules 规则文件\]' \
+      <(tr -d '\r' <"$dir/help.out") && [ ! -s "$dir/help.err" ]; then
+    pass "batch console: --help redirected is the Chinese usage page in UTF-8"
+  else
+    fail "batch console: --help (exit $rc) gave: $(head -c 200 "$dir/help.out" | od -c | head -n 4)"
+  fi
+  rc=0
+  (cd "$dir" && timeout 60 wine 'D:\Quillmere\quillmere-batch.exe' >"$dir/none.out" \
+    2>"$dir/none.err" </dev/null) || rc=$?
+  if [ "$rc" -eq 2 ] && iconv -f UTF-8 -t UTF-8 "$dir/none.err" >/dev/null 2>&1 &&
+    grep -qxF 'quillmere-batch: 没有给出要转换的路径' <(tr -d '\r' <"$dir/none.err") &&
+    ! grep -qF '按任意键' "$dir/none.out" "$dir/none.err"; then
+    pass "batch console: no arguments, redirected: the usage error in UTF-8, status 2, no wait"
+  else
+    fail "batch console: no arguments gave exit $rc: $(head -c 200 "$dir/none.err")"
+  fi
+}
+
 # The user's desktop folder in the Wine prefix (Wine links it to $HOME).
 desktop_folder() {
   local found
@@ -761,6 +789,7 @@ verb_test() {
   run_test_programs
   run_resource_checks
   run_batch_cases
+  run_batch_console
   run_window_smoke
   run_window_moved_target
   run_window_drop
