@@ -91,8 +91,19 @@ std::optional<ShellLink> read_shell_link(const std::filesystem::path& link) {
   }
   ShellLink read;
   std::wstring buffer(kLinkPathChars, L'\0');
-  // The path as stored: the link is not resolved, which could go looking for the target.
-  if (shell_link->GetPath(buffer.data(), kLinkPathChars, nullptr, 0) == S_OK) {
+  // The target as stored: the link is not resolved, which could go looking for it. Its
+  // item list holds the names as UTF-16; the plain path a link also stores may have
+  // been narrowed to the ANSI code page, so it only serves when there is no item list.
+  PIDLIST_ABSOLUTE items = nullptr;
+  if (SUCCEEDED(shell_link->GetIDList(&items)) && items != nullptr) {
+    if (SHGetPathFromIDListEx(items, buffer.data(), kLinkPathChars, GPFIDL_DEFAULT)) {
+      read.target = path_in(buffer);
+    }
+    CoTaskMemFree(items);
+  }
+  buffer.assign(kLinkPathChars, L'\0');
+  if (read.target.empty() &&
+      shell_link->GetPath(buffer.data(), kLinkPathChars, nullptr, 0) == S_OK) {
     read.target = path_in(buffer);
   }
   buffer.assign(kLinkPathChars, L'\0');

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "desktop/windows_shell_link.h"
@@ -27,7 +27,9 @@ void put(const fs::path& file, const std::string& bytes) {
 
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 class ShellLinkTest : public ::testing::Test {
@@ -56,16 +58,18 @@ TEST_F(ShellLinkTest, MissingLinkIsWrittenForTheProgram) {
   expect_link_to(first);
 }
 
+// The program's path has Chinese names: read back as it is (not through the ANSI code
+// page), it is found to exist.
 TEST_F(ShellLinkTest, LinkToAProgramThatExistsIsLeftAlone) {
   put(first, "MZ");
   put(second, "MZ");
   fs::create_directories(desktop);
-  write_program_link(link, first);
+  write_program_link(link, second);
   const std::string before = bytes_of(link);
 
-  EXPECT_FALSE(ensure_program_link(link, second));
+  EXPECT_FALSE(ensure_program_link(link, first));
   EXPECT_EQ(bytes_of(link), before);
-  expect_link_to(first);
+  expect_link_to(second);
 }
 
 // The program's file is gone, and in the second case its whole folder: both are links to
