@@ -267,6 +267,8 @@ build_tools() {
   mkdir -p "$out/tools"
   $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/close_window.exe" \
     tests/windows/close_window.c -luser32
+  $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/console_check.exe" \
+    tests/windows/console_check.c
 }
 
 lay_out_bundle() {
@@ -501,9 +503,10 @@ run_batch_cases() {
   done <"$table"
 }
 
-# quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes (a console
-# would get them as UTF-16 text, which needs a real console to be seen), and with no
-# arguments but no console of its own it does not wait for a key.
+# quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes, and with no
+# arguments but no console of its own it does not wait for a key. On a console: the text
+# shows whatever the console's code page, which stays as it was; a console of its own
+# keeps the usage on screen until a key is pressed.
 run_batch_console() {
   local dir=$work/d/batch-console rc
   mkdir -p "$dir"
@@ -526,6 +529,19 @@ run_batch_console() {
     pass "batch console: no arguments, redirected: the usage error in UTF-8, status 2, no wait"
   else
     fail "batch console: no arguments gave exit $rc: $(head -c 200 "$dir/none.err")"
+  fi
+  # On a real console (Wine's), read back from its screen by console_check.exe.
+  if (cd "$dir" && timeout 120 wine 'D:\tools\console_check.exe' shared \
+    'D:\Quillmere\quillmere-batch.exe' </dev/null >"$dir/shared.log" 2>&1); then
+    pass "batch console: from a prompt on code page 936 the console shows the Chinese usage, code page kept"
+  else
+    fail "batch console: on a shared console: $(head -c 300 "$dir/shared.log")"
+  fi
+  if (cd "$dir" && timeout 120 wine 'D:\tools\console_check.exe' own \
+    'D:\Quillmere\quillmere-batch.exe' </dev/null >"$dir/own.log" 2>&1); then
+    pass "batch console: a console of its own (double click) shows the usage and waits for a key"
+  else
+    fail "batch console: on a console of its own: $(head -c 300 "$dir/own.log")"
   fi
 }
 
