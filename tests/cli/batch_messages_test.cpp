@@ -41,9 +41,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 // worded in Chinese; escape lists and line forms aside, nothing is left in English.
 TEST(BatchUsage, EveryOptionIsDescribedInChinese) {
   const std::string usage = kUsage;
-  for (const char* option : {"  --regex ", "  --extended ", "  --output-dir 文件夹 ",
-                             "  --rules 规则文件 ", "  --dry-run ", "  --stats ", "  --help ",
-                             "  -- "}) {
+  for (const char* option :
+       {"  --regex ", "  --extended ", "  --output-dir 文件夹 ", "  --rules 规则文件 ",
+        "  --dry-run ", "  --stats ", "  --help ", "  -- "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
   const std::vector<std::string> lines = lines_of(usage);

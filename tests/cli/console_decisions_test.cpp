@@ -40,8 +40,7 @@ TEST(ConsoleDecisions, WaitsForAKeyOnlyWhenStartedByADoubleClick) {
       {"no console at all", 0, 0, false, false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(waits_for_key_at_the_end(c.arguments, c.processes, c.input_console,
-                                       c.output_console),
+    EXPECT_EQ(waits_for_key_at_the_end(c.arguments, c.processes, c.input_console, c.output_console),
               c.waits)
         << c.what;
   }

@@ -76,8 +76,8 @@ TEST(Utf16ConsoleBuffer, EachCallHoldsWholeCharacters) {
   std::ostream out(&buffer);
   const std::string smile = "\xF0\x9F\x98\x80";
   const std::string zhong = "中";
-  out << smile.substr(0, 1) << std::flush << smile.substr(1, 2) << std::flush
-      << smile.substr(3) << zhong.substr(0, 2) << std::flush << zhong.substr(2) << std::flush;
+  out << smile.substr(0, 1) << std::flush << smile.substr(1, 2) << std::flush << smile.substr(3)
+      << zhong.substr(0, 2) << std::flush << zhong.substr(2) << std::flush;
   EXPECT_EQ(console.calls, (std::vector<std::u16string>{u"\U0001F600", u"中"}));
 }
 
@@ -114,14 +114,14 @@ TEST(UnfinishedUtf8Tail, CountsTheStartOfASequenceStillToCome) {
       {"abc", 0},
       {"a\xE4", 1},
       {"a\xE4\xB8", 2},
-      {"a\xE4\xB8\xAD", 0},          // 中, complete
+      {"a\xE4\xB8\xAD", 0},  // 中, complete
       {"\xF0\x9F\x98", 3},
       {"\xF0\x9F\x98\x80", 0},
       {"\xC3", 1},
       {"\xC3\xA9", 0},
-      {"\x80\x80\x80", 0},           // continuation bytes without a lead
-      {"\xC0", 0},                   // never a lead byte
-      {"\xF5\x80", 0},               // beyond U+10FFFF: never a lead byte
+      {"\x80\x80\x80", 0},  // continuation bytes without a lead
+      {"\xC0", 0},          // never a lead byte
+      {"\xF5\x80", 0},      // beyond U+10FFFF: never a lead byte
       {"\xE4\xB8\xAD\xE4", 1},
   };
   for (const Case& c : cases) {
