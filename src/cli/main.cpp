@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "cli/batch_main.h"
-#include "cli/batch_options.h"
 
 #ifdef _WIN32
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include "cli/batch_options.h"
 #include "cli/console_decisions.h"
 #include "cli/windows_console_streams.h"
 #include "text/wide_text.h"
