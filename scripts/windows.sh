@@ -267,6 +267,8 @@ build_tools() {
   mkdir -p "$out/tools"
   $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/close_window.exe" \
     tests/windows/close_window.c -luser32
+  $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/console_check.exe" \
+    tests/windows/console_check.c
 }
 
 lay_out_bundle() {
@@ -395,6 +397,80 @@ run_test_programs() {
   done
 }
 
+# The resources of both programs, read back with wrestool: the icon group holds the images
+# of resources/3232.ico, the version resource the numbers and texts of the version header,
+# the manifest what it must declare.
+run_resource_checks() {
+  local version_text numbers
+  version_text=$(sed -n 's/^set(QUILLMERE_VERSION_TEXT "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
+  [ -n "$version_text" ] || { fail "resources: no QUILLMERE_VERSION_TEXT in CMakeLists.txt"; return; }
+  # VS_FIXEDFILEINFO: signature, structure version, then the file and product versions as
+  # pairs of 32-bit little-endian words (major.minor, patch.build).
+  local a b c d
+  IFS=. read -r a b c d _ <<<"$version_text"
+  numbers=$(printf 'bd04effe00000100%02x%02x%02x%02x%02x%02x%02x%02x' \
+    $((b & 255)) $((b >> 8)) $((a & 255)) $((a >> 8)) $((d & 255)) $((d >> 8)) $((c & 255)) $((c >> 8)))
+  local icon=$root/resources/3232.ico size
+  size=$(stat -c %s "$icon")
+  local exe name description extracted
+  for exe in "$bundle/Quillmere.exe" "$bundle/quillmere-batch.exe"; do
+    name=$(basename "$exe")
+    if [ ! -f "$exe" ]; then
+      [ "$name" = Quillmere.exe ] || fail "resources: $name is not built"
+      continue
+    fi
+    description=批量查找替换工具
+    [ "$name" = quillmere-batch.exe ] && description=批量查找替换工具（命令行）
+    extracted=$work/resources-${name%.exe}
+    mkdir -p "$extracted"
+    if ! wrestool -l "$exe" >"$extracted/list" 2>&1 || ! grep -q 'type=group_icon' "$extracted/list"; then
+      fail "resources $name: no icon group: $(head -c 300 "$extracted/list")"
+    else
+      # The first icon group is the one Explorer and the shortcut show.
+      local first
+      first=$(grep -m 1 'type=group_icon' "$extracted/list" | sed -n 's/.*--name=\([^ ]*\).*/\1/p')
+      wrestool -x --type=group_icon --name="$first" "$exe" >"$extracted/icon.ico" 2>/dev/null || true
+      # wrestool pads the rebuilt file with zero bytes after the last image.
+      if cmp -s -n "$size" "$extracted/icon.ico" "$icon" &&
+        [ -z "$(tail -c +$((size + 1)) "$extracted/icon.ico" | tr -d '\0')" ]; then
+        pass "resources $name: the first icon group holds the images of resources/3232.ico"
+      else
+        fail "resources $name: the first icon group differs from resources/3232.ico:" \
+          "$(icotool -l "$extracted/icon.ico" 2>&1 | tr '\n' ';') vs $(icotool -l "$icon" | tr '\n' ';')"
+      fi
+    fi
+    wrestool -x --raw --type=16 "$exe" >"$extracted/version" 2>/dev/null || true
+    local texts hex missing=""
+    texts=$(iconv -c -f UTF-16LE -t UTF-8 <"$extracted/version" | tr '\0' '\n')
+    hex=$(od -An -tx1 -v "$extracted/version" | tr -d ' \n')
+    [[ "$hex" == *"$numbers"* ]] || missing+=" FILEVERSION/PRODUCTVERSION ${version_text%.*}"
+    local text
+    for text in 080404B0 "FileVersion" "ProductVersion" "$version_text" "ProductName" Quillmere \
+      FileDescription "$description" "$name"; do
+      grep -qF -- "$text" <<<"$texts" || missing+=" \"$text\""
+    done
+    # Translation: language 0x0804, code page 1200 (0x04B0).
+    [[ "$hex" == *"0408b004"* ]] || missing+=" translation 0804/04B0"
+    if [ -z "$missing" ]; then
+      pass "resources $name: version $version_text, Quillmere, \"$description\" (0804, UTF-16)"
+    else
+      fail "resources $name: the version resource lacks$missing"
+    fi
+    wrestool -x --raw --type=24 "$exe" >"$extracted/manifest" 2>/dev/null || true
+    missing=""
+    for text in 'level="asInvoker"' 'name="Microsoft.Windows.Common-Controls"' 'version="6.0.0.0"' \
+      '>true/pm<' '>PerMonitorV2,PerMonitor<' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
+      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'; do
+      grep -qF -- "$text" "$extracted/manifest" || missing+=" $text"
+    done
+    if [ -z "$missing" ]; then
+      pass "resources $name: the manifest asks for asInvoker, common controls 6 and per-monitor DPI"
+    else
+      fail "resources $name: the manifest lacks$missing"
+    fi
+  done
+}
+
 # quillmere-batch.exe on the end-to-end fixtures of the Linux tests, same expected bytes.
 run_batch_cases() {
   local table=$root/tests/cli/fixtures/cases.tsv
@@ -427,6 +503,48 @@ run_batch_cases() {
   done <"$table"
 }
 
+# quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes, and with no
+# arguments but no console of its own it does not wait for a key. On a console: the text
+# shows whatever the console's code page, which stays as it was; a console of its own
+# keeps the usage on screen until a key is pressed.
+run_batch_console() {
+  local dir=$work/d/batch-console rc
+  mkdir -p "$dir"
+  rc=0
+  (cd "$dir" && timeout 60 wine 'D:\Quillmere\quillmere-batch.exe' --help >"$dir/help.out" \
+    2>"$dir/help.err" </dev/null) || rc=$?
+  if [ "$rc" -eq 0 ] && iconv -f UTF-8 -t UTF-8 "$dir/help.out" >/dev/null 2>&1 &&
+    grep -q '^用法: quillmere-batch \[--regex | --extended\] \[--rules 规则文件\]' \
+      <(tr -d '\r' <"$dir/help.out") && [ ! -s "$dir/help.err" ]; then
+    pass "batch console: --help redirected is the Chinese usage page in UTF-8"
+  else
+    fail "batch console: --help (exit $rc) gave: $(head -c 200 "$dir/help.out" | od -c | head -n 4)"
+  fi
+  rc=0
+  (cd "$dir" && timeout 60 wine 'D:\Quillmere\quillmere-batch.exe' >"$dir/none.out" \
+    2>"$dir/none.err" </dev/null) || rc=$?
+  if [ "$rc" -eq 2 ] && iconv -f UTF-8 -t UTF-8 "$dir/none.err" >/dev/null 2>&1 &&
+    grep -qxF 'quillmere-batch: 没有给出要转换的路径' <(tr -d '\r' <"$dir/none.err") &&
+    ! grep -qF '按任意键' "$dir/none.out" "$dir/none.err"; then
+    pass "batch console: no arguments, redirected: the usage error in UTF-8, status 2, no wait"
+  else
+    fail "batch console: no arguments gave exit $rc: $(head -c 200 "$dir/none.err")"
+  fi
+  # On a real console (Wine's), read back from its screen by console_check.exe.
+  if (cd "$dir" && timeout 120 wine 'D:\tools\console_check.exe' shared \
+    'D:\Quillmere\quillmere-batch.exe' </dev/null >"$dir/shared.log" 2>&1); then
+    pass "batch console: from a prompt on code page 936 the console shows the Chinese usage, code page kept"
+  else
+    fail "batch console: on a shared console: $(head -c 300 "$dir/shared.log")"
+  fi
+  if (cd "$dir" && timeout 120 wine 'D:\tools\console_check.exe' own \
+    'D:\Quillmere\quillmere-batch.exe' </dev/null >"$dir/own.log" 2>&1); then
+    pass "batch console: a console of its own (double click) shows the usage and waits for a key"
+  else
+    fail "batch console: on a console of its own: $(head -c 300 "$dir/own.log")"
+  fi
+}
+
 # The user's desktop folder in the Wine prefix (Wine links it to $HOME).
 desktop_folder() {
   local found
@@ -435,14 +553,14 @@ desktop_folder() {
   echo "${found:-/nonexistent}"
 }
 
-# One start of the window program in $dir: waits (up to two minutes) until its window is
-# there, closes it as the user would and waits for the program to end. Sets start_rc to
-# the exit status; output goes to $work/$1.out and $work/$1.err.
+# One start of the window program in $dir (the program $2, by default the runnable
+# folder's): waits (up to two minutes) until its window is there, closes it as the user
+# would and waits for the program to end. Sets start_rc to the exit status; output goes to
+# $work/$1.out and $work/$1.err.
 start_and_close_window() {
-  local tag=$1 pid
+  local tag=$1 exe=${2:-'D:\Quillmere\Quillmere.exe'} pid
   start_rc=0
-  (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/$tag.out" \
-    2>"$work/$tag.err") &
+  (cd "$dir" && exec timeout 180 wine "$exe" >"$work/$tag.out" 2>"$work/$tag.err") &
   pid=$!
   if (cd "$dir" && timeout 150 wine 'D:\tools\close_window.exe' Quillmere 120 \
     >"$work/$tag.close" 2>&1); then
@@ -513,6 +631,11 @@ run_window_smoke() {
   else
     fail "window: the shortcut does not name D:\\Quillmere as its working folder"
   fi
+  if has_icon_location "$link"; then
+    pass "window: the shortcut has an icon location (the program's own icon)"
+  else
+    fail "window: the shortcut has no icon location"
+  fi
 
   [ -f "$link" ] || return 0
   local link_before rules_before
@@ -529,6 +652,50 @@ run_window_smoke() {
     pass "window: a second start leaves txtmd.json as it was"
   else
     fail "window: the second start changed txtmd.json"
+  fi
+}
+
+# The shell link header's flags (bytes 20 to 23) hold HasIconLocation (0x40).
+has_icon_location() {
+  local flags
+  flags=$(od -An -tu4 -j20 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$flags" ] && [ $((flags & 0x40)) -ne 0 ]
+}
+
+# The program moved: a shortcut made by a copy of the runnable folder elsewhere leads
+# nowhere once that copy is deleted, and the next start writes it again for itself.
+run_window_moved_target() {
+  [ -f "$work/d/Quillmere/Quillmere.exe" ] || return 0
+  dir=$work/d/moved-run
+  mkdir -p "$dir" "$work/d/moved"
+  local entry
+  for entry in "$work/d/Quillmere/"*; do
+    [ "$(basename "$entry")" = tests ] || cp -r "$entry" "$work/d/moved/"
+  done
+  local link
+  link=$(desktop_folder)/Quillmere.lnk
+  rm -f "$link"
+  start_and_close_window moved-first 'D:\moved\Quillmere.exe'
+  if [ -f "$link" ] && grep -qiF 'D:\moved\Quillmere.exe' <(strings -a -el "$link"; strings -a "$link"); then
+    pass "moved: the copy in D:\\moved made a shortcut to itself"
+  else
+    fail "moved: no shortcut to D:\\moved\\Quillmere.exe"
+    return
+  fi
+  rm -rf "$work/d/moved"
+  start_and_close_window moved-second
+  local link_texts
+  link_texts=$(strings -a "$link"; strings -a -el "$link")
+  if grep -qiF 'D:\Quillmere\Quillmere.exe' <<<"$link_texts" &&
+    ! grep -qiF 'D:\moved' <<<"$link_texts"; then
+    pass "moved: the shortcut to the deleted copy was written again for D:\\Quillmere\\Quillmere.exe"
+  else
+    fail "moved: the shortcut still leads to the deleted copy: $(grep -i 'quillmere.exe' <<<"$link_texts" | head -n 3)"
+  fi
+  if grep -qixF 'D:\Quillmere' <<<"$link_texts" && has_icon_location "$link"; then
+    pass "moved: the written shortcut works in D:\\Quillmere and has the program's icon"
+  else
+    fail "moved: the written shortcut lacks its working folder or its icon location"
   fi
 }
 
@@ -636,8 +803,11 @@ verb_test() {
   start_wine
   log "Wine prefix ready ($((SECONDS - t0)) s)"
   run_test_programs
+  run_resource_checks
   run_batch_cases
+  run_batch_console
   run_window_smoke
+  run_window_moved_target
   run_window_drop
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"

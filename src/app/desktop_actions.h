@@ -10,13 +10,19 @@ namespace quillmere {
 
 using ConsoleLine = std::function<void(const std::string& line)>;
 
+// The usage page as the desktop finds it.
+struct UsagePage {
+  std::string place;                   // named when the page cannot be opened
+  std::optional<std::string> address;  // what to open; nothing when the page is not found
+};
+
 struct DesktopActions {
   // Makes sure the desktop shortcut exists; reports on the console.
   std::function<void(const ConsoleLine& console)> create_shortcut;
   // The icon file, or nothing when none is found.
   std::function<std::optional<std::string>()> locate_icon_file;
-  // The address of the usage page, or nothing when there is none.
-  std::function<std::optional<std::string>()> usage_page_address;
+  // The usage page: its address, or only the place where it should be.
+  std::function<UsagePage()> usage_page;
   // Opens a folder or an address; throws std::runtime_error describing the failure.
   std::function<void(const std::string& target)> open_with_default_handler;
 };

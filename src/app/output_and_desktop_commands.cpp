@@ -33,14 +33,19 @@ void WinGUI::set_icon() {
   }
 }
 
+// A page that is missing or that nothing can open is named in an error box, with why.
 void WinGUI::open_usage_url() {
-  const std::optional<std::string> address = surroundings_.desktop.usage_page_address();
-  if (!address) return;
-  try {
-    surroundings_.desktop.open_with_default_handler(*address);
-  } catch (const std::exception&) {
-    // The browser starts on its own; a failure to start it is not reported.
+  const UsagePage page = surroundings_.desktop.usage_page();
+  std::string reason = "找不到该文件";
+  if (page.address) {
+    try {
+      surroundings_.desktop.open_with_default_handler(*page.address);
+      return;
+    } catch (const std::exception& failure) {
+      reason = failure.what();
+    }
   }
+  tk::show_error_box(interp_, "错误", "无法打开使用说明：" + page.place + "\n" + reason);
 }
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 // The real desktop and the process's standard output and error, for the program itself.
 #include <iostream>
+#include <utility>
 
 #include "app/desktop_actions.h"
 #include "desktop/desktop.h"
@@ -12,7 +13,10 @@ Surroundings real_surroundings() {
     desktop::create_shortcut(console);
   };
   surroundings.desktop.locate_icon_file = [] { return desktop::locate_icon_file(); };
-  surroundings.desktop.usage_page_address = [] { return desktop::usage_page_address(); };
+  surroundings.desktop.usage_page = [] {
+    desktop::UsagePage page = desktop::usage_page();
+    return UsagePage{std::move(page.place), std::move(page.address)};
+  };
   surroundings.desktop.open_with_default_handler = [](const std::string& target) {
     desktop::open_with_default_handler(target);
   };

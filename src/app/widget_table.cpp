@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "quillmere_version.h"
+
 namespace quillmere {
 namespace {
 
@@ -29,7 +31,7 @@ constexpr std::array<WidgetRow, 24> kWidgets = {{
     {clear_rules_button, "tk_button_m3k5549l", button, {348, 533, 161, 30}, "清空规则列表"},
     {convert_button, "tk_button_m3jwz519", button, {639, 0, 124, 32}, "一键开始转换"},
     {replace_box, "tk_text_m3jx31pb", text_box, {539, 393, 242, 160}, ""},
-    {version_label, "tk_label_m3jx3nvs", label, {646, 566, 147, 30}, "版本号：1.9.85.10.18"},
+    {version_label, "tk_label_m3jx3nvs", label, {646, 566, 147, 30}, "版本号：" QUILLMERE_VERSION_TEXT},
     {status_label, "tk_label_conversion_status", label, {355, 240, 132, 30}, "等待转换"},
     {plain_check, "tk_check_button_m3kbnzrz", check_button, {27, 201, 80, 30}, "普通式", true},
     {extended_check, "tk_check_button_m3kbogrh", check_button, {118, 201, 80, 30}, "扩展式", false},

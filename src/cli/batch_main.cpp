@@ -44,24 +44,24 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const bool default_rules = !options.rule_file;
   const std::string rule_file = default_rules ? batch_default_rule_file() : *options.rule_file;
   if (default_rules && !path_exists(rule_file)) {
-    err << "quillmere-batch: no rule file: " << rule_file
-        << " does not exist in the working directory; name one with --rules\n";
+    err << "quillmere-batch: 没有规则文件: 工作目录中没有 " << rule_file
+        << "，请用 --rules 指定规则文件\n";
     return 2;
   }
   if (options.output_dir && !is_directory(*options.output_dir)) {
-    err << "quillmere-batch: output folder " << *options.output_dir
-        << (path_exists(*options.output_dir) ? " is not a folder\n" : " does not exist\n");
+    err << "quillmere-batch: 输出文件夹 " << *options.output_dir
+        << (path_exists(*options.output_dir) ? " 不是文件夹\n" : " 不存在\n");
     return 2;
   }
   RuleSet rules;
   try {
     rules = load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
   } catch (const RuleFileError& e) {
-    err << "quillmere-batch: cannot use rule file " << rule_file << ": "
+    err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": "
         << rule_file_problem_text(e) << "\n";
     return 2;
   } catch (const std::exception& e) {
-    err << "quillmere-batch: cannot use rule file " << rule_file << ": " << e.what() << "\n";
+    err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": " << e.what() << "\n";
     return 2;
   }
 

@@ -4,31 +4,31 @@
 namespace quillmere::cli {
 
 const char* const kUsage =
-    "usage: quillmere-batch [--regex | --extended] [--rules RULEFILE] [--output-dir DIR] PATH...\n"
-    "       quillmere-batch [--dry-run] [--stats] [the options above] PATH...\n"
+    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] 路径...\n"
+    "      quillmere-batch [--dry-run] [--stats] [以上选项] 路径...\n"
     "\n"
-    "Applies the rules of RULEFILE to every PATH in order and writes each result as UTF-8\n"
-    "with CR LF line breaks beside its source, named stem + \"OK\" + extension.\n"
+    "按顺序对每个路径应用规则文件中的规则，把结果以 UTF-8 编码、CR LF 换行写到\n"
+    "源文件旁边，文件名为原名加“OK”再加扩展名（notes.txt → notesOK.txt）。\n"
     "\n"
-    "  --regex            rules are regular expressions (numbering with {counter} and\n"
-    "                     {countzhcn} in the replacement)\n"
-    "  --extended         rules are literal texts with escapes: \\n \\r \\t \\0 \\\\\n"
-    "                     \\xHH \\uHHHH\n"
-    "  --output-dir DIR   write the copies into the folder DIR instead of beside their\n"
-    "                     sources; a second source with the same copy name fails\n"
-    "  --rules RULEFILE   JSON rule file; default: the file named by last_config.json when\n"
-    "                     it loads, else txtmd.json in the working directory\n"
-    "  --dry-run          read and convert every PATH but write nothing; one line per\n"
-    "                     PATH: \"预览: PATH, 编码: ENCODING, 替换: N\" for a file that\n"
-    "                     would be converted, else the line of its failure; the exit\n"
-    "                     status is the run's\n"
-    "  --stats            after the usual lines, \"替换: N, 文件: PATH\" for every converted\n"
-    "                     file and a last line \"共替换 N 处，转换 F 个文件，失败 K 个\";\n"
-    "                     with --dry-run, only that last line after the dry-run lines\n"
-    "  --help             show this text\n"
-    "  --                 end of options\n"
+    "  --regex               规则为正则表达式（窗口中的“正达式”）；替换内容中可用\n"
+    "                        {counter} 和 {countzhcn} 编号\n"
+    "  --extended            规则为普通文本加转义（窗口中的“扩展式”）:\n"
+    "                        \\n \\r \\t \\0 \\\\ \\xHH \\uHHHH\n"
+    "  --output-dir 文件夹   副本写入该文件夹，不写到源文件旁边；两个源文件的\n"
+    "                        副本同名时，后一个失败\n"
+    "  --rules 规则文件      JSON 规则文件；默认用 last_config.json 记录的规则\n"
+    "                        文件（能加载时），否则用工作目录中的 txtmd.json\n"
+    "  --dry-run             读取并转换每个路径，但不写入任何文件；每个路径一行:\n"
+    "                        能转换的文件为“预览: 路径, 编码: 编码名, 替换: N”，\n"
+    "                        否则为它的出错行；退出状态与实际转换相同\n"
+    "  --stats               在通常的各行之后，每个转换成功的文件一行\n"
+    "                        “替换: N, 文件: 路径”，最后一行\n"
+    "                        “共替换 N 处，转换 F 个文件，失败 K 个”；与 --dry-run\n"
+    "                        同用时，预览各行之后只有最后这一行\n"
+    "  --help                显示本说明\n"
+    "  --                    其后的参数都是路径\n"
     "\n"
-    "Exit status: 0 every file converted, 1 some file failed, 2 bad usage or rule file.\n";
+    "退出状态: 0 全部文件转换成功，1 有文件转换失败，2 用法错误或规则文件不可用。\n";
 
 BatchOptions parse_batch_options(const std::vector<std::string>& args) {
   BatchOptions options;
@@ -44,29 +44,29 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
     } else if (arg == "--regex" || arg == "--extended") {
       const SearchMode mode = arg == "--regex" ? SearchMode::pattern : SearchMode::extended;
       if (options.mode != SearchMode::plain && options.mode != mode)
-        throw UsageError("--regex and --extended cannot be used together");
+        throw UsageError("--regex 与 --extended 不能同时使用");
       options.mode = mode;
     } else if (arg == "--output-dir") {
-      if (i + 1 == args.size()) throw UsageError("--output-dir needs a folder");
+      if (i + 1 == args.size()) throw UsageError("--output-dir 后面需要一个文件夹");
       options.output_dir = args[++i];
     } else if (arg.starts_with("--output-dir=")) {
       options.output_dir = arg.substr(13);
-      if (options.output_dir->empty()) throw UsageError("--output-dir needs a folder");
+      if (options.output_dir->empty()) throw UsageError("--output-dir 后面需要一个文件夹");
     } else if (arg == "--dry-run") {
       options.dry_run = true;
     } else if (arg == "--stats") {
       options.stats = true;
     } else if (arg == "--rules") {
-      if (i + 1 == args.size()) throw UsageError("--rules needs a rule file");
+      if (i + 1 == args.size()) throw UsageError("--rules 后面需要一个规则文件");
       options.rule_file = args[++i];
     } else if (arg.starts_with("--rules=")) {
       options.rule_file = arg.substr(8);
-      if (options.rule_file->empty()) throw UsageError("--rules needs a rule file");
+      if (options.rule_file->empty()) throw UsageError("--rules 后面需要一个规则文件");
     } else {
-      throw UsageError("unknown option " + arg);
+      throw UsageError("未知选项 " + arg);
     }
   }
-  if (!options.help && options.paths.empty()) throw UsageError("no PATH given");
+  if (!options.help && options.paths.empty()) throw UsageError("没有给出要转换的路径");
   return options;
 }
 

@@ -10,6 +10,9 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include "cli/batch_options.h"
+#include "cli/console_decisions.h"
+#include "cli/windows_console_streams.h"
 #include "text/wide_text.h"
 
 // The command line as UTF-8, whatever the system code page is.
@@ -28,11 +31,20 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   (void)argc;
   (void)argv;
-  // Console lines are UTF-8; a console shows them as such only when told so.
-  SetConsoleOutputCP(CP_UTF8);
   const std::vector<std::string> args = utf8_arguments();
+  // A console gets its lines as UTF-16 text, whatever its code page; a file or a pipe
+  // gets the UTF-8 bytes.
+  quillmere::cli::ConsoleStreams console;
+  if (console.waits_for_key(args.size())) {
+    // Started by a double click: the usage stays on screen until a key is pressed.
+    console.out() << quillmere::cli::kUsage << '\n' << quillmere::cli::kPressAnyKey << std::flush;
+    quillmere::cli::ConsoleStreams::wait_for_key();
+    console.out() << '\n' << std::flush;
+    return 0;
+  }
+  return quillmere::cli::run_batch(args, console.out(), console.err());
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
-#endif
   return quillmere::cli::run_batch(args, std::cout, std::cerr);
+#endif
 }

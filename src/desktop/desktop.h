@@ -6,13 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "desktop/resource_lookup.h"
+
 namespace quillmere::desktop {
 
 using ConsoleLine = std::function<void(const std::string&)>;
 
-// Makes sure a shortcut to this program is on the user's desktop; never inspects or
-// touches an existing one. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
-// Windows: "Quillmere.lnk"; elsewhere an executable "Quillmere.desktop" launcher.
+// Makes sure a shortcut to this program is on the user's desktop. An existing one is
+// left alone unless it leads to a program that is no longer there: then it is written
+// again for this program. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
+// Windows: "Quillmere.lnk" (with this program's icon); elsewhere an executable
+// "Quillmere.desktop" launcher.
 void create_shortcut(const ConsoleLine& console);
 
 // The icon file "3232.ico", looked for in the installed resources (found from the
@@ -24,6 +28,10 @@ std::optional<std::string> locate_icon_file();
 // that is empty, the usage page that ships with the program (as a file address).
 // Nothing when neither exists.
 std::optional<std::string> usage_page_address();
+
+// The same page with the place to name when it cannot be opened: the address fixed at
+// build time, the page's path, or the path where the shipped page belongs.
+UsagePage usage_page();
 
 // Opens an address or a folder with the desktop's default handler, without waiting for
 // it. Throws std::runtime_error, with a description of the failure, when the handler

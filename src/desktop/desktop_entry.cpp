@@ -1,4 +1,5 @@
-// Desktop folder lookup through user-dirs.dirs, and the text of the desktop launcher.
+// Desktop folder lookup through user-dirs.dirs, the text of the desktop launcher and the
+// program an existing launcher starts.
 #ifndef _WIN32
 
 #include "desktop/desktop_entry.h"
@@ -73,7 +74,95 @@ fs::path home_folder() {
   throw std::runtime_error("the home folder is unknown (HOME is not set)");
 }
 
+// A value of type string with its escapes undone (\s \n \t \r \\); any other backslash
+// stays, for the Exec quoting to read.
+std::string unescape_entry_value(std::string_view value) {
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      text += value[i];
+      continue;
+    }
+    switch (const char next = value[++i]) {
+      case 's':
+        text += ' ';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      default:
+        text += '\\';
+        text += next;
+    }
+  }
+  return text;
+}
+
+// The first argument of an Exec command line: a double-quoted one with \" \` \$ \\ undone,
+// or the text up to the first space; "%%" stands for "%" in either.
+std::string first_exec_argument(std::string_view command) {
+  while (!command.empty() && command.front() == ' ') command.remove_prefix(1);
+  std::string argument;
+  if (command.starts_with('"')) {
+    for (std::size_t i = 1; i < command.size() && command[i] != '"'; ++i) {
+      if (command[i] == '\\' && i + 1 < command.size() &&
+          std::string_view("\"`$\\").find(command[i + 1]) != std::string_view::npos) {
+        ++i;
+      }
+      argument += command[i];
+    }
+  } else {
+    argument = command.substr(0, command.find(' '));
+  }
+  std::string program;
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    program += argument[i];
+    if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') ++i;
+  }
+  return program;
+}
+
+// The value of the key `key` on one line ("Key=value", spaces allowed around "="), or
+// nothing when the line assigns another key.
+std::optional<std::string_view> entry_value(std::string_view line, std::string_view key) {
+  if (!line.starts_with(key)) return std::nullopt;
+  line.remove_prefix(key.size());
+  line = trim_left(line);
+  if (!line.starts_with('=')) return std::nullopt;
+  return trim_left(line.substr(1));
+}
+
 }  // namespace
+
+std::optional<fs::path> launcher_program(std::string_view entry_text) {
+  bool in_entry_group = false;
+  while (!entry_text.empty()) {
+    const auto end = entry_text.find('\n');
+    std::string_view line = entry_text.substr(0, end);
+    entry_text.remove_prefix(end == std::string_view::npos ? entry_text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with('[')) {
+      in_entry_group = line == "[Desktop Entry]";
+      continue;
+    }
+    if (!in_entry_group) continue;
+    if (const auto value = entry_value(line, "Exec")) {
+      const std::string program = first_exec_argument(unescape_entry_value(*value));
+      if (program.empty()) return std::nullopt;
+      return fs::path(program);
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<fs::path> desktop_folder_from_user_dirs(std::string_view user_dirs_text,
                                                       const fs::path& home) {

@@ -1,5 +1,5 @@
-// The Linux desktop launcher: where the user's desktop folder is and what the
-// "Quillmere.desktop" file says.
+// The Linux desktop launcher: where the user's desktop folder is, what the
+// "Quillmere.desktop" file says and which program an existing one starts.
 #pragma once
 
 #include <filesystem>
@@ -32,5 +32,10 @@ std::string escape_entry_value(std::string_view value);
 // The whole launcher file for the executable `exe`, with Icon= when icon is given.
 std::string desktop_entry_text(const std::filesystem::path& exe,
                                const std::optional<std::filesystem::path>& icon);
+
+// The program a launcher's text starts: the first argument of the Exec line of its
+// [Desktop Entry] group, with the string escapes and the quoting undone. Nothing when
+// there is no such line or it holds no program.
+std::optional<std::filesystem::path> launcher_program(std::string_view entry_text);
 
 }  // namespace quillmere::desktop

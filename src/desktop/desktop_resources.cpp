@@ -28,7 +28,11 @@ std::optional<std::string> locate_icon_file() {
 }
 
 std::optional<std::string> usage_page_address() {
-  return usage_address(kConfiguredUsageAddress, own_folder(), kSourceDocsFolder);
+  return usage_page().address;
+}
+
+UsagePage usage_page() {
+  return find_usage_page(kConfiguredUsageAddress, own_folder(), kSourceDocsFolder);
 }
 
 }  // namespace quillmere::desktop

@@ -40,17 +40,27 @@ std::optional<fs::path> find_icon_file(const fs::path& exe_dir) {
   return std::nullopt;
 }
 
-std::optional<std::string> usage_address(std::string_view configured, const fs::path& exe_dir,
-                                         const fs::path& source_docs) {
-  if (!configured.empty()) return std::string(configured);
+UsagePage find_usage_page(std::string_view configured, const fs::path& exe_dir,
+                          const fs::path& source_docs) {
+  if (!configured.empty()) return {std::string(configured), std::string(configured)};
   auto folders = shipped_folders(exe_dir);
   if (!source_docs.empty()) folders.push_back(source_docs);
   for (const auto& folder : folders) {
     if (auto candidate = folder / kUsagePageFileName; is_file(candidate)) {
-      return file_address(fs::absolute(candidate));
+      const fs::path absolute = fs::absolute(candidate);
+      return {path_text(absolute), file_address(absolute)};
     }
   }
-  return std::nullopt;
+  // Not found: the page belongs with the installed resources (beside the executable on
+  // Windows); without a known executable only its name can be given.
+  const fs::path expected = folders.empty() ? fs::path(kUsagePageFileName)
+                                            : fs::absolute(folders.front() / kUsagePageFileName);
+  return {path_text(expected), std::nullopt};
+}
+
+std::optional<std::string> usage_address(std::string_view configured, const fs::path& exe_dir,
+                                         const fs::path& source_docs) {
+  return find_usage_page(configured, exe_dir, source_docs).address;
 }
 
 std::string file_address(const fs::path& absolute) {

@@ -17,9 +17,21 @@ inline constexpr std::string_view kUsagePageFileName = "usage.html";
 // the working directory. The result is absolute.
 std::optional<std::filesystem::path> find_icon_file(const std::filesystem::path& exe_dir);
 
-// The usage page address: `configured` when it is not empty, otherwise the file address
-// of the first usage.html found in the installed resources, beside the executable or in
-// source_docs. Nothing when there is none.
+// Where the usage page is, for opening it and for naming it when it cannot be opened.
+struct UsagePage {
+  // The configured address, the path of the page found, or, when none is found, the path
+  // where the program's own page belongs (the first place looked at).
+  std::string place;
+  // What to open; nothing when no page was found.
+  std::optional<std::string> address;
+};
+
+// The usage page: `configured` when it is not empty, otherwise the first usage.html found
+// in the installed resources, beside the executable or in source_docs (as a file address).
+UsagePage find_usage_page(std::string_view configured, const std::filesystem::path& exe_dir,
+                          const std::filesystem::path& source_docs);
+
+// The address of find_usage_page alone.
 std::optional<std::string> usage_address(std::string_view configured,
                                          const std::filesystem::path& exe_dir,
                                          const std::filesystem::path& source_docs);

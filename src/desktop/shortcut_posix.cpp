@@ -1,4 +1,5 @@
-// The desktop shortcut on Linux: an executable "Quillmere.desktop" launcher.
+// The desktop shortcut on Linux: an executable "Quillmere.desktop" launcher, written anew
+// when the program it starts has moved.
 #ifndef _WIN32
 
 #include <fcntl.h>
@@ -8,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -58,6 +62,34 @@ bool create_new_file(const fs::path& path, const std::string& text) {
   return true;
 }
 
+// Puts `text` in place of the file `path` in one step: written beside it, then renamed
+// over it, so that a failure leaves the old launcher as it was.
+void replace_file(const fs::path& path, const std::string& text) {
+  fs::path written = path;
+  written += ".new-" + std::to_string(::getpid());
+  if (!create_new_file(written, text)) throw system_failure("cannot create", written, EEXIST);
+  if (::rename(written.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(written.c_str());
+    throw system_failure("cannot replace", path, error);
+  }
+}
+
+// A launcher of ours that starts a program which is no longer there (the program was
+// moved). Anything else at that name, a link included, is the user's and stays.
+bool starts_a_missing_program(const fs::path& launcher) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(launcher, ec))) return false;
+  std::ifstream in(launcher, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::optional<fs::path> program = launcher_program(text.str());
+  if (!program || !program->is_absolute()) return false;
+  const bool exists = fs::exists(*program, ec);
+  return !exists && !ec;
+}
+
 }  // namespace
 
 void create_shortcut(const ConsoleLine& console) {
@@ -71,6 +103,9 @@ void create_shortcut(const ConsoleLine& console) {
     if (!fs::exists(fs::symlink_status(launcher, ec))) {
       const fs::path exe = own_executable_file();
       create_new_file(launcher, desktop_entry_text(exe, find_icon_file(exe.parent_path())));
+    } else if (starts_a_missing_program(launcher)) {
+      const fs::path exe = own_executable_file();
+      replace_file(launcher, desktop_entry_text(exe, find_icon_file(exe.parent_path())));
     }
     console("快捷方式创建成功");
   } catch (const std::exception& failure) {

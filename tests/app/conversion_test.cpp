@@ -1,6 +1,8 @@
 // The Convert button: the run over the file list with the rules of the rule list, its
 // status texts and the report of the files that failed; and the output folder choice.
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -176,14 +178,42 @@ TEST_F(WindowTest, UsageButtonOpensTheUsagePage) {
   start_window();
   press(window_->usage_button());
   EXPECT_EQ(opened_, Rows({"https://example.org/usage"}));
-
-  // A browser that cannot be started is not reported anywhere.
-  handler_failure_ = "cannot start xdg-open";
-  interp().call("after", "idle", window_->usage_button().path(), "invoke");
-  settle();
-  EXPECT_TRUE(background_errors_.empty()) << background_errors_.at(0);
-  EXPECT_TRUE(error_lines_.empty());
   EXPECT_TRUE(message_boxes().empty());
+}
+
+// A page that nothing can open, and a page that is not there, are named in an error box
+// with the reason; nothing goes to the event loop's error report or standard error.
+TEST_F(WindowTest, UsagePageThatCannotBeOpenedIsNamedInAnErrorBox) {
+  struct Case {
+    const char* what;
+    UsagePage page;
+    std::optional<std::string> handler_failure;
+    std::string reason;
+  };
+  const std::string page_path = file("使用 说明/usage.html");
+  const std::string no_handler = "cannot start xdg-open: No such file or directory";
+  const std::vector<Case> cases = {
+      {"nothing can open it", {page_path, "file://" + page_path}, no_handler, no_handler},
+      {"the page is missing", {page_path, std::nullopt}, std::nullopt, "找不到该文件"},
+      {"the configured address fails",
+       {"https://example.org/使用说明", "https://example.org/使用说明"},
+       "no browser",
+       "no browser"},
+  };
+  start_window();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    usage_page_ = c.page;
+    handler_failure_ = c.handler_failure;
+    tcl("set ::stand_in::calls {}");
+    interp().call("after", "idle", window_->usage_button().path(), "invoke");
+    settle();
+    EXPECT_EQ(message_boxes(),
+              Rows({"error|错误|无法打开使用说明：" + c.page.place + "\n" + c.reason}));
+    EXPECT_TRUE(background_errors_.empty()) << background_errors_.at(0);
+    EXPECT_TRUE(error_lines_.empty());
+  }
+  EXPECT_TRUE(opened_.empty());
 }
 
 }  // namespace

@@ -64,9 +64,7 @@ void WindowTest::start_window() {
     console("快捷方式创建成功");
   };
   surroundings.desktop.locate_icon_file = [this] { return icon_file_; };
-  surroundings.desktop.usage_page_address = [] {
-    return std::optional<std::string>("https://example.org/usage");
-  };
+  surroundings.desktop.usage_page = [this] { return usage_page_; };
   surroundings.desktop.open_with_default_handler = [this](const std::string& target) {
     if (handler_failure_) throw std::runtime_error(*handler_failure_);
     opened_.push_back(target);

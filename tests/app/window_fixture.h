@@ -78,6 +78,7 @@ class WindowTest : public ::testing::Test {
   std::optional<std::string> handler_failure_;  // when set, the default handler throws it
   int shortcut_calls_ = 0;
   std::optional<std::string> icon_file_;  // what the icon lookup finds
+  UsagePage usage_page_{"https://example.org/usage", "https://example.org/usage"};
 
  private:
   std::string saved_home_;

@@ -212,7 +212,7 @@ TEST_F(BatchDryRunLines, HelpNamesBothOptions) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("\n  --dry-run "), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("\n  --stats "), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("预览: PATH, 编码: ENCODING, 替换: N"), std::string::npos);
+  EXPECT_NE(help.out.find("预览: 路径, 编码: 编码名, 替换: N"), std::string::npos);
   EXPECT_NE(help.out.find("共替换 N 处，转换 F 个文件，失败 K 个"), std::string::npos);
 }
 

@@ -169,7 +169,7 @@ TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"b\"}]}",
        {"--rules", "r.json", "in.txt"},
        "r.json"},  // GBK bytes: not UTF-8
-      {"{\"rules\": []}", {"--rules", "r.json"}, "PATH"},
+      {"{\"rules\": []}", {"--rules", "r.json"}, "路径"},
       {"{\"rules\": []}", {"--nope", "in.txt"}, "--nope"},
   };
   for (const Case& c : cases) {
@@ -242,11 +242,11 @@ TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {
 TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: quillmere-batch [--regex | --extended] [--rules RULEFILE] "
-                           "[--output-dir DIR] PATH..."),
+  EXPECT_NE(help.out.find("用法: quillmere-batch [--regex | --extended] [--rules 规则文件] "
+                           "[--output-dir 文件夹] 路径..."),
             std::string::npos);
   EXPECT_NE(help.out.find("--extended "), std::string::npos);
-  EXPECT_NE(help.out.find("--output-dir DIR "), std::string::npos);
+  EXPECT_NE(help.out.find("--output-dir 文件夹 "), std::string::npos);
   write_bytes((cwd() / "r.json").string(), R"({"rules": [{"find": "^", "replace": "> "}]})");
   write_bytes((cwd() / "empty.txt").string(), "");
   EXPECT_EQ(run_batch({"--rules", "r.json", "empty.txt"}, cwd()).status, 0);

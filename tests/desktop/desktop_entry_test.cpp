@@ -1,8 +1,11 @@
-// The launcher file's text and the reading of user-dirs.dirs.
+// The launcher file's text, the program an existing one starts and the reading of
+// user-dirs.dirs.
 #include "desktop/desktop_entry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quillmere::desktop {
@@ -48,6 +51,53 @@ TEST(DesktopEntryText, LeavesOutIconWhenThereIsNone) {
   const std::string text = desktop_entry_text("/opt/q/quillmere", std::nullopt);
   EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
   EXPECT_NE(text.find("Exec=\"/opt/q/quillmere\"\n"), std::string::npos) << text;
+}
+
+// What the launcher names is what reading it gives back, whatever the path holds.
+TEST(LauncherProgram, ReadsBackTheProgramOfEveryLauncherWeWrite) {
+  for (const char* exe :
+       {"/opt/quillmere/quillmere", "/opt/My Tools/q", " /lead", "/a\"b", "/a$HOME`x`",
+        "/a\\b\\\\c", "/100%/q%%", "/opt/中文 目录/q", "/tab\there", "/a'b;c&d|e"}) {
+    EXPECT_EQ(launcher_program(desktop_entry_text(exe, "/i/3232.ico")), std::filesystem::path(exe))
+        << exe;
+  }
+}
+
+struct LauncherCase {
+  const char* name;
+  const char* text;
+  std::optional<const char*> program;
+};
+
+TEST(LauncherProgram, ReadsTheExecLineOfTheEntryGroupOnly) {
+  const LauncherCase cases[] = {
+      {"unquoted with a field code", "[Desktop Entry]\nExec=/usr/bin/q %F\n", "/usr/bin/q"},
+      {"spaces around =", "[Desktop Entry]\nExec = \"/a b/q\" --x\n", "/a b/q"},
+      {"CR LF lines", "[Desktop Entry]\r\nName=Q\r\nExec=/usr/bin/q\r\n", "/usr/bin/q"},
+      {"escaped leading space", "[Desktop Entry]\nExec=\\s/usr/bin/q\n", "/usr/bin/q"},
+      {"unquoted %%", "[Desktop Entry]\nExec=/opt/100%%/q\n", "/opt/100%/q"},
+      {"bare program name", "[Desktop Entry]\nExec=quillmere\n", "quillmere"},
+      {"the first Exec line", "[Desktop Entry]\nExec=/a\nExec=/b\n", "/a"},
+      {"action group ignored", "[Desktop Entry]\nName=Q\n[Desktop Action new]\nExec=/elsewhere\n",
+       std::nullopt},
+      {"before the entry group", "Exec=/a\n[Desktop Entry]\nName=Q\n", std::nullopt},
+      {"entry group after an action", "[Desktop Action new]\nExec=/b\n[Desktop Entry]\nExec=/a\n",
+       "/a"},
+      {"localised key", "[Desktop Entry]\nExec[zh_CN]=/a\n", std::nullopt},
+      {"other key", "[Desktop Entry]\nTryExec=/a\nExecutable=/b\n", std::nullopt},
+      {"empty command", "[Desktop Entry]\nExec=\n", std::nullopt},
+      {"empty quotes", "[Desktop Entry]\nExec=\"\" /a\n", std::nullopt},
+      {"no group", "Exec=/a\n", std::nullopt},
+      {"not a launcher", "changed by the user\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto program = launcher_program(c.text);
+    if (c.program) {
+      EXPECT_EQ(program, std::filesystem::path(*c.program)) << c.name;
+    } else {
+      EXPECT_FALSE(program.has_value()) << c.name << ": " << program.value_or("").string();
+    }
+  }
 }
 
 struct UserDirsCase {

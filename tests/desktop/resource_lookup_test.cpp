@@ -96,6 +96,29 @@ TEST_F(InstalledLayout, EmptyUsageAddressOpensShippedPageInLookupOrder) {
   EXPECT_FALSE(usage_address("", bin, docs).has_value());
 }
 
+// The place named when the page cannot be opened: the page found, else where the
+// installed page belongs, else (no known executable) only its name.
+TEST_F(InstalledLayout, UsagePageNamesWhereItIsOrWhereItBelongs) {
+  fs::create_directories(docs);
+  put(bin / "usage.html");
+  UsagePage page = find_usage_page("", bin, docs);
+  EXPECT_EQ(page.place, path_text(bin / "usage.html"));
+  EXPECT_EQ(page.address, file_address(bin / "usage.html"));
+
+  fs::remove(bin / "usage.html");
+  page = find_usage_page("", bin, docs);
+  EXPECT_EQ(page.place, path_text(share / "usage.html"));
+  EXPECT_FALSE(page.address.has_value());
+
+  page = find_usage_page("", {}, {});
+  EXPECT_EQ(page.place, "usage.html");
+  EXPECT_FALSE(page.address.has_value());
+
+  page = find_usage_page("https://example.org/使用说明", bin, docs);
+  EXPECT_EQ(page.place, "https://example.org/使用说明");
+  EXPECT_EQ(page.address, "https://example.org/使用说明");
+}
+
 TEST(FileAddress, PercentEncodesWhatAnAddressCannotHold) {
   EXPECT_EQ(file_address("/opt/quillmere/share/usage.html"),
             "file:///opt/quillmere/share/usage.html");

@@ -80,6 +80,46 @@ TEST_F(ShortcutTest, ExistingLauncherIsLeftAloneAndMadeAgainAfterDeletion) {
   EXPECT_EQ(read_bytes(launcher.string()), made);
 }
 
+// The program was moved or deleted since the launcher was made: the next start writes the
+// launcher that a first start writes, executable again.
+TEST_F(ShortcutTest, LauncherWhoseProgramIsGoneIsWrittenAnew) {
+  fs::create_directory(desktop);
+  write_bytes(work.file("3232.ico"), "icon");
+  ASSERT_EQ(start(), std::vector<std::string>{kCreated});
+  const std::string made = read_bytes(launcher.string());
+
+  for (const std::string& gone :
+       {home.file("moved/quillmere"), home.file("中文 目录/q\"x%y"), std::string("/nonexistent")}) {
+    SCOPED_TRACE(gone);
+    write_bytes(launcher.string(), desktop_entry_text(gone, std::nullopt));
+    fs::permissions(launcher, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+    EXPECT_EQ(read_bytes(launcher.string()), made);
+    EXPECT_NE(permissions(launcher) & fs::perms::owner_exec, fs::perms::none);
+  }
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(desktop), {}),
+            std::vector<fs::path>{launcher})
+      << "nothing else is left on the desktop";
+}
+
+// A launcher that starts a program which is there, or whose program cannot be told, is
+// the user's choice: it stays byte for byte.
+TEST_F(ShortcutTest, LauncherWithoutAMissingProgramIsLeftAlone) {
+  fs::create_directory(desktop);
+  const std::string other_program = work.file("other program");
+  write_bytes(other_program, "#!/bin/sh\n");
+  for (const std::string& text :
+       {desktop_entry_text(other_program, std::nullopt),
+        std::string("[Desktop Entry]\nExec=quillmere-not-installed %F\n"),
+        std::string("[Desktop Entry]\nName=Q\n[Desktop Action x]\nExec=/nonexistent/q\n"),
+        std::string("[Desktop Entry]\nExec=\n")}) {
+    SCOPED_TRACE(text);
+    write_bytes(launcher.string(), text);
+    EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+    EXPECT_EQ(read_bytes(launcher.string()), text);
+  }
+}
+
 TEST_F(ShortcutTest, LinkAtTheLauncherPathIsNotFollowed) {
   fs::create_directory(desktop);
   const fs::path target = home.path() / "elsewhere";

@@ -1,0 +1,115 @@
+// quillmere-batch's own words: the usage page and every message of bad usage or of a rule
+// file or output folder it cannot use, all in Chinese (the window's users read them).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch_in_process.h"
+#include "cli/batch_options.h"
+
+namespace quillmere::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using quillmere::testing::write_bytes;
+using Args = std::vector<std::string>;
+
+// True when the text holds a character of the CJK Unified Ideographs block (UTF-8 lead
+// byte 0xE4 to 0xE9).
+bool has_chinese(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xE4 && byte <= 0xE9) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// Each option the parser takes has its line in the option table, and every description
+// (the text right of the option column, on its first line and the lines that go on) is
+// worded in Chinese; escape lists and line forms aside, nothing is left in English.
+TEST(BatchUsage, EveryOptionIsDescribedInChinese) {
+  const std::string usage = kUsage;
+  for (const char* option :
+       {"  --regex ", "  --extended ", "  --output-dir 文件夹 ", "  --rules 规则文件 ",
+        "  --dry-run ", "  --stats ", "  --help ", "  -- "}) {
+    EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
+  }
+  const std::vector<std::string> lines = lines_of(usage);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_TRUE(lines.front().starts_with("用法: quillmere-batch ")) << lines.front();
+  for (const std::string& line : lines) {
+    if (line.empty() || line.starts_with("      quillmere-batch ")) continue;
+    if (line.find("\\xHH") != std::string::npos) continue;  // the list of escapes
+    EXPECT_TRUE(has_chinese(line)) << "not in Chinese: " << line;
+  }
+  for (const char* english : {"usage", "PATH", "RULEFILE", "DIR", "Exit status", "default"}) {
+    EXPECT_EQ(usage.find(english), std::string::npos) << english << " in\n" << usage;
+  }
+}
+
+// Bad usage: one line naming what is wrong, then the usage page, status 2.
+TEST(BatchUsage, BadUsageIsSaidInChinese) {
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "没有给出要转换的路径"},
+      {{"--rules", "r.json"}, "没有给出要转换的路径"},
+      {{"--frobnicate", "a"}, "未知选项 --frobnicate"},
+      {{"--regex", "--extended", "a"}, "--regex 与 --extended 不能同时使用"},
+      {{"a", "--output-dir"}, "--output-dir 后面需要一个文件夹"},
+      {{"--output-dir=", "a"}, "--output-dir 后面需要一个文件夹"},
+      {{"a", "--rules"}, "--rules 后面需要一个规则文件"},
+      {{"--rules=", "a"}, "--rules 后面需要一个规则文件"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const BatchRun r = batch(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quillmere-batch: " + c.message + "\n" + kUsage);
+  }
+}
+
+// A rule file or an output folder that cannot be used: one line naming it, status 2.
+TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
+  write_bytes("in.txt", "a\n");
+  write_bytes("r.json", R"({"rules": [{"find": "a", "replace": "b"}]})");
+  write_bytes("broken.json", R"({"rules": {}})");
+  write_bytes("a file", "");
+  struct Case {
+    Args args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"in.txt"}, "没有规则文件: 工作目录中没有 txtmd.json，请用 --rules 指定规则文件"},
+      {{"--rules", "broken.json", "in.txt"},
+       "无法使用规则文件 broken.json: broken.json: JSON 文件格式不正确"},
+      {{"--rules", "r.json", "--output-dir", "nowhere", "in.txt"}, "输出文件夹 nowhere 不存在"},
+      {{"--rules", "r.json", "--output-dir", "a file", "in.txt"}, "输出文件夹 a file 不是文件夹"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const BatchRun r = batch(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quillmere-batch: " + c.line + "\n");
+  }
+  EXPECT_FALSE(fs::exists("inOK.txt"));
+}
+
+}  // namespace
+}  // namespace quillmere::cli
