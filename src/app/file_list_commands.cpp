@@ -15,10 +15,11 @@ namespace {
 const std::vector<tk::FileType> kInputFileTypes = {
     {"所有支持的文件类型", "*.txt *.md *.html *.csv *.json"},
     {"文本文件", "*.txt"},
-    {"Markdown 文", "*.md"},
+    {"Markdown 文件", "*.md"},
     {"HTML 文件", "*.html"},
     {"CSV 文件", "*.csv"},
     {"JSON 文件", "*.json"},
+    {"所有文件", "*"},
 };
 
 }  // namespace

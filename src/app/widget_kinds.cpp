@@ -65,7 +65,12 @@ tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row) {
 }
 
 tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
-  return tk::TextBox(placed(tk::create_widget(interp, "text", path_of(row), {}), row.place));
+  tk::TextBox box(placed(tk::create_widget(interp, "text", path_of(row), {}), row.place));
+  // Ctrl+A selects the whole text (the text class would move to the line start).
+  for (const char* keys : {"<Control-a>", "<Control-A>"}) {
+    box.bind(keys, "%W tag add sel 1.0 end-1c; %W mark set insert end; break");
+  }
+  return box;
 }
 
 void bind_right_button(const tk::Widget& widget, std::function<void(int x, int y)> handler) {

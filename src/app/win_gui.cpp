@@ -28,6 +28,8 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   // every text fits its widget (at 10 points "要转换的文件列表" overflows its 110 pixels).
   tk::use_theme(interp_, "clam");
   tk::set_default_font_size(interp_, 9);
+  // Windows shows its own dialogs, in the system's language.
+  tk::use_chinese_messages(interp_);
 #endif
   // The shortcut's console line comes before the icon's; the rule files fill the rule
   // list, so the widgets are there first.
@@ -41,6 +43,11 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   rule_store_.load_initial_rules();
   rule_store_.load_last_imported_rules();
   bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
+  // Delete does what the pop-up menus' delete entries do.
+  file_list().bind("<Delete>", tk::bind_action(interp_, command_name("file_list_delete_key"),
+                                               [this] { delete_selected_file(); }));
+  rule_list().bind("<Delete>", tk::bind_action(interp_, command_name("rule_list_delete_key"),
+                                               [this] { delete_selected_rule(); }));
   create_context_menu();
   create_file_context_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",

@@ -38,6 +38,17 @@ void set_default_font_size(Interpreter& interp, int points) {
   }
 }
 
+void use_chinese_messages(Interpreter& interp) {
+  // Tk loaded its catalogue for the locale of the environment at start; it is loaded
+  // again for zh_cn.
+  interp.eval(
+      "catch {\n"
+      "  package require msgcat\n"
+      "  ::msgcat::mclocale zh_cn\n"
+      "  namespace eval ::tk { ::msgcat::mcload [file join $::tk_library msgs] }\n"
+      "}");
+}
+
 void set_icon_from_ico(Interpreter& interp, const std::string& ico_path) {
   if (interp.eval("tk windowingsystem") == "win32") {
     interp.call("wm", "iconbitmap", ".", "-default", ico_path);

@@ -23,6 +23,9 @@ void use_theme(Interpreter& interp, const std::string& theme);
 // Sets the size in points of the toolkit's default fonts (those of widgets, text boxes and
 // menus).
 void set_default_font_size(Interpreter& interp, int points);
+// Tk's own dialogs and message boxes in Chinese (its zh_cn message catalogue). Where the
+// catalogue cannot be loaded they stay as they were.
+void use_chinese_messages(Interpreter& interp);
 // Makes the Windows icon file the icon of every window of the application. Throws TkError
 // when the file cannot be read as an icon.
 void set_icon_from_ico(Interpreter& interp, const std::string& ico_path);

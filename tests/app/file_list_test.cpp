@@ -29,8 +29,8 @@ TEST_F(WindowTest, ImportAppendsNormalisedPathsInDialogOrderEveryTime) {
   EXPECT_EQ(calls[0].options.at("-multiple"), "1");
   EXPECT_EQ(calls[0].options.at("-filetypes"),
             "{所有支持的文件类型 {*.txt *.md *.html *.csv *.json}} {文本文件 *.txt} "
-            "{{Markdown 文} *.md} {{HTML 文件} *.html} {{CSV 文件} *.csv} "
-            "{{JSON 文件} *.json}");
+            "{{Markdown 文件} *.md} {{HTML 文件} *.html} {{CSV 文件} *.csv} "
+            "{{JSON 文件} *.json} {所有文件 *}");
 }
 
 TEST_F(WindowTest, DropLayerDeliversNamesWithSpacesAndChineseExactly) {
