@@ -264,10 +264,8 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   if (problem) {
     // The row stays in the list (the next save of the list writes it); the user must know
     // that the file does not hold it yet.
-    callbacks_.error_line("添加规则未写入文件: " + *problem);
-    callbacks_.set_status("规则未保存：无法写入规则文件");
-    callbacks_.error_box("错误", "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:\n" +
-                                     *problem);
+    report_unwritten_edit("添加规则未写入文件: ", "规则未保存：无法写入规则文件",
+                          "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:", *problem);
     return false;
   }
   if (already_there) {
@@ -276,6 +274,13 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   }
   callbacks_.set_status("规则已添加并保存到文件");
   return true;
+}
+
+void RuleStore::report_unwritten_edit(const std::string& line, const std::string& status,
+                                      const std::string& box, const std::string& problem) {
+  callbacks_.error_line(line + problem);
+  callbacks_.set_status(status);
+  callbacks_.error_box("错误", box + "\n" + problem);
 }
 
 void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row) {
@@ -293,10 +298,8 @@ void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row
       },
       path + ": ");
   if (problem) {
-    callbacks_.error_line("删除规则未写入文件: " + *problem);
-    callbacks_.set_status("删除未保存：无法写入规则文件");
-    callbacks_.error_box("错误", "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:\n" +
-                                     *problem);
+    report_unwritten_edit("删除规则未写入文件: ", "删除未保存：无法写入规则文件",
+                          "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:", *problem);
   } else if (!found) {
     callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
   }

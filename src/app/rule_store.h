@@ -109,6 +109,10 @@ class RuleStore {
   void load_rules(const std::string& chosen_path);
 
  private:
+  // An edit of the list that the rule file did not take: on standard error, in the status
+  // and in a box (a window program on Windows has no standard error to read).
+  void report_unwritten_edit(const std::string& line, const std::string& status,
+                             const std::string& box, const std::string& problem);
   // The record of the imported rule file was not written: on standard error and in a box.
   void report_unsaved_record(const std::string& problem);
   // Replaces the file atomically, first making the backup of the default rule file that
