@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh gui
 cmake --preset release
 cmake --build --preset release --target quillmere
-exec build/release/quillmere "$@"
+# --in-data-folder: the same folder for the rule files as the menu entry and the desktop
+# launcher ($XDG_DATA_HOME/quillmere, by default ~/.local/share/quillmere).
+exec build/release/quillmere --in-data-folder

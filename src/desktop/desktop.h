@@ -16,7 +16,8 @@ using ConsoleLine = std::function<void(const std::string&)>;
 // left alone unless it leads to a program that is no longer there: then it is written
 // again for this program. Writes "快捷方式创建成功" or "创建快捷方式失败: ..." to console.
 // Windows: "Quillmere.lnk" (with this program's icon); elsewhere an executable
-// "Quillmere.desktop" launcher.
+// "Quillmere.desktop" launcher that starts the program in its data folder (data_folder.h);
+// one of ours that starts this program without that is written again too.
 void create_shortcut(const ConsoleLine& console);
 
 // The icon file "3232.ico", looked for in the installed resources (found from the

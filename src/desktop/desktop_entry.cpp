@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "desktop/data_folder.h"
+
 namespace quillmere::desktop {
 
 namespace fs = std::filesystem;
@@ -61,6 +63,8 @@ std::optional<fs::path> desktop_assignment(std::string_view line, const fs::path
   return std::nullopt;
 }
 
+}  // namespace
+
 fs::path home_folder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -73,6 +77,8 @@ fs::path home_folder() {
   }
   throw std::runtime_error("the home folder is unknown (HOME is not set)");
 }
+
+namespace {
 
 // A value of type string with its escapes undone (\s \n \t \r \\); any other backslash
 // stays, for the Exec quoting to read.
@@ -107,28 +113,35 @@ std::string unescape_entry_value(std::string_view value) {
   return text;
 }
 
-// The first argument of an Exec command line: a double-quoted one with \" \` \$ \\ undone,
-// or the text up to the first space; "%%" stands for "%" in either.
-std::string first_exec_argument(std::string_view command) {
-  while (!command.empty() && command.front() == ' ') command.remove_prefix(1);
-  std::string argument;
-  if (command.starts_with('"')) {
-    for (std::size_t i = 1; i < command.size() && command[i] != '"'; ++i) {
-      if (command[i] == '\\' && i + 1 < command.size() &&
-          std::string_view("\"`$\\").find(command[i + 1]) != std::string_view::npos) {
-        ++i;
+// The arguments of an Exec command line: double-quoted ones with \" \` \$ \\ undone, others
+// up to the next space; "%%" stands for "%" in either.
+std::vector<std::string> exec_arguments(std::string_view command) {
+  std::vector<std::string> arguments;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < command.size() && command[i] == ' ') ++i;
+    if (i == command.size()) break;
+    std::string argument;
+    if (command[i] == '"') {
+      for (++i; i < command.size() && command[i] != '"'; ++i) {
+        if (command[i] == '\\' && i + 1 < command.size() &&
+            std::string_view("\"`$\\").find(command[i + 1]) != std::string_view::npos) {
+          ++i;
+        }
+        argument += command[i];
       }
-      argument += command[i];
+      if (i < command.size()) ++i;  // the closing quote
+    } else {
+      while (i < command.size() && command[i] != ' ') argument += command[i++];
     }
-  } else {
-    argument = command.substr(0, command.find(' '));
+    std::string unquoted;
+    for (std::size_t k = 0; k < argument.size(); ++k) {
+      unquoted += argument[k];
+      if (argument[k] == '%' && k + 1 < argument.size() && argument[k + 1] == '%') ++k;
+    }
+    arguments.push_back(std::move(unquoted));
   }
-  std::string program;
-  for (std::size_t i = 0; i < argument.size(); ++i) {
-    program += argument[i];
-    if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') ++i;
-  }
-  return program;
+  return arguments;
 }
 
 // The value of the key `key` on one line ("Key=value", spaces allowed around "="), or
@@ -143,7 +156,7 @@ std::optional<std::string_view> entry_value(std::string_view line, std::string_v
 
 }  // namespace
 
-std::optional<fs::path> launcher_program(std::string_view entry_text) {
+std::optional<std::vector<std::string>> launcher_command(std::string_view entry_text) {
   bool in_entry_group = false;
   while (!entry_text.empty()) {
     const auto end = entry_text.find('\n');
@@ -156,11 +169,16 @@ std::optional<fs::path> launcher_program(std::string_view entry_text) {
     }
     if (!in_entry_group) continue;
     if (const auto value = entry_value(line, "Exec")) {
-      const std::string program = first_exec_argument(unescape_entry_value(*value));
-      if (program.empty()) return std::nullopt;
-      return fs::path(program);
+      std::vector<std::string> command = exec_arguments(unescape_entry_value(*value));
+      if (command.empty() || command.front().empty()) return std::nullopt;
+      return command;
     }
   }
+  return std::nullopt;
+}
+
+std::optional<fs::path> launcher_program(std::string_view entry_text) {
+  if (auto command = launcher_command(entry_text)) return fs::path(command->front());
   return std::nullopt;
 }
 
@@ -234,8 +252,11 @@ std::string desktop_entry_text(const fs::path& exe, const std::optional<fs::path
       "Version=1.0\n"
       "Name=Quillmere\n"
       "Comment=Quillmere\n";
-  text += "Exec=" + escape_entry_value(quote_exec_argument(exe.string())) + "\n";
-  text += "Path=" + escape_entry_value(exe.parent_path().string()) + "\n";
+  // The program finds its rule files in its data folder however it is started from here.
+  text +=
+      "Exec=" +
+      escape_entry_value(quote_exec_argument(exe.string()) + " " + std::string(kDataFolderOption)) +
+      "\n";
   if (icon) text += "Icon=" + escape_entry_value(icon->string()) + "\n";
   text += "Terminal=false\n";
   text += "Categories=Utility;TextTools;\n";

@@ -1,11 +1,12 @@
-// The desktop shortcut on Linux: an executable "Quillmere.desktop" launcher, written anew
-// when the program it starts has moved.
+// The desktop shortcut on Linux: an executable "Quillmere.desktop" launcher that starts
+// the program in its data folder, written anew when the program it starts has moved.
 #ifndef _WIN32
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "desktop/data_folder.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_entry.h"
 #include "desktop/own_executable.h"
@@ -76,18 +78,25 @@ void replace_file(const fs::path& path, const std::string& text) {
 }
 
 // A launcher of ours that starts a program which is no longer there (the program was
-// moved). Anything else at that name, a link included, is the user's and stays.
-bool starts_a_missing_program(const fs::path& launcher) {
+// moved), or that starts this program `exe` without the data folder option (written
+// before the program had one, it would start it in another folder). Anything else at that
+// name, a link included, is the user's and stays.
+bool needs_writing_again(const fs::path& launcher, const fs::path& exe) {
   std::error_code ec;
   if (!fs::is_regular_file(fs::symlink_status(launcher, ec))) return false;
   std::ifstream in(launcher, std::ios::binary);
   if (!in) return false;
   std::ostringstream text;
   text << in.rdbuf();
-  const std::optional<fs::path> program = launcher_program(text.str());
-  if (!program || !program->is_absolute()) return false;
-  const bool exists = fs::exists(*program, ec);
-  return !exists && !ec;
+  const auto command = launcher_command(text.str());
+  if (!command) return false;
+  const fs::path program = command->front();
+  if (!program.is_absolute()) return false;
+  const bool exists = fs::exists(program, ec);
+  if (ec) return false;
+  if (!exists) return true;
+  if (!fs::equivalent(program, exe, ec) || ec) return false;
+  return std::find(command->begin() + 1, command->end(), kDataFolderOption) == command->end();
 }
 
 }  // namespace
@@ -100,11 +109,10 @@ void create_shortcut(const ConsoleLine& console) {
       throw std::runtime_error("no desktop folder at " + desktop.string());
     }
     const fs::path launcher = desktop / kLauncherFileName;
+    const fs::path exe = own_executable_file();
     if (!fs::exists(fs::symlink_status(launcher, ec))) {
-      const fs::path exe = own_executable_file();
       create_new_file(launcher, desktop_entry_text(exe, find_icon_file(exe.parent_path())));
-    } else if (starts_a_missing_program(launcher)) {
-      const fs::path exe = own_executable_file();
+    } else if (needs_writing_again(launcher, exe)) {
       replace_file(launcher, desktop_entry_text(exe, find_icon_file(exe.parent_path())));
     }
     console("快捷方式创建成功");

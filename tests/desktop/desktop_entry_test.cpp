@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillmere::desktop {
 namespace {
@@ -36,30 +37,51 @@ TEST(EscapeEntryValue, EscapesBackslashLineBreaksAndLeadingSpace) {
   EXPECT_EQ(escape_entry_value("/opt/中文 目录"), "/opt/中文 目录");
 }
 
-TEST(DesktopEntryText, NamesTheProgramItsFolderAndItsIcon) {
+TEST(DesktopEntryText, StartsTheProgramInItsDataFolderWithItsIcon) {
   const std::string text = desktop_entry_text("/opt/My Tools/q\"m\\x", "/usr/share/q/3232.ico");
   EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
   for (const char* line : {"Type=Application\n", "Name=Quillmere\n", "Comment=Quillmere\n",
                            // Quoting first, then the string escape: a backslash becomes four.
-                           "Exec=\"/opt/My Tools/q\\\\\"m\\\\\\\\x\"\n", "Path=/opt/My Tools\n",
+                           "Exec=\"/opt/My Tools/q\\\\\"m\\\\\\\\x\" --in-data-folder\n",
                            "Icon=/usr/share/q/3232.ico\n", "Terminal=false\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << "in\n" << text;
   }
+  // The option chooses the folder; a Path= of the program's folder would only mislead.
+  EXPECT_EQ(text.find("Path="), std::string::npos) << text;
 }
 
 TEST(DesktopEntryText, LeavesOutIconWhenThereIsNone) {
   const std::string text = desktop_entry_text("/opt/q/quillmere", std::nullopt);
   EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
-  EXPECT_NE(text.find("Exec=\"/opt/q/quillmere\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec=\"/opt/q/quillmere\" --in-data-folder\n"), std::string::npos) << text;
 }
 
 // What the launcher names is what reading it gives back, whatever the path holds.
-TEST(LauncherProgram, ReadsBackTheProgramOfEveryLauncherWeWrite) {
+TEST(LauncherCommand, ReadsBackTheCommandOfEveryLauncherWeWrite) {
   for (const char* exe :
        {"/opt/quillmere/quillmere", "/opt/My Tools/q", " /lead", "/a\"b", "/a$HOME`x`",
         "/a\\b\\\\c", "/100%/q%%", "/opt/中文 目录/q", "/tab\there", "/a'b;c&d|e"}) {
-    EXPECT_EQ(launcher_program(desktop_entry_text(exe, "/i/3232.ico")), std::filesystem::path(exe))
-        << exe;
+    const std::string text = desktop_entry_text(exe, "/i/3232.ico");
+    EXPECT_EQ(launcher_command(text), (std::vector<std::string>{exe, "--in-data-folder"})) << exe;
+    EXPECT_EQ(launcher_program(text), std::filesystem::path(exe)) << exe;
+  }
+}
+
+TEST(LauncherCommand, SplitsQuotedAndPlainArguments) {
+  const struct {
+    const char* exec;
+    std::vector<std::string> command;
+  } cases[] = {
+      {"/usr/bin/q --in-data-folder", {"/usr/bin/q", "--in-data-folder"}},
+      {"\"/a b/q\"  --x   %F", {"/a b/q", "--x", "%F"}},
+      {"\"/a b/q\" \"--in-data-folder\"", {"/a b/q", "--in-data-folder"}},
+      {"q \"1 %% 2\" 3%%", {"q", "1 % 2", "3%"}},
+      {"\"/q\"", {"/q"}},
+      {"\"/unterminated", {"/unterminated"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(launcher_command(std::string("[Desktop Entry]\nExec=") + c.exec + "\n"), c.command)
+        << c.exec;
   }
 }
 

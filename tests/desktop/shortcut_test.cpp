@@ -57,8 +57,7 @@ TEST_F(ShortcutTest, FirstStartWritesAnExecutableLauncherForThisProgram) {
   EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
   for (const std::string& line : std::vector<std::string>{
            "Type=Application", "Name=Quillmere", "Comment=Quillmere",
-           "Exec=\"" + exe.string() + "\"", "Path=" + exe.parent_path().string(),
-           "Icon=" + work.file("3232.ico")}) {
+           "Exec=\"" + exe.string() + "\" --in-data-folder", "Icon=" + work.file("3232.ico")}) {
     EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << text;
   }
 }
@@ -118,6 +117,29 @@ TEST_F(ShortcutTest, LauncherWithoutAMissingProgramIsLeftAlone) {
     EXPECT_EQ(start(), std::vector<std::string>{kCreated});
     EXPECT_EQ(read_bytes(launcher.string()), text);
   }
+}
+
+// A launcher an earlier version wrote for this program starts it in the program's own
+// folder, where rules saved from the menu entry are not: it is written again. One that
+// already passes the option stays as the user left it.
+TEST_F(ShortcutTest, LauncherForThisProgramWithoutTheDataFolderOptionIsWrittenAgain) {
+  fs::create_directory(desktop);
+  ASSERT_EQ(start(), std::vector<std::string>{kCreated});
+  const std::string made = read_bytes(launcher.string());
+  const std::string quoted = quote_exec_argument(exe.string());
+
+  for (const std::string& exec : {quoted, quoted + " %F", quoted + " --other"}) {
+    SCOPED_TRACE(exec);
+    write_bytes(launcher.string(), "[Desktop Entry]\nType=Application\nName=Quillmere\nExec=" +
+                                       exec + "\nPath=" + exe.parent_path().string() + "\n");
+    EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+    EXPECT_EQ(read_bytes(launcher.string()), made);
+  }
+
+  const std::string kept = "[Desktop Entry]\nName=Mine\nExec=" + quoted + " --in-data-folder\n";
+  write_bytes(launcher.string(), kept);
+  EXPECT_EQ(start(), std::vector<std::string>{kCreated});
+  EXPECT_EQ(read_bytes(launcher.string()), kept);
 }
 
 TEST_F(ShortcutTest, LinkAtTheLauncherPathIsNotFollowed) {
