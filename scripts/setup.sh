@@ -3,11 +3,12 @@
 # Idempotent: packages already present are left alone, and the package lists are
 # refreshed only when something has to be installed.
 #
-# usage: scripts/setup.sh [build|test|bench|gui|windows|fuzz]...   (default: test)
+# usage: scripts/setup.sh [build|test|bench|gui|windows|fuzz|package]...   (default: test)
 set -euo pipefail
 
+# icoutils: the icon's sizes are taken out of 3232.ico as PNGs for the icon theme.
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
-            tcl8.6-dev tk8.6-dev tkdnd libtk-img)
+            tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils)
 gui_pkgs=(fonts-wqy-microhei xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
 bench_pkgs=(time python3 sed sd)
@@ -17,6 +18,9 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-min
 # The fuzz targets are built with clang and its libFuzzer runtime; the libraries are
 # those of the normal build.
 fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev)
+# The Debian package: cpack's dependency computation (dpkg-shlibdeps, file), its checks
+# (lintian, desktop-file-validate) and a start of the unpacked program under Xvfb.
+package_pkgs=(dpkg-dev file lintian desktop-file-utils xvfb xauth xdotool x11-utils)
 
 want=()
 [ $# -eq 0 ] && set -- test
@@ -28,7 +32,9 @@ for group in "$@"; do
     bench) want+=("${build_pkgs[@]}" "${bench_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
     fuzz)  want+=("${fuzz_pkgs[@]}") ;;
-    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench, windows, fuzz)" >&2; exit 2 ;;
+    package) want+=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
+    *) echo "setup.sh: unknown group '$group' (build, gui, test, bench, windows, fuzz, package)" >&2
+       exit 2 ;;
   esac
 done
 
