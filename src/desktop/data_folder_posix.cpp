@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::string_view kProgramFolderName = "quillmere";
 
-// Makes `folder` and any missing folder above it, each readable by its owner only (as the
+// Makes `folder` and any missing folder above it, each open to its owner only (as the
 // base directory rules ask of a data home made on the user's behalf). Throws with the
 // reason when a part of the path is not a folder or cannot be made.
 void make_folder(const fs::path& folder) {
