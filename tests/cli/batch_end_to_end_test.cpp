@@ -1,13 +1,13 @@
 // quillmere-batch end to end: the real program on real files in a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "batch_process.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -16,38 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::write_bytes;
+using Result = testing::BatchProcessResult;
 
 const fs::path kFixtures = QUILLMERE_CLI_FIXTURES;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the program with the arguments in cwd, capturing both output streams.
 Result run_batch(const std::vector<std::string>& args, const fs::path& cwd) {
-  const fs::path out_file = cwd / ".stdout", err_file = cwd / ".stderr";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr))
-      _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QUILLMERE_BATCH_EXE));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(QUILLMERE_BATCH_EXE, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Result r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_bytes(out_file.string());
-  r.err = read_bytes(err_file.string());
-  fs::remove(out_file);
-  fs::remove(err_file);
-  return r;
+  return testing::run_batch_process(args, cwd);
+}
+
+// For names beyond ASCII: a path's narrow string is in the ANSI code page on Windows.
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  ASSERT_TRUE(out) << path;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class BatchTool : public ::testing::Test {
@@ -59,7 +40,8 @@ class BatchTool : public ::testing::Test {
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(cwd())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(cwd()))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -136,7 +118,7 @@ TEST_F(BatchTool, DefaultRuleFileFollowsTheRecord) {
 
   // A record naming a rule file that loads makes that file the rules.
   fs::create_directory(cwd() / "sets");
-  write_bytes((cwd() / "sets/我的.json").string(),
+  write_file(cwd() / fs::path(u8"sets/我的.json"),
               "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
   write_bytes((cwd() / "last_config.json").string(),
               R"({"last_imported_rule_file": "sets/\u6211\u7684.json"})");
@@ -144,7 +126,7 @@ TEST_F(BatchTool, DefaultRuleFileFollowsTheRecord) {
   EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "I\r\n");
 
   // A record naming a file that does not load falls back to txtmd.json.
-  write_bytes((cwd() / "sets/我的.json").string(), "{not json");
+  write_file(cwd() / fs::path(u8"sets/我的.json"), "{not json");
   EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
   EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "T\r\n");
 }
