@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "batch_process.h"
+#include "support/native_separator.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -187,7 +188,8 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   EXPECT_FALSE(fs::exists(cwd() / "a" / "xOK.txt"));
   EXPECT_EQ(run.out,
             "文件已成功转换: a/x.txt\n"
-            "处理文件时出错: b/x.txt, 错误: 输出文件 out/xOK.txt 已由本次转换的 a/x.txt 生成，不会覆盖\n"
+            "处理文件时出错: b/x.txt, 错误: 输出文件 out" QUILLMERE_NATIVE_SEPARATOR
+            "xOK.txt 已由本次转换的 a/x.txt 生成，不会覆盖\n"
             "文件已成功转换: a/x.txt\n");
 
   const Result missing = run_batch({"--rules", "r.json", "--output-dir=nowhere", "a/x.txt"}, cwd());

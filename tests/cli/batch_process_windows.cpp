@@ -41,9 +41,19 @@ std::wstring quoted(const std::wstring& arg) {
   return q + L"\"";
 }
 
+// Redirected output is written in text mode, each line ending in CR LF; the tests compare
+// lines as the POSIX side gives them.
+std::string lf_lines(std::string text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  return lines;
+}
+
 HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+  HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         &inherit,
                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
   return h;
@@ -54,7 +64,13 @@ HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
 BatchProcessResult run_batch_process(const std::vector<std::string>& args,
                                      const fs::path& cwd) {
   const fs::path program = batch_program();
-  const fs::path out_file = cwd / ".stdout", err_file = cwd / ".stderr";
+  // Each run's streams go to files of their own in a folder of their own: under Wine the
+  // ended child's handles close a little later, so a name cannot be used again at once.
+  static const TempDir captures;
+  static int runs = 0;
+  ++runs;
+  const fs::path out_file = captures.path() / ("out-" + std::to_string(runs));
+  const fs::path err_file = captures.path() / ("err-" + std::to_string(runs));
   std::wstring command_line = quoted(program.wstring());
   for (const auto& a : args) command_line += L" " + quoted(utf8_to_wide(a));
 
@@ -82,10 +98,8 @@ BatchProcessResult run_batch_process(const std::vector<std::string>& args,
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  r.out = read_bytes(out_file.string());
-  r.err = read_bytes(err_file.string());
-  fs::remove(out_file);
-  fs::remove(err_file);
+  r.out = lf_lines(read_bytes(out_file.string()));
+  r.err = lf_lines(read_bytes(err_file.string()));
   if (!started) throw std::runtime_error("cannot start " + program.string());
   return r;
 }
