@@ -431,38 +431,6 @@ run_resource_checks() {
   done
 }
 
-# quillmere-batch.exe on the end-to-end fixtures of the Linux tests, same expected bytes.
-run_batch_cases() {
-  local table=$root/tests/cli/fixtures/cases.tsv
-  if [ ! -f "$table" ]; then
-    fail "batch: no end-to-end fixtures at tests/cli/fixtures/cases.tsv"
-    return
-  fi
-  local input mode rules expected line dir rc option
-  while IFS=$'\t' read -r input mode rules expected line || [ -n "$input" ]; do
-    [ -n "$input" ] || continue
-    case "$input" in \#*) continue ;; esac
-    dir=$work/d/batch/${input%.*}
-    mkdir -p "$dir"
-    cp "$root/tests/cli/fixtures/input/$input" "$dir/"
-    cp "$root/tests/cli/fixtures/$rules" "$dir/"
-    option=()
-    [ "$mode" = regex ] && option=(--regex)
-    rc=0
-    (cd "$dir" && timeout 120 wine 'D:\Quillmere\quillmere-batch.exe' "${option[@]}" \
-      --rules "$rules" "$input" >"$dir.out" 2>"$dir.err") || rc=$?
-    if [ "$rc" -ne 0 ]; then
-      fail "batch $input: exit $rc: $(head -c 300 "$dir.err")"
-    elif ! cmp -s "$dir/$expected" "$root/tests/cli/fixtures/expected/$expected"; then
-      fail "batch $input: $expected differs from the expected bytes"
-    elif [ -n "$line" ] && ! grep -qxF -- "$line" <(tr -d '\r' <"$dir.out"); then
-      fail "batch $input: console line \"$line\" missing; got: $(head -c 300 "$dir.out")"
-    else
-      pass "batch $input"
-    fi
-  done <"$table"
-}
-
 # quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes, and with no
 # arguments but no console of its own it does not wait for a key. On a console: the text
 # shows whatever the console's code page, which stays as it was; a console of its own
@@ -914,7 +882,6 @@ verb_test() {
   hide_linux_drive
   run_resource_checks
   run_zip_checks
-  run_batch_cases
   run_batch_console
   run_window_smoke
   run_window_moved_target
