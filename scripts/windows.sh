@@ -760,11 +760,16 @@ uninstall_value() {
     sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
 }
 
+# The SHA-256 sums of the files named one a line in $2, in the folder $1.
+checksums() {
+  (cd "$1" 2>/dev/null && while IFS= read -r f; do sha256sum "$f" 2>/dev/null || echo "- $f"; done <<<"$2")
+}
+
 # Runs an installer or uninstaller silently (/S) and waits for every process it started: an
 # NSIS uninstaller copies itself to a temporary folder, starts the copy and returns at once.
 run_silently() {
   local rc=0
-  timeout 300 wine "$1" /S >"$work/$2.log" 2>&1 || rc=$?
+  (cd "$work/d" && timeout 300 wine "$1" /S >"$work/$2.log" 2>&1) || rc=$?
   timeout 300 wineserver -w || true
   return $rc
 }
@@ -803,7 +808,9 @@ run_installer() {
   fi
   local texts=""
   [ -f "$menu" ] && texts=$(strings -a "$menu"; strings -a -el "$menu")
-  if grep -qiF "$inst_win\\Quillmere.exe" <<<"$texts" && grep -qixF "$inst_win" <<<"$texts"; then
+  # The working folder is a counted UTF-16 string: its count may show as one character.
+  if grep -qiF "$inst_win\\Quillmere.exe" <<<"$texts" &&
+    grep -qiE "^.?$(sed 's/[][\\.*^$]/\\&/g' <<<"$inst_win")\$" <<<"$texts"; then
     pass "installer: Start-menu entry Quillmere.lnk starts Quillmere.exe in its folder"
   else
     fail "installer: no Start-menu entry to $inst_win\\Quillmere.exe working in that folder ($menu)"
@@ -835,7 +842,7 @@ run_installer() {
   local kept
   kept=$(cd "$inst" && find . -type f -printf '%P\n' | LC_ALL=C sort | comm -23 - "$expected")
   local sums
-  sums=$(cd "$inst" && while IFS= read -r f; do sha256sum "$f"; done <<<"$kept")
+  sums=$(checksums "$inst" "$kept")
 
   if run_silently "$inst_win\\Uninstall.exe" uninstall; then
     pass "uninstaller: /S ended with status 0"
@@ -844,7 +851,7 @@ run_installer() {
   fi
   local left
   left=$(cd "$inst" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
-  if [ "$left" = "$kept" ] && [ "$(cd "$inst" && sha256sum $(cat <<<"$kept") 2>/dev/null)" = "$sums" ]; then
+  if [ "$left" = "$kept" ] && [ "$(checksums "$inst" "$kept")" = "$sums" ]; then
     pass "uninstaller: every installed file gone; the user's files kept as they were: $(tr '\n' ' ' <<<"$kept")"
   else
     fail "uninstaller: left in the folder: $(tr '\n' ' ' <<<"$left"); expected only: $(tr '\n' ' ' <<<"$kept")"
