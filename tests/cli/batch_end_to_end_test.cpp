@@ -120,7 +120,7 @@ TEST_F(BatchTool, DefaultRuleFileFollowsTheRecord) {
   // A record naming a rule file that loads makes that file the rules.
   fs::create_directory(cwd() / "sets");
   write_file(cwd() / fs::path(u8"sets/我的.json"),
-              "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
+             "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
   write_bytes((cwd() / "last_config.json").string(),
               R"({"last_imported_rule_file": "sets/\u6211\u7684.json"})");
   EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
@@ -173,8 +173,9 @@ TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
 // twice is converted twice; a missing folder is bad usage before any file is touched.
 TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   namespace fs = std::filesystem;
-  write_bytes((cwd() / "r.json").string(),
-              R"({"rules": [{"find": "\\n\\n", "replace": "\\n"}, {"find": "\\t", "replace": "\\u3000"}]})");
+  write_bytes(
+      (cwd() / "r.json").string(),
+      R"({"rules": [{"find": "\\n\\n", "replace": "\\n"}, {"find": "\\t", "replace": "\\u3000"}]})");
   fs::create_directories(cwd() / "a");
   fs::create_directories(cwd() / "b");
   fs::create_directories(cwd() / "out");
@@ -227,7 +228,7 @@ TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("用法: quillmere-batch [--regex | --extended] [--rules 规则文件] "
-                           "[--output-dir 文件夹] 路径..."),
+                          "[--output-dir 文件夹] 路径..."),
             std::string::npos);
   EXPECT_NE(help.out.find("--extended "), std::string::npos);
   EXPECT_NE(help.out.find("--output-dir 文件夹 "), std::string::npos);

@@ -52,17 +52,16 @@ std::string lf_lines(std::string text) {
 
 HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         &inherit,
-                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
   return h;
 }
 
 }  // namespace
 
-BatchProcessResult run_batch_process(const std::vector<std::string>& args,
-                                     const fs::path& cwd) {
+BatchProcessResult run_batch_process(const std::vector<std::string>& args, const fs::path& cwd) {
   const fs::path program = batch_program();
   // Each run's streams go to files of their own in a folder of their own: under Wine the
   // ended child's handles close a little later, so a name cannot be used again at once.
@@ -84,9 +83,8 @@ BatchProcessResult run_batch_process(const std::vector<std::string>& args,
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                     CREATE_NO_WINDOW, nullptr, cwd.c_str(), &startup, &process);
+  const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, cwd.c_str(), &startup, &process);
   CloseHandle(in);
   CloseHandle(out);
   CloseHandle(err);
