@@ -8,6 +8,16 @@ set(CMAKE_C_COMPILER ${QUILLMERE_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUILLMERE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUILLMERE_MINGW_TRIPLET}-windres)
 
+# Without a prefix given, the one scripts/windows.sh builds: $QUILLMERE_WINDOWS_CACHE/prefix
+# (by default /var/cache/quillmere-windows/prefix).
+if(NOT CMAKE_PREFIX_PATH)
+  if(DEFINED ENV{QUILLMERE_WINDOWS_CACHE} AND NOT "$ENV{QUILLMERE_WINDOWS_CACHE}" STREQUAL "")
+    set(CMAKE_PREFIX_PATH "$ENV{QUILLMERE_WINDOWS_CACHE}/prefix")
+  else()
+    set(CMAKE_PREFIX_PATH /var/cache/quillmere-windows/prefix)
+  endif()
+endif()
+
 # Libraries, headers and packages come from the cross prefix(es) in CMAKE_PREFIX_PATH and the
 # mingw-w64 sysroot only; programs (pkg-config, ...) come from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${QUILLMERE_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})

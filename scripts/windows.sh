@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The 64-bit Windows build: cross-built here with mingw-w64, tested under Wine.
 #
-# usage: scripts/windows.sh build   installs the tools, builds Tcl, Tk, PCRE2 and GoogleTest
-#                                   for Windows once into the cache, then builds the project
-#                                   and lays out build/windows/Quillmere/
-#        scripts/windows.sh test    runs the test programs, the batch tool and the window
-#                                   program under Wine (headless, in temporary folders)
+# usage: scripts/windows.sh build    installs the tools, builds Tcl, Tk, PCRE2 and GoogleTest
+#                                    for Windows once into the cache, then builds the project
+#                                    (CMake preset windows) and installs the runnable folder
+#                                    build/windows/Quillmere/
+#        scripts/windows.sh package  build, then the zip and the installer (CPack) in
+#                                    build/windows/packages/
+#        scripts/windows.sh test     makes the packages of the build, then runs the test
+#                                    programs (ctest --preset windows), the batch tool, the
+#                                    window program, the zip and the installer under Wine
+#                                    (headless, in temporary folders)
 #
 # QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows);
 # QUILLMERE_WINDOWS_KEEP=1 keeps the test run's temporary folder (logs, Wine prefix).
@@ -17,10 +22,11 @@ root=$PWD
 triplet=x86_64-w64-mingw32
 cache=${QUILLMERE_WINDOWS_CACHE:-/var/cache/quillmere-windows}
 prefix=$cache/prefix
+[ "${QUILLMERE_WINDOWS_DEPS:-}" = superbuild ] && prefix=$cache/deps/prefix
 out=$root/build/windows
 bundle=$out/Quillmere
-toolchain=$root/cmake/mingw-w64.cmake
 jobs=2
+version_text=$(sed -n 's/^set(QUILLMERE_VERSION_TEXT "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
 
 log() { echo "windows.sh: $*" >&2; }
 die() { echo "windows.sh: $*" >&2; exit 1; }
@@ -174,7 +180,7 @@ build_gtest() {
   [ -d /usr/src/googletest ] || die "/usr/src/googletest is missing (package googletest)"
   rm -rf "$cache/build/gtest"
   cmake -S /usr/src/googletest -B "$cache/build/gtest" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" >"$cache/build/gtest.log"
   cmake --build "$cache/build/gtest" -j $jobs >>"$cache/build/gtest.log"
   cmake --install "$cache/build/gtest" >>"$cache/build/gtest.log"
@@ -192,7 +198,24 @@ install_json() {
   touch "$(stamp json)"
 }
 
+# The same libraries from the CMake superbuild cmake/windows_deps (ExternalProject, its own
+# stamps), into $cache/deps beside the older layout: QUILLMERE_WINDOWS_DEPS=superbuild.
+build_prefix_superbuild() {
+  local deps=$cache/deps pkg
+  for pkg in tcl8.6 tk8.6 pcre2; do
+    [ -f "$deps/src/$pkg/version" ] || { ensure_deb_src; break; }
+  done
+  mkdir -p "$deps"
+  cmake -S "$root/cmake/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
+    >"$deps/configure.log" || { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
+  cmake --build "$deps/build"
+}
+
 build_prefix() {
+  if [ "${QUILLMERE_WINDOWS_DEPS:-}" = superbuild ]; then
+    build_prefix_superbuild
+    return
+  fi
   mkdir -p "$cache/stamps" "$cache/src" "$cache/build" "$prefix"
   build_tcl
   build_tk
@@ -213,95 +236,26 @@ build_project() {
   local gui=OFF
   if gui_sources_present; then gui=ON; fi
   log "building the project (window program: $gui)"
-  cmake -S "$root" -B "$out/cmake" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_GUI=$gui >/dev/null
-  # Ninja's per-folder targets: the programs and the text, engine and rule-set tests must build.
-  local required=(src/text/all src/engine/all src/messages/all src/rule_sets/all src/cli/all
-                  tests/text/all tests/engine/all tests/messages/all tests/rule_sets/all)
-  local optional=(tests/cli/all)
-  if [ $gui = ON ]; then
-    required+=(src/tk/all src/desktop/all src/app/all tests/app/all tests/windows/all)
-    optional+=(tests/desktop/all)
-  fi
-  cmake --build "$out/cmake" -j $jobs --target "${required[@]}"
-  built_test_dirs=(tests/text tests/engine tests/messages tests/rule_sets)
-  [ $gui = ON ] && built_test_dirs+=(tests/app tests/windows)
-  # The other test programs are run too when they build for Windows; some of them use
-  # POSIX-only calls, and a failure here is reported, not fatal.
-  local target
-  for target in "${optional[@]}"; do
-    if cmake --build "$out/cmake" -j $jobs --target "$target" >"$out/${target//\//_}.log" 2>&1
-    then
-      built_test_dirs+=("${target%/all}")
-    else
-      log "warning: ${target%/all} does not build for Windows; its tests are not run:"
-      grep -E 'error' "$out/${target//\//_}.log" | head -n 10 >&2 || true
-    fi
-  done
+  cmake --preset windows -DCMAKE_PREFIX_PATH="$prefix" -DQUILLMERE_BUILD_TESTS=ON \
+    -DQUILLMERE_BUILD_GUI=$gui >/dev/null
+  cmake --build --preset windows -j $jobs
 }
 
-# The DLLs a Windows program or DLL imports, by name (lower case).
-imported_dlls() {
-  $triplet-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
-}
-
-# Copies every DLL the file needs that is ours to ship (from the prefix or the mingw-w64
-# runtime), and what those need in turn. System DLLs are not found here and stay out.
-copy_dll_closure() {
-  local file=$1 dest=$2 dll found dir
-  for dll in $(imported_dlls "$file"); do
-    [ -f "$dest/$dll" ] && continue
-    found=""
-    for dir in "$prefix/bin" /usr/lib/gcc/$triplet/*-posix /usr/$triplet/lib; do
-      found=$(find "$dir" -maxdepth 1 -iname "$dll" 2>/dev/null | head -n 1)
-      [ -n "$found" ] && break
-    done
-    [ -n "$found" ] || continue
-    cp "$found" "$dest/$dll"
-    copy_dll_closure "$dest/$dll" "$dest"
-  done
-}
-
-build_tools() {
-  mkdir -p "$out/tools"
-  $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/close_window.exe" \
-    tests/windows/close_window.c -luser32
-  $triplet-gcc-posix -municode -O2 -Wall -Wextra -o "$out/tools/console_check.exe" \
-    tests/windows/console_check.c
-}
-
+# The runnable folder: what the packages hold, installed by the project's install rules.
 lay_out_bundle() {
-  log "laying out $bundle"
+  log "installing the runnable folder into $bundle"
   rm -rf "$bundle"
-  mkdir -p "$bundle/tests"
-  local exe name
-  for exe in "$out/cmake/"*.exe; do
-    [ -f "$exe" ] || continue
-    case "$(basename "$exe")" in
-      quillmere.exe | Quillmere.exe) cp "$exe" "$bundle/Quillmere.exe" ;;
-      quillmere-batch.exe) cp "$exe" "$bundle/" ;;
-    esac
-  done
-  local dir
-  for dir in "${built_test_dirs[@]}"; do
-    for exe in "$out/cmake/$dir/"*.exe; do
-      [ -f "$exe" ] && cp "$exe" "$bundle/tests/"
-    done
-  done
-  for exe in "$bundle"/*.exe "$bundle"/tests/*.exe; do
-    [ -f "$exe" ] && copy_dll_closure "$exe" "$bundle"
-  done
-  if [ -f "$bundle/Quillmere.exe" ]; then
-    # Tcl's and Tk's script libraries; the window program points Tcl at lib/ beside itself.
-    mkdir -p "$bundle/lib"
-    # tcl8/ holds the modules (msgcat: translated Tk texts, clock formats).
-    cp -r "$prefix/lib/tcl8.6" "$prefix/lib/tcl8" "$prefix/lib/tk8.6" "$bundle/lib/"
-    copy_dll_closure "$prefix/bin/tk86.dll" "$bundle"
-  fi
-  [ -f resources/3232.ico ] && cp resources/3232.ico "$bundle/"
-  if compgen -G "docs/*.html" >/dev/null; then cp docs/*.html "$bundle/"; fi
-  return 0
+  cmake --install "$out/cmake" --component runnable_folder --prefix "$bundle" >/dev/null
+}
+
+# The zip and the installer, from the same install rules, into build/windows/packages/.
+make_packages() {
+  [ -f "$out/cmake/CPackConfig.cmake" ] || die "no build in $out/cmake: run scripts/windows.sh build first"
+  log "packing the zip and the installer"
+  rm -rf "$out/packages"
+  cpack --preset windows >"$out/cpack.log" 2>&1 || { tail -n 30 "$out/cpack.log" >&2; die "cpack failed"; }
+  ls "$out/packages/"*.zip "$out/packages/"*-setup.exe >/dev/null 2>&1 ||
+    die "cpack made no zip or no installer in $out/packages"
 }
 
 verb_build() {
@@ -311,9 +265,14 @@ verb_build() {
   log "prefix ready ($((SECONDS - t0)) s)"
   local t1=$SECONDS
   build_project
-  build_tools
   lay_out_bundle
   log "project built and laid out ($((SECONDS - t1)) s; $((SECONDS - t0)) s in all)"
+}
+
+verb_package() {
+  verb_build
+  make_packages
+  log "packages: $(cd "$out/packages" && echo *.zip *-setup.exe)"
 }
 
 # --- tests under Wine --------------------------------------------------------------------
@@ -323,10 +282,7 @@ failed=0
 pass() { passed=$((passed + 1)); echo "PASS  $*"; }
 fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
 
-# A private Wine prefix and home in a temporary folder. Drive Z: (the whole Linux file
-# system) is removed so that the programs see only D: (a copy of the runnable folder and
-# the working folders) and T: (the test data, read only by convention): a file the bundle
-# lacks cannot be picked up from the cache or the build tree by accident.
+# A private Wine prefix and home in a temporary folder, and drive D: (the working folders).
 start_wine() {
   export HOME=$work/home WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64
   # No Mono or Gecko installer dialogs; a crash ends the program instead of starting the
@@ -338,12 +294,30 @@ start_wine() {
     die "wineboot failed"
   fi
   timeout 120 wineserver -w || true
-  rm -f "$WINEPREFIX/dosdevices/z:"
   ln -s "$work/d" "$WINEPREFIX/dosdevices/d:"
-  ln -s "$root/tests" "$WINEPREFIX/dosdevices/t:"
-  cp -r "$bundle" "$work/d/Quillmere"
-  mkdir -p "$work/d/tools"
-  cp "$out/tools/"*.exe "$work/d/tools/"
+}
+
+# After the test programs, which run in the build tree: drive Z: (the whole Linux file
+# system) is removed so that the programs see only C: and D:, with the runnable folder
+# unpacked from the zip into D:\Quillmere: a file the zip lacks cannot be picked up from
+# the cache or the build tree by accident.
+hide_linux_drive() {
+  timeout 120 wineserver -w || true
+  rm -f "$WINEPREFIX/dosdevices/z:"
+  mkdir -p "$work/unzipped" "$work/d/tools" "$work/d/packages"
+  (cd "$work/unzipped" && cmake -E tar xf "$(package_file zip)")
+  mv "$work/unzipped/$(basename "$(package_file zip)" .zip)" "$work/d/Quillmere"
+  cp "$(package_file setup)" "$work/d/packages/"
+  cp "$out/cmake/tests/windows/close_window.exe" "$out/cmake/tests/windows/console_check.exe" \
+    "$work/d/tools/"
+}
+
+# The zip or the installer made by make_packages.
+package_file() {
+  case "$1" in
+    zip) echo "$out/packages/Quillmere-$version_text-windows-x64.zip" ;;
+    setup) echo "$out/packages/Quillmere-$version_text-windows-x64-setup.exe" ;;
+  esac
 }
 
 start_xvfb() {
@@ -364,37 +338,23 @@ cleanup() {
   fi
 }
 
-# Each GoogleTest program once, all its cases in one Wine process.
+# Every test program under Wine through CTest (one Wine process per program, in the build
+# tree on drive Z:), one result line per program.
 run_test_programs() {
-  local exe name source_dir data log rc n_pass n_fail
-  for exe in "$work/d/Quillmere/tests/"*.exe; do
-    [ -f "$exe" ] || continue
-    name=$(basename "$exe")
-    # The test data folder is the program's source folder under tests/, as in CTest.
-    source_dir=$(find "$out/cmake/tests" -name "$name" -printf '%h\n' | head -n 1)
-    source_dir=${source_dir#"$out/cmake/tests"}
-    data="T:${source_dir//\//\\}"
-    [ -n "$source_dir" ] || data='T:\'
-    log=$work/${name%.exe}.log
-    mkdir -p "$work/d/run/${name%.exe}"
-    rc=0
-    # WINEPATH: the DLLs (Tcl, Tk) are in the folder above the test programs.
-    (cd "$work/d/run/${name%.exe}" &&
-      QUILLMERE_TEST_DATA="$data" WINEPATH='D:\Quillmere' timeout 900 wine "D:\\Quillmere\\tests\\$name" \
-        --gtest_color=no >"$log" 2>&1) || rc=$?
-    n_pass=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
-    n_fail=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log" | tail -n 1)
-    n_pass=${n_pass:-0}
-    n_fail=${n_fail:-0}
-    if [ "$rc" -ne 0 ] && [ "$n_fail" -eq 0 ]; then n_fail=1; fi  # crashed or hung
-    passed=$((passed + n_pass))
-    failed=$((failed + n_fail))
-    echo "$name: $n_pass passed, $n_fail failed (exit $rc)"
-    if [ "$n_fail" -ne 0 ]; then
-      grep -E '^\[  FAILED  \]|Failure|error' "$log" | head -n 40 || true
-      [ "$rc" -ne 0 ] && tail -n 20 "$log"
+  local log=$work/ctest.log rc=0 line
+  (cd "$root" && timeout 1800 ctest --preset windows -j $jobs >"$log" 2>&1) || rc=$?
+  while IFS= read -r line; do
+    if [[ "$line" =~ Test\ +#[0-9]+:\ ([^ ]+)\ \.+\ +Passed ]]; then
+      pass "test program ${BASH_REMATCH[1]}"
+    elif [[ "$line" =~ Test\ +#[0-9]+:\ ([^ ]+)\ \.+ ]]; then
+      fail "test program ${BASH_REMATCH[1]}: $line"
     fi
-  done
+  done < <(grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log")
+  if [ "$rc" -ne 0 ]; then
+    grep -q 'tests failed out of' "$log" || fail "ctest --preset windows: exit $rc"
+    grep -E '^\[  FAILED  \]|Failure|error' "$log" | head -n 60 || true
+    tail -n 30 "$log"
+  fi
 }
 
 # The resources of both programs, read back with wrestool: the icon group holds the images
@@ -413,7 +373,7 @@ run_resource_checks() {
   local icon=$root/resources/3232.ico size
   size=$(stat -c %s "$icon")
   local exe name description extracted
-  for exe in "$bundle/Quillmere.exe" "$bundle/quillmere-batch.exe"; do
+  for exe in "$work/d/Quillmere/Quillmere.exe" "$work/d/Quillmere/quillmere-batch.exe"; do
     name=$(basename "$exe")
     if [ ! -f "$exe" ]; then
       [ "$name" = Quillmere.exe ] || fail "resources: $name is not built"
@@ -469,38 +429,6 @@ run_resource_checks() {
       fail "resources $name: the manifest lacks$missing"
     fi
   done
-}
-
-# quillmere-batch.exe on the end-to-end fixtures of the Linux tests, same expected bytes.
-run_batch_cases() {
-  local table=$root/tests/cli/fixtures/cases.tsv
-  if [ ! -f "$table" ]; then
-    fail "batch: no end-to-end fixtures at tests/cli/fixtures/cases.tsv"
-    return
-  fi
-  local input mode rules expected line dir rc option
-  while IFS=$'\t' read -r input mode rules expected line || [ -n "$input" ]; do
-    [ -n "$input" ] || continue
-    case "$input" in \#*) continue ;; esac
-    dir=$work/d/batch/${input%.*}
-    mkdir -p "$dir"
-    cp "$root/tests/cli/fixtures/input/$input" "$dir/"
-    cp "$root/tests/cli/fixtures/$rules" "$dir/"
-    option=()
-    [ "$mode" = regex ] && option=(--regex)
-    rc=0
-    (cd "$dir" && timeout 120 wine 'D:\Quillmere\quillmere-batch.exe' "${option[@]}" \
-      --rules "$rules" "$input" >"$dir.out" 2>"$dir.err") || rc=$?
-    if [ "$rc" -ne 0 ]; then
-      fail "batch $input: exit $rc: $(head -c 300 "$dir.err")"
-    elif ! cmp -s "$dir/$expected" "$root/tests/cli/fixtures/expected/$expected"; then
-      fail "batch $input: $expected differs from the expected bytes"
-    elif [ -n "$line" ] && ! grep -qxF -- "$line" <(tr -d '\r' <"$dir.out"); then
-      fail "batch $input: console line \"$line\" missing; got: $(head -c 300 "$dir.out")"
-    else
-      pass "batch $input"
-    fi
-  done <"$table"
 }
 
 # quillmere-batch.exe with its output redirected: the lines are UTF-8 bytes, and with no
@@ -793,9 +721,164 @@ run_window_drop() {
   fi
 }
 
+# The zip: one folder of the zip's own name holding the two programs, the DLLs, lib\ with
+# Tcl's and Tk's script libraries, the icon and the usage page; no test programs.
+run_zip_checks() {
+  local zip top entries entry missing="" stray
+  zip=$(package_file zip)
+  top=$(basename "$zip" .zip)
+  entries=$(cmake -E tar tf "$zip")
+  for entry in Quillmere.exe quillmere-batch.exe tcl86.dll tk86.dll 3232.ico usage.html \
+    lib/tcl8.6/init.tcl lib/tcl8/8.5/msgcat-1.6.1.tm lib/tk8.6/tk.tcl lib/tk8.6/msgs/zh_cn.msg; do
+    grep -qxF "$top/$entry" <<<"$entries" || missing+=" $entry"
+  done
+  if [ -z "$missing" ]; then
+    pass "zip: $top\\ holds the programs, the Tcl/Tk DLLs, lib\\, the icon and the usage page"
+  else
+    fail "zip: $(basename "$zip") lacks$missing"
+  fi
+  stray=$(grep -vE "^$top/" <<<"$entries" || true
+          grep -iE "^$top/tests/" <<<"$entries" || true
+          grep -iE '\.exe$' <<<"$entries" | grep -vxE "$top/(Quillmere|quillmere-batch)\.exe" || true)
+  if [ -z "$stray" ]; then
+    pass "zip: nothing outside its folder, no tests\\, no other programs"
+  else
+    fail "zip: holds what it should not: $(head -n 5 <<<"$stray" | tr '\n' ' ')"
+  fi
+}
+
+# The user's own folder in the Wine prefix (C:\users\NAME).
+wine_user_folder() {
+  find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1
+}
+
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
+
+# One value of the uninstall entry; empty when the entry or the value is not there.
+uninstall_value() {
+  timeout 60 wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+# The SHA-256 sums of the files named one a line in $2, in the folder $1.
+checksums() {
+  (cd "$1" 2>/dev/null && while IFS= read -r f; do sha256sum "$f" 2>/dev/null || echo "- $f"; done <<<"$2")
+}
+
+# Runs an installer or uninstaller silently (/S) and waits for every process it started: an
+# NSIS uninstaller copies itself to a temporary folder, starts the copy and returns at once.
+run_silently() {
+  local rc=0
+  (cd "$work/d" && timeout 300 wine "$1" /S >"$work/$2.log" 2>&1) || rc=$?
+  timeout 300 wineserver -w || true
+  return $rc
+}
+
+# The installer: a silent install into %LOCALAPPDATA%\Programs\Quillmere with its Start-menu
+# entry and uninstall entry, one start of the installed program (its desktop shortcut and
+# txtmd.json), the user's files beside it, then a silent uninstall: everything installed is
+# gone, the user's files stay. A second round: a desktop shortcut to another copy of the
+# program stays, and the folder goes when nothing of the user's is in it.
+run_installer() {
+  [ -f "$work/d/Quillmere/Quillmere.exe" ] || return 0
+  local setup user inst inst_win menu link
+  setup='D:\packages\'$(basename "$(package_file setup)")
+  user=$(wine_user_folder)
+  inst=$user/AppData/Local/Programs/Quillmere
+  inst_win="$(winepath -w "$user" | tr -d '\r')\\AppData\\Local\\Programs\\Quillmere"
+  menu="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillmere.lnk"
+  link=$(desktop_folder)/Quillmere.lnk
+  local installed expected
+  installed=$work/installed-files
+  expected=$work/expected-files
+  { cmake -E tar tf "$(package_file zip)" | grep -v '/$' | cut -d/ -f2-; echo Uninstall.exe; } |
+    LC_ALL=C sort >"$expected"
+
+  if run_silently "$setup" install && [ -d "$inst" ]; then
+    pass "installer: /S installed into $inst_win"
+  else
+    fail "installer: /S did not install into $inst_win: $(head -c 300 "$work/install.log")"
+    return
+  fi
+  (cd "$inst" && find . -type f -printf '%P\n' | LC_ALL=C sort) >"$installed"
+  if cmp -s "$installed" "$expected"; then
+    pass "installer: the folder holds the zip's files and Uninstall.exe"
+  else
+    fail "installer: installed files differ from the zip's: $(diff "$expected" "$installed" | head -n 6 | tr '\n' ' ')"
+  fi
+  local texts=""
+  [ -f "$menu" ] && texts=$(strings -a "$menu"; strings -a -el "$menu")
+  # The working folder is a counted UTF-16 string: its count may show as one character.
+  if grep -qiF "$inst_win\\Quillmere.exe" <<<"$texts" &&
+    grep -qiE "^.?$(sed 's/[][\\.*^$]/\\&/g' <<<"$inst_win")\$" <<<"$texts"; then
+    pass "installer: Start-menu entry Quillmere.lnk starts Quillmere.exe in its folder"
+  else
+    fail "installer: no Start-menu entry to $inst_win\\Quillmere.exe working in that folder ($menu)"
+  fi
+  if [ "$(uninstall_value DisplayName)" = Quillmere ] &&
+    [ "$(uninstall_value DisplayVersion)" = "$version_text" ] &&
+    [ "$(uninstall_value UninstallString)" = "\"$inst_win\\Uninstall.exe\"" ] &&
+    [ "$(uninstall_value InstallLocation)" = "$inst_win" ]; then
+    pass "installer: uninstall entry under HKCU (name, version, uninstaller, folder)"
+  else
+    fail "installer: the uninstall entry is missing or wrong: $(timeout 60 wine reg query "$uninstall_key" 2>&1 | tr -d '\r' | head -n 12 | tr '\n' ';')"
+  fi
+
+  # Started as from the Start menu: the shortcut and txtmd.json are made.
+  [ -f "$link" ] && cp "$link" "$work/other-copy.lnk"  # leads to D:\Quillmere
+  rm -f "$link"
+  dir=$inst
+  start_and_close_window installed "$inst_win\\Quillmere.exe"
+  if [ -f "$inst/txtmd.json" ] && [ -f "$link" ] &&
+    grep -qiF "$inst_win\\Quillmere.exe" <(strings -a "$link"; strings -a -el "$link"); then
+    pass "installer: the installed program made txtmd.json in its folder and its desktop shortcut"
+  else
+    fail "installer: after a start no txtmd.json in $inst or no desktop shortcut to the installed program"
+  fi
+  printf '{"last_imported_rule_file": "我的规则.json"}' >"$inst/last_config.json"
+  printf '{"rules": [{"find": "甲", "replace": "乙"}]}' >"$inst/我的规则.json"
+  printf '{"rules": []}' >"$inst/txtmd.json.bak"
+  printf '[window]\r\nx=10\r\n' >"$inst/window_settings.ini"
+  local kept
+  kept=$(cd "$inst" && find . -type f -printf '%P\n' | LC_ALL=C sort | comm -23 - "$expected")
+  local sums
+  sums=$(checksums "$inst" "$kept")
+
+  if run_silently "$inst_win\\Uninstall.exe" uninstall; then
+    pass "uninstaller: /S ended with status 0"
+  else
+    fail "uninstaller: /S failed: $(head -c 300 "$work/uninstall.log")"
+  fi
+  local left
+  left=$(cd "$inst" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+  if [ "$left" = "$kept" ] && [ "$(checksums "$inst" "$kept")" = "$sums" ]; then
+    pass "uninstaller: every installed file gone; the user's files kept as they were: $(tr '\n' ' ' <<<"$kept")"
+  else
+    fail "uninstaller: left in the folder: $(tr '\n' ' ' <<<"$left"); expected only: $(tr '\n' ' ' <<<"$kept")"
+  fi
+  if [ ! -e "$menu" ] && [ ! -e "$link" ] && [ -z "$(uninstall_value DisplayName)" ]; then
+    pass "uninstaller: Start-menu entry, desktop shortcut and uninstall entry removed"
+  else
+    fail "uninstaller: left behind:$([ -e "$menu" ] && echo ' the Start-menu entry')$([ -e "$link" ] && echo ' the desktop shortcut')$([ -n "$(uninstall_value DisplayName)" ] && echo ' the uninstall entry')"
+  fi
+
+  # A shortcut to another copy of the program is not the uninstaller's to remove.
+  [ -f "$work/other-copy.lnk" ] || return 0
+  rm -rf "$inst"
+  run_silently "$setup" reinstall || true
+  cp "$work/other-copy.lnk" "$link"
+  run_silently "$inst_win\\Uninstall.exe" reuninstall || true
+  if cmp -s "$link" "$work/other-copy.lnk" && [ ! -e "$inst" ]; then
+    pass "uninstaller: a desktop shortcut to another copy stays; a folder left empty is removed"
+  else
+    fail "uninstaller: the shortcut to D:\\Quillmere was removed, or the empty folder stayed: $(ls -A "$inst" 2>&1 | head -n 5 | tr '\n' ' ')"
+  fi
+}
+
 verb_test() {
   [ -d "$bundle" ] || die "$bundle is missing: run scripts/windows.sh build first"
   install_tools
+  make_packages
   local t0=$SECONDS
   work=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-windows-test.XXXXXX")
   trap cleanup EXIT
@@ -803,12 +886,14 @@ verb_test() {
   start_wine
   log "Wine prefix ready ($((SECONDS - t0)) s)"
   run_test_programs
+  hide_linux_drive
   run_resource_checks
-  run_batch_cases
+  run_zip_checks
   run_batch_console
   run_window_smoke
   run_window_moved_target
   run_window_drop
+  run_installer
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
@@ -816,6 +901,7 @@ verb_test() {
 
 case "${1:-}" in
   build) verb_build ;;
+  package) verb_package ;;
   test) verb_test ;;
-  *) echo "usage: scripts/windows.sh build|test" >&2; exit 2 ;;
+  *) echo "usage: scripts/windows.sh build|package|test" >&2; exit 2 ;;
 esac

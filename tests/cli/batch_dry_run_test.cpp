@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch_in_process.h"
+#include "support/native_separator.h"
 
 namespace quillmere::cli {
 namespace {
@@ -64,7 +65,8 @@ TEST(BatchDryRun, WritesNothing) {
        {"--rules", "r.json", "--output-dir", "out", "--dry-run", "in.txt", "sub/in.txt"},
        1,
        "预览: in.txt, 编码: UTF-8, 替换: 1\n"
-       "处理文件时出错: sub/in.txt, 错误: 输出文件 out/inOK.txt 已由本次转换的 in.txt "
+       "处理文件时出错: sub/in.txt, 错误: 输出文件 out" QUILLMERE_NATIVE_SEPARATOR
+       "inOK.txt 已由本次转换的 in.txt "
        "生成，不会覆盖\n"},
       {{{"r.json", kOneRule}},
        {"--dry-run", "--stats", "--output-dir=out2", "--rules=r.json", "in.txt"},

@@ -1,13 +1,14 @@
 // quillmere-batch end to end: the real program on real files in a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "batch_process.h"
+#include "support/native_separator.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -16,38 +17,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::write_bytes;
+using Result = testing::BatchProcessResult;
 
 const fs::path kFixtures = QUILLMERE_CLI_FIXTURES;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the program with the arguments in cwd, capturing both output streams.
 Result run_batch(const std::vector<std::string>& args, const fs::path& cwd) {
-  const fs::path out_file = cwd / ".stdout", err_file = cwd / ".stderr";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr))
-      _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QUILLMERE_BATCH_EXE));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(QUILLMERE_BATCH_EXE, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Result r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_bytes(out_file.string());
-  r.err = read_bytes(err_file.string());
-  fs::remove(out_file);
-  fs::remove(err_file);
-  return r;
+  return testing::run_batch_process(args, cwd);
+}
+
+// For names beyond ASCII: a path's narrow string is in the ANSI code page on Windows.
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  ASSERT_TRUE(out) << path;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class BatchTool : public ::testing::Test {
@@ -59,7 +41,8 @@ class BatchTool : public ::testing::Test {
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(cwd())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(cwd()))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -136,15 +119,15 @@ TEST_F(BatchTool, DefaultRuleFileFollowsTheRecord) {
 
   // A record naming a rule file that loads makes that file the rules.
   fs::create_directory(cwd() / "sets");
-  write_bytes((cwd() / "sets/我的.json").string(),
-              "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
+  write_file(cwd() / fs::path(u8"sets/我的.json"),
+             "\xEF\xBB\xBF{\"rules\": [{\"find\": \"a\", \"replace\": \"I\"}]}");  // with BOM
   write_bytes((cwd() / "last_config.json").string(),
               R"({"last_imported_rule_file": "sets/\u6211\u7684.json"})");
   EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
   EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "I\r\n");
 
   // A record naming a file that does not load falls back to txtmd.json.
-  write_bytes((cwd() / "sets/我的.json").string(), "{not json");
+  write_file(cwd() / fs::path(u8"sets/我的.json"), "{not json");
   EXPECT_EQ(run_batch({"in.txt"}, cwd()).status, 0);
   EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "T\r\n");
 }
@@ -190,8 +173,9 @@ TEST_F(BatchTool, UnusableRuleFilesAndBadUsageGiveStatusTwoAndWriteNothing) {
 // twice is converted twice; a missing folder is bad usage before any file is touched.
 TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   namespace fs = std::filesystem;
-  write_bytes((cwd() / "r.json").string(),
-              R"({"rules": [{"find": "\\n\\n", "replace": "\\n"}, {"find": "\\t", "replace": "\\u3000"}]})");
+  write_bytes(
+      (cwd() / "r.json").string(),
+      R"({"rules": [{"find": "\\n\\n", "replace": "\\n"}, {"find": "\\t", "replace": "\\u3000"}]})");
   fs::create_directories(cwd() / "a");
   fs::create_directories(cwd() / "b");
   fs::create_directories(cwd() / "out");
@@ -205,7 +189,8 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   EXPECT_FALSE(fs::exists(cwd() / "a" / "xOK.txt"));
   EXPECT_EQ(run.out,
             "文件已成功转换: a/x.txt\n"
-            "处理文件时出错: b/x.txt, 错误: 输出文件 out/xOK.txt 已由本次转换的 a/x.txt 生成，不会覆盖\n"
+            "处理文件时出错: b/x.txt, 错误: 输出文件 out" QUILLMERE_NATIVE_SEPARATOR
+            "xOK.txt 已由本次转换的 a/x.txt 生成，不会覆盖\n"
             "文件已成功转换: a/x.txt\n");
 
   const Result missing = run_batch({"--rules", "r.json", "--output-dir=nowhere", "a/x.txt"}, cwd());
@@ -243,7 +228,7 @@ TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("用法: quillmere-batch [--regex | --extended] [--rules 规则文件] "
-                           "[--output-dir 文件夹] 路径..."),
+                          "[--output-dir 文件夹] 路径..."),
             std::string::npos);
   EXPECT_NE(help.out.find("--extended "), std::string::npos);
   EXPECT_NE(help.out.find("--output-dir 文件夹 "), std::string::npos);
