@@ -14,7 +14,7 @@ test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
 bench_pkgs=(time python3 sed sd)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
               wine wine64 xvfb xauth xdotool tk8.6 tkdnd dpkg-dev make cmake ninja-build
-              pkg-config nlohmann-json3-dev googletest icoutils nsis)
+              pkg-config nlohmann-json3-dev googletest icoutils imagemagick nsis)
 # The fuzz targets are built with clang and its libFuzzer runtime; the libraries are
 # those of the normal build.
 fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev)

@@ -894,6 +894,7 @@ verb_test() {
   run_window_moved_target
   run_window_drop
   run_installer
+  source "$root/tests/windows/window_dpi_layout.sh"  # the window at 96, 120 and 144 DPI
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]

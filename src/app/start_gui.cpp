@@ -1,10 +1,12 @@
 // The program's entry into its window.
 #include "app/start_gui.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
 #include "app/desktop_actions.h"
+#include "app/layout_measures.h"
 #include "app/win_gui.h"
 #include "tk/interpreter.h"
 
@@ -16,6 +18,11 @@ int start_gui(const char* argv0) noexcept {
     interp.report_background_errors_to(
         [](const std::string& report) { std::cerr << report << std::endl; });
     WinGUI window(interp, real_surroundings());
+    // The layout tests under Wine read the window's layout this way, and end it here.
+    if (std::getenv(kLayoutReportVariable) != nullptr) {
+      std::cout << layout_report(measure_layout(interp)) << std::flush;
+      return 0;
+    }
     interp.main_loop();
     return 0;
   } catch (const std::exception& failure) {

@@ -90,7 +90,7 @@ tk::Label create_tk_label_conversion_status(tk::Interpreter& interp) {
   tk::Label label = make_label(interp, widget_row(WidgetRole::status_label));
   // One point (or pixel, for a size in pixels) smaller than the other texts, so that the
   // longest status texts ("规则已添加并保存到文件", "转换完成，失败 12 个") fit the label's
-  // 132 pixels.
+  // 132 pixels (at 96 DPI; label and font grow alike with the display).
   interp.eval(
       "font create QuillmereStatusFont {*}[font actual TkDefaultFont]\n"
       "set size [font actual TkDefaultFont -size]\n"

@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "app/window_geometry.h"
+#include "tk/main_window.h"
+
 namespace quillmere {
 namespace {
 
@@ -12,8 +15,9 @@ std::string path_of(const WidgetRow& row) {
   return path;
 }
 
+// At its row's place, scaled to the display's resolution.
 tk::Widget placed(tk::Widget widget, const tk::Placement& at) {
-  widget.place(at);
+  widget.place(scaled(at, tk::screen_dpi(widget.interp())));
   return widget;
 }
 

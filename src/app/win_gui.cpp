@@ -58,8 +58,9 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
 void WinGUI::apply_geometry() {
   tk::set_title(interp_, "Quillmere");
   const tk::ScreenSize screen = tk::screen_size(interp_);
-  const WindowPosition at = centred_position(screen.width, screen.height);
-  tk::set_geometry(interp_, kWindowWidth, kWindowHeight, at.x, at.y);
+  const WindowSize size = window_size(tk::screen_dpi(interp_));
+  const WindowPosition at = centred_position(screen.width, screen.height, size);
+  tk::set_geometry(interp_, size.width, size.height, at.x, at.y);
   tk::set_resizable(interp_, false, false);
 }
 

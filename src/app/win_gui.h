@@ -1,6 +1,7 @@
 // The main window: its widgets, its start-up and its commands.
 //
-// One fixed-size window holds every control at a fixed pixel position. The rows of the
+// One fixed-size window holds every control at a fixed position: the widget table's place
+// at 96 DPI, scaled to the display's resolution when the window is made. The rows of the
 // rule list are the working rule set and the rows of the file list the input set; the
 // window itself keeps only the imported rule file (through its rule store) and the
 // chosen output folder. Every command runs on the toolkit's one thread; the conversion

@@ -13,6 +13,10 @@ ScreenSize screen_size(Interpreter& interp) {
           std::stoi(interp.call("winfo", "screenheight", "."))};
 }
 
+int screen_dpi(Interpreter& interp) {
+  return std::stoi(interp.eval("expr {round([winfo fpixels . 1i])}"));
+}
+
 void set_title(Interpreter& interp, const std::string& title) {
   interp.call("wm", "title", ".", title);
 }

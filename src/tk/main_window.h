@@ -13,6 +13,11 @@ struct ScreenSize {
 };
 
 ScreenSize screen_size(Interpreter& interp);
+// The display's resolution in dots per inch, to the nearest whole number (X servers keep
+// the screen's size in whole millimetres, so a display of 144 reads as 143.86). Fonts
+// sized in points grow with it. On Windows Tk reads the system's setting, which a program
+// that declares DPI awareness sees as it is.
+int screen_dpi(Interpreter& interp);
 void set_title(Interpreter& interp, const std::string& title);
 // Size and position of the outer window; x and y may be negative.
 void set_geometry(Interpreter& interp, int width, int height, int x, int y);

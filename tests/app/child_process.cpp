@@ -1,4 +1,4 @@
-// Child processes and a private X server for the real-drag test.
+// Child processes and private X servers for the tests that need a display of their own.
 #include "child_process.h"
 
 #include <poll.h>
@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 extern char** environ;
@@ -50,14 +52,18 @@ std::optional<int> ChildProcess::exit_status() {
   return status_;
 }
 
-PrivateDisplay::PrivateDisplay(int width, int height) {
+PrivateDisplay::PrivateDisplay(int width, int height, int dpi) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> argv{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
+                                "-nolisten", "tcp"};
+  if (dpi != 0) {
+    argv.push_back("-dpi");
+    argv.push_back(std::to_string(dpi));
+  }
   try {
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
-                                             "-nolisten", "tcp"},
-                    pipe_fds[1], /*quiet=*/true);
+    server_.emplace(argv, pipe_fds[1], /*quiet=*/true);
   } catch (...) {
     close(pipe_fds[0]);
     close(pipe_fds[1]);
@@ -80,6 +86,13 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
 PrivateDisplay& PrivateDisplay::shared() {
   static PrivateDisplay display(1280, 1024);
   return display;
+}
+
+PrivateDisplay& PrivateDisplay::at_dpi(int dpi) {
+  static std::map<int, std::unique_ptr<PrivateDisplay>> displays;
+  std::unique_ptr<PrivateDisplay>& display = displays[dpi];
+  if (!display) display.reset(new PrivateDisplay(1920, 1080, dpi));
+  return *display;
 }
 
 ScopedDisplay::ScopedDisplay(const std::string& name) {

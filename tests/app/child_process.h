@@ -39,11 +39,15 @@ class PrivateDisplay {
  public:
   // The process's private server, 1280 by 1024. Throws std::runtime_error.
   static PrivateDisplay& shared();
+  // A server of its own for each resolution asked for, 1920 by 1080 at `dpi` dots per
+  // inch. Throws std::runtime_error.
+  static PrivateDisplay& at_dpi(int dpi);
 
   const std::string& name() const { return name_; }
 
  private:
-  PrivateDisplay(int width, int height);
+  // dpi 0: the server's default resolution.
+  PrivateDisplay(int width, int height, int dpi = 0);
 
   std::optional<ChildProcess> server_;
   std::string name_;

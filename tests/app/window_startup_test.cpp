@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/widget_table.h"
+#include "app/window_geometry.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -45,16 +46,20 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   EXPECT_EQ(created, table_order);
   EXPECT_EQ(table_order.size(), 24u);
 
+  const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
+
   for (const WidgetRow& row : widget_table()) {
     const std::string path = path_of(row);
     SCOPED_TRACE(path);
     const std::string widget_class = interp().call("winfo", "class", path);
     EXPECT_EQ(widget_class, tk_class_of(row.kind));
+    // The table's place, scaled to the display's resolution.
+    const tk::Placement at = scaled(row.place, dpi);
     const std::string place = interp().call("place", "info", path);
-    for (const auto& [option, value] : {std::pair{"-x", row.place.x},
-                                        {"-y", row.place.y},
-                                        {"-width", row.place.width},
-                                        {"-height", row.place.height}}) {
+    for (const auto& [option, value] : {std::pair{"-x", at.x},
+                                        {"-y", at.y},
+                                        {"-width", at.width},
+                                        {"-height", at.height}}) {
       EXPECT_EQ(interp().call("dict", "get", place, option), std::to_string(value)) << option;
     }
     if (!row.text.empty()) {
@@ -139,8 +144,13 @@ TEST_F(WindowTest, WindowIsFixedCentredTitledAndThemed) {
   EXPECT_EQ(tcl("wm resizable ."), "0 0");
   const int screen_width = std::stoi(tcl("winfo screenwidth ."));
   const int screen_height = std::stoi(tcl("winfo screenheight ."));
-  EXPECT_EQ(tcl("wm geometry ."), "800x600+" + std::to_string((screen_width - 800) / 2) + "+" +
-                                      std::to_string((screen_height - 600) / 2));
+  // 800 by 600 at 96 DPI, scaled to the display's resolution.
+  const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
+  const int width = (800 * dpi + 48) / 96;
+  const int height = (600 * dpi + 48) / 96;
+  EXPECT_EQ(tcl("wm geometry ."), std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                      std::to_string((screen_width - width) / 2) + "+" +
+                                      std::to_string((screen_height - height) / 2));
   EXPECT_EQ(tcl("ttk::style theme use"), "clam");
 }
 
