@@ -13,6 +13,7 @@
 #include "engine/output_copy.h"
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
+#include "engine/plain_rule_filter.h"
 #include "engine/text_file_reader.h"
 
 namespace quillmere {
@@ -137,13 +138,31 @@ class PlainOutput : public TextSink {
   std::optional<StringSink> kept_;
 };
 
+// Plain rules, with the filter that picks those that can apply to a text.
+struct PlainRules {
+  PlainRules(RuleSet plain, std::vector<size_t> in_rule_set)
+      : rules(std::move(plain)), indices(std::move(in_rule_set)), filter(rules) {}
+  RuleSet rules;
+  std::vector<size_t> indices;  // of each rule in the rule set
+  PlainRuleFilter filter;
+};
+
 // Plain rules run as a chain of streams over the unchanged text, straight into the
 // output copy: the text goes through memory once, whatever the number of rules, and no
-// second copy of it is kept (unless `kept` asks for the result). Returns whether the
-// rules changed it; each rule's count of replacements goes into counts[indices[k]].
-bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const RuleSet& rules,
-                        const std::vector<size_t>& indices, std::vector<size_t>& counts,
-                        FileWatch* watch) {
+// second copy of it is kept (unless `kept` asks for the result). Only the rules that can
+// apply to this text take part: a rule whose find text never occurs costs a share of one
+// look through the text, not a stage. Returns whether the rules changed it; each rule's
+// count of replacements goes into counts[indices[k]].
+bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const PlainRules& plain,
+                        std::vector<size_t>& counts, FileWatch* watch) {
+  const std::vector<bool> can_apply = plain.filter.rules_that_can_apply(unchanged);
+  RuleSet rules;
+  std::vector<size_t> indices;
+  for (size_t k = 0; k < plain.rules.size(); ++k) {
+    if (!can_apply[k]) continue;
+    rules.push_back(plain.rules[k]);
+    indices.push_back(plain.indices[k]);
+  }
   ChangeTracker tracker(unchanged, output);
   PlainRuleChain chain(rules, tracker);
   constexpr size_t kPiece = 64 * 1024;
@@ -163,6 +182,8 @@ bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const R
 // every file, since every file reaches every rule.
 struct ExpandedRules {
   explicit ExpandedRules(const RuleSet& written) {
+    RuleSet rules;
+    std::vector<size_t> indices;
     for (size_t i = 0; i < written.size() && !failure; ++i) {
       if (is_skipped(written[i])) continue;  // empty as written
       try {
@@ -176,9 +197,9 @@ struct ExpandedRules {
         failure->number = static_cast<long long>(i + 1);
       }
     }
+    if (!failure) plain.emplace(std::move(rules), std::move(indices));
   }
-  RuleSet rules;
-  std::vector<size_t> indices;  // of each expanded rule in the rule set
+  std::optional<PlainRules> plain;  // without a failure
   std::optional<Failure> failure;
 };
 
@@ -188,11 +209,14 @@ struct FileConverter::Impl {
     if (options.mode == SearchMode::pattern) compiled.emplace(rules);
     if (options.mode == SearchMode::extended) expanded.emplace(rules);
     if (options.mode == SearchMode::plain) {
+      RuleSet kept;
+      std::vector<size_t> indices;
       for (size_t i = 0; i < rules.size(); ++i) {
         if (is_skipped(rules[i])) continue;
-        plain_rules.push_back(rules[i]);
-        plain_indices.push_back(i);
+        kept.push_back(rules[i]);
+        indices.push_back(i);
       }
+      plain.emplace(std::move(kept), std::move(indices));
     }
   }
 
@@ -200,8 +224,7 @@ struct FileConverter::Impl {
   ConversionOptions options;
   std::optional<CompiledRules> compiled;
   std::optional<ExpandedRules> expanded;
-  RuleSet plain_rules;  // without the rules that are skipped
-  std::vector<size_t> plain_indices;  // of each plain rule in the rule set
+  std::optional<PlainRules> plain;  // without the rules that are skipped
 
   FileOutcome convert(const std::string& path, const std::string& output_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
@@ -227,8 +250,7 @@ struct FileConverter::Impl {
       std::string result;
       PlainOutput output(output_path, decoded->utf8_bom, options.write_copies,
                          wants_texts ? &result : nullptr);
-      changed = stream_plain_rules(output, unchanged, expanded ? expanded->rules : plain_rules,
-                                   expanded ? expanded->indices : plain_indices,
+      changed = stream_plain_rules(output, unchanged, expanded ? *expanded->plain : *plain,
                                    outcome.replacements_by_rule, watch);
       if (wants_texts) watch->texts(unchanged, result);
     }

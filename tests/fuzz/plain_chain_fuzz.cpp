@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/plain_replace.h"
+#include "engine/plain_rule_filter.h"
 #include "engine/rule.h"
 #include "engine/text_sink.h"
 #include "fuzz_check.h"
@@ -24,25 +25,30 @@ struct Collected : quillmere::TextSink {
   void finish() override { finished = true; }
 };
 
-// Every occurrence of find (not empty), left to right without overlap.
+// Every occurrence of find (not empty), left to right without overlap; `count` (when
+// given) gets how many there were.
 std::string replaced_everywhere(const std::string& text, const std::string& find,
-                                const std::string& replace) {
+                                const std::string& replace, std::size_t* count = nullptr) {
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
     out.append(text, from, at - from);
     out += replace;
     from = at + find.size();
+    if (count) ++*count;
   }
   out.append(text, from);
   return out;
 }
 
 // Rule after rule over the whole text; the chain leaves out a rule with an empty find or
-// replace text.
-std::string replaced_naively(std::string text, const quillmere::RuleSet& rules) {
+// replace text. `counts` (when given) gets each rule's number of replacements.
+std::string replaced_naively(std::string text, const quillmere::RuleSet& rules,
+                             std::vector<std::size_t>* counts = nullptr) {
   for (const quillmere::Rule& rule : rules) {
-    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace);
+    std::size_t count = 0;
+    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace, &count);
+    if (counts) counts->push_back(count);
   }
   return text;
 }
@@ -99,6 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string expected = replaced_naively(std::string(text), rules);
+  // The filter never leaves out a rule that replaces anything, so the rules it keeps give
+  // the same text: for the rules as they are and three times over (more rules than are
+  // looked for one by one).
+  quillmere::RuleSet thrice;
+  for (int copy = 0; copy < 3; ++copy) thrice.insert(thrice.end(), rules.begin(), rules.end());
+  for (const quillmere::RuleSet* set : {&rules, &thrice}) {
+    std::vector<std::size_t> counts;
+    const std::string all_applied = replaced_naively(std::string(text), *set, &counts);
+    const std::vector<bool> can = quillmere::PlainRuleFilter(*set).rules_that_can_apply(text);
+    quillmere::RuleSet kept;
+    for (std::size_t r = 0; r < set->size(); ++r) {
+      FUZZ_REQUIRE(can[r] || counts[r] == 0);
+      if (can[r]) kept.push_back((*set)[r]);
+    }
+    FUZZ_REQUIRE(through_chain(kept, text, first_size, second_size) == all_applied);
+  }
   FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == expected);
   FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == expected);
   // Small step bounds make the stages take most pieces in parts.
