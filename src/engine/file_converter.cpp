@@ -14,6 +14,7 @@
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
 #include "engine/plain_rule_filter.h"
+#include "engine/stream_change_check.h"
 #include "engine/text_file_reader.h"
 
 namespace quillmere {
@@ -176,6 +177,58 @@ bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const P
   return tracker.differs();
 }
 
+// Up to this many plain rules, a UTF-8 file goes through them as it is read, and nothing of
+// it is kept whole; a rule whose find text never occurs then costs the look of its own
+// stage. With more rules the text is read whole first, so that the rules that can apply to
+// it are picked before the chain is built.
+constexpr size_t kStreamedRules = 8;
+
+// Plain rules over a UTF-8 file as its pieces are read: the chain is built once the file
+// is known to begin with a byte-order mark or not, and each piece goes in as it comes.
+// Destroyed before finish(), it leaves no copy behind (the file was not UTF-8 after all).
+class StreamedPlainRun : public Utf8TextReceiver {
+ public:
+  StreamedPlainRun(const std::string& output_path, bool write, const PlainRules& plain,
+                   FileWatch* watch)
+      : output_path_(output_path), write_(write), plain_(plain), watch_(watch) {}
+
+  void begin(bool utf8_bom) override {
+    utf8_bom_ = utf8_bom;
+    output_.emplace(output_path_, utf8_bom, write_, nullptr);
+    check_.emplace(*output_);
+    chain_.emplace(plain_.rules, *check_);
+  }
+
+  void piece(std::string_view text, double fraction) override {
+    check_->went_in(text);
+    chain_->write(text);
+    check_->gone_through();
+    if (watch_) watch_->progress(fraction);
+  }
+
+  // Returns whether the rules changed the text; each rule's count of replacements goes
+  // into counts at its place in the rule set.
+  bool finish(std::vector<size_t>& counts) {
+    chain_->finish();
+    const std::vector<size_t> made = chain_->replacements();
+    for (size_t k = 0; k < made.size() && k < plain_.indices.size(); ++k)
+      counts[plain_.indices[k]] = made[k];
+    return check_->differs();
+  }
+
+  bool utf8_bom() const { return utf8_bom_; }
+
+ private:
+  const std::string& output_path_;
+  bool write_;
+  const PlainRules& plain_;
+  FileWatch* watch_;
+  bool utf8_bom_ = false;
+  std::optional<PlainOutput> output_;
+  std::optional<StreamChangeCheck> check_;
+  std::optional<PlainRuleChain> chain_;
+};
+
 }  // namespace
 
 // Extended rules as the plain rules they stand for. A rule whose escapes are invalid fails
@@ -230,13 +283,23 @@ struct FileConverter::Impl {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
       throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
+    const bool wants_texts = watch && watch->wants_texts();
+    FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
+    outcome.replacements_by_rule.assign(rules.size(), 0);
+    const PlainRules* streamed = expanded ? (expanded->plain ? &*expanded->plain : nullptr)
+                                          : plain ? &*plain : nullptr;
+    if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
+      StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
+      if (stream_utf8_text_file(path, run)) {
+        outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
+        if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
+        return outcome;
+      }
+    }
     auto decoded = read_text_file(path);
     if (!decoded) return {path, FileResult::undecodable, std::nullopt};
-    FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.encoding = read_encoding_of(*decoded);
-    outcome.replacements_by_rule.assign(rules.size(), 0);
     const std::string& unchanged = decoded->text;
-    const bool wants_texts = watch && watch->wants_texts();
     bool changed = false;
     if (compiled) {
       const std::optional<std::string> working =

@@ -2,6 +2,7 @@
 // find-and-replace loop over the whole text, rule after rule.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "engine/plain_replace.h"
 #include "engine/plain_rule_filter.h"
 #include "engine/rule.h"
+#include "engine/stream_change_check.h"
 #include "engine/text_sink.h"
 #include "fuzz_check.h"
 
@@ -53,21 +55,29 @@ std::string replaced_naively(std::string text, const quillmere::RuleSet& rules,
   return text;
 }
 
-// The text handed over in pieces of the two sizes in turn, with an empty piece now and then.
+// The text handed over in pieces of the two sizes in turn, with an empty piece now and then,
+// each piece a copy of its own that is gone once the next one comes. The change check
+// between the chain and the sink must tell whether the text came out as it went in.
 std::string through_chain(const quillmere::RuleSet& rules, std::string_view text,
                           std::size_t first_size, std::size_t second_size,
                           std::size_t step_bound = quillmere::PlainReplaceStage::kStepBound) {
   Collected sink;
-  quillmere::PlainRuleChain chain(rules, sink, step_bound);
+  quillmere::StreamChangeCheck check(sink);
+  quillmere::PlainRuleChain chain(rules, check, step_bound);
   std::size_t at = 0;
   for (std::size_t n = 0; at < text.size(); ++n) {
     const std::size_t size = n % 2 == 0 ? first_size : second_size;
-    chain.write(text.substr(at, size));
+    auto piece = std::make_unique<std::string>(text.substr(at, size));
+    check.went_in(*piece);
+    chain.write(*piece);
+    check.gone_through();
+    piece.reset();
     if (n % 5 == 4) chain.write({});
     at += size;
   }
   chain.finish();
   FUZZ_REQUIRE(sink.finished);
+  FUZZ_REQUIRE(check.differs() == (sink.text != text));
   return sink.text;
 }
 
