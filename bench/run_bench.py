@@ -51,8 +51,8 @@ def timed(cmd, runs, stdout=subprocess.DEVNULL, env=None, fresh=True):
     return statistics.median(samples)
 
 
-def timed_shell(script, runs, fresh=True):
-    return timed(["bash", "-c", script], runs, fresh=fresh)
+def timed_shell(script, runs, fresh=True, env=None):
+    return timed(["bash", "-c", script], runs, fresh=fresh, env=env)
 
 
 def peak_rss_kib(cmd):
@@ -106,7 +106,7 @@ def main():
         print(f"timing, median of {runs} runs after one warm-up:", flush=True)
         p1 = timed([BATCH, "--rules", PLAIN, crlf], runs)
         cp = timed(["cp", crlf, os.path.join(work, "copy.txt")], runs)
-        sed = timed_shell(f"sed -e '{sed_script}' '{crlf}' > '{work}/sed.txt'", runs)
+        sed = timed_shell(f"sed -e '{sed_script}' '{crlf}' > '{work}/sed.txt'", runs, env=c_env)
         row("P1 3 plain rules, big_crlf", p1, "cp", cp, "<= 2.5 x", True)
         row("P1 3 plain rules, big_crlf", p1, "GNU sed (LC_ALL=C)", sed, ">= 8 x faster", False)
         if shutil.which("sd"):
