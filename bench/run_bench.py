@@ -112,7 +112,7 @@ def main():
         if shutil.which("sd"):
             sd = timed_shell(f"sd -s 甲 乙 < '{crlf}' | sd -s 乙 丙 | sd -s hello HELLO"
                              f" > '{work}/sd.txt'", runs)
-            row("P1 3 plain rules, big_crlf", p1, "sd | sd | sd", sd, ">= 8 x faster", False)
+            row("P1 3 plain rules, big_crlf", p1, "three sd processes piped", sd, ">= 8 x faster", False)
         if shutil.which("perl"):
             perl = timed_shell(f"perl -Mutf8 -CSD -pe 's/甲/乙/g; s/乙/丙/g; s/hello/HELLO/g' "
                                f"'{crlf}' > '{work}/perl.txt'", runs)
