@@ -215,9 +215,9 @@ std::optional<std::string> utf16_unified(std::string_view bytes) {
 
 std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
   using Attempt = std::optional<std::string> (*)(std::string_view);
-  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {
-      {Encoding::gbk, gbk_unified}, {Encoding::gb2312, gb2312_unified},
-      {Encoding::utf16, utf16_unified}};
+  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, gbk_unified},
+                                                                {Encoding::gb2312, gb2312_unified},
+                                                                {Encoding::utf16, utf16_unified}};
   for (const auto& [encoding, attempt] : kFallbacks) {
     if (auto text = attempt(bytes)) {
       DecodedText decoded{std::move(*text), encoding};

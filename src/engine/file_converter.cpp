@@ -21,7 +21,9 @@ namespace quillmere {
 
 namespace {
 
-bool is_skipped(const Rule& rule) { return rule.find.empty() || rule.replace.empty(); }
+bool is_skipped(const Rule& rule) {
+  return rule.find.empty() || rule.replace.empty();
+}
 
 // The progress of one rule after the other as the progress of the whole file.
 class RuleProgress : public ProgressHook {
@@ -287,7 +289,8 @@ struct FileConverter::Impl {
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     const PlainRules* streamed = expanded ? (expanded->plain ? &*expanded->plain : nullptr)
-                                          : plain ? &*plain : nullptr;
+                                 : plain  ? &*plain
+                                          : nullptr;
     if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
       StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
       if (stream_utf8_text_file(path, run)) {

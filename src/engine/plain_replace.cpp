@@ -225,7 +225,8 @@ void PlainRuleChain::push(size_t stage, std::string_view text, bool last) {
     const SettledText settled = stages_[item.stage].step(item.text, item.last);
     if (settled.consumed < item.text.size())
       work_.push_back({item.stage, item.text.substr(settled.consumed), item.last});
-    for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i], false});
+    for (size_t i = settled.count; i-- > 0;)
+      work_.push_back({item.stage + 1, settled.runs[i], false});
   }
 }
 

@@ -23,7 +23,9 @@ std::uint32_t anchor_hash(const char* at) {
   return (anchor * 0x9E3779B1u) >> (32 - kHashBits);
 }
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Whether an occurrence of `find` could overlap a copy of `replace` put into the text: one
 // holds the other, or an end of one is the start of the other.
@@ -64,8 +66,8 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
   for (const Rule& rule : rules_) with_find += rule.find.empty() ? 0 : 1;
   if (with_find <= kOneByOne) {
     for (size_t r = 0; r < rules_.size(); ++r) {
-      found[r] = !rules_[r].find.empty() &&
-                 find_text(text, rules_[r].find) != std::string_view::npos;
+      found[r] =
+          !rules_[r].find.empty() && find_text(text, rules_[r].find) != std::string_view::npos;
     }
     return found;
   }

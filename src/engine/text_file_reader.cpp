@@ -119,7 +119,8 @@ bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receive
     unifier.append(piece, text);
     const size_t size = std::max(file.size_hint(), read);
     if (!piece.empty())
-      receiver.piece(text, static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
+      receiver.piece(
+          text, static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
     held = available - settled;
     std::memmove(buffer.get(), buffer.get() + settled, held);
     if (at_end) break;

@@ -13,8 +13,7 @@ namespace {
 // Rules whose find texts occur nowhere in the cases' texts: with them a rule set is longer
 // than the rules looked for one by one, and the shared look is taken.
 RuleSet with_absent_rules(RuleSet rules, size_t absent) {
-  for (size_t i = 0; i < absent; ++i)
-    rules.push_back({"缺席词条" + std::to_string(i), "x"});
+  for (size_t i = 0; i < absent; ++i) rules.push_back({"缺席词条" + std::to_string(i), "x"});
   return rules;
 }
 
@@ -26,27 +25,45 @@ TEST(PlainRuleFilter, KeepsTheRulesThatOccurOrThatEarlierRulesCouldBringAbout) {
     std::vector<bool> can;  // for the rules given, before any absent ones
   };
   const Case cases[] = {
-      {"occurs or not", "城市的河流", {{"河流", "江河"}, {"山脉", "山岭"}, {"城", "市"}},
+      {"occurs or not",
+       "城市的河流",
+       {{"河流", "江河"}, {"山脉", "山岭"}, {"城", "市"}},
        {true, false, true}},
       {"the replace text holds the find text", "甲", {{"甲", "xyz"}, {"y", "Y"}}, {true, true}},
       {"the find text holds the replace text", "cad", {{"a", "b"}, {"cbd", "!"}}, {true, true}},
-      {"the replace text ends as the find text starts", "az", {{"a", "xy"}, {"yz", "!"}},
+      {"the replace text ends as the find text starts",
+       "az",
+       {{"a", "xy"}, {"yz", "!"}},
        {true, true}},
-      {"the replace text starts as the find text ends", "za", {{"a", "yx"}, {"zy", "!"}},
+      {"the replace text starts as the find text ends",
+       "za",
+       {{"a", "yx"}, {"zy", "!"}},
        {true, true}},
-      {"an empty replace text joins its neighbours", "abc", {{"b", ""}, {"ac", "!"}, {"q", "!"}},
+      {"an empty replace text joins its neighbours",
+       "abc",
+       {{"b", ""}, {"ac", "!"}, {"q", "!"}},
        {true, true, true}},
-      {"no overlap, nothing brought about", "az", {{"a", "pq"}, {"zq", "!"}, {"rs", "!"}},
+      {"no overlap, nothing brought about",
+       "az",
+       {{"a", "pq"}, {"zq", "!"}, {"rs", "!"}},
        {true, false, false}},
-      {"only a rule that applies brings others about", "z", {{"a", "yx"}, {"zy", "!"}},
+      {"only a rule that applies brings others about",
+       "z",
+       {{"a", "yx"}, {"zy", "!"}},
        {false, false}},
-      {"brought about through another", "a", {{"a", "b"}, {"b", "cc"}, {"ccc", "!"}, {"dd", "!"}},
+      {"brought about through another",
+       "a",
+       {{"a", "b"}, {"b", "cc"}, {"ccc", "!"}, {"dd", "!"}},
        {true, true, true, false}},
-      {"find texts that start inside a character", "甲乙",
-       {{"\x94\xB2", "!"}, {"\x94\xB2乙", "!"}}, {true, true}},
+      {"find texts that start inside a character",
+       "甲乙",
+       {{"\x94\xB2", "!"}, {"\x94\xB2乙", "!"}},
+       {true, true}},
       {"a find text at the very end", "abcdef", {{"cdef", "!"}, {"defg", "!"}}, {true, false}},
-      {"short and long find texts", "hello world",
-       {{"o w", "_"}, {"wor", "!"}, {"hello", "H"}, {"xyz", "!"}}, {true, true, true, false}},
+      {"short and long find texts",
+       "hello world",
+       {{"o w", "_"}, {"wor", "!"}, {"hello", "H"}, {"xyz", "!"}},
+       {true, true, true, false}},
       {"an empty find text never applies", "abc", {{"", "x"}, {"b", "c"}}, {false, true}},
   };
   for (const Case& c : cases) {

@@ -57,7 +57,8 @@ TEST(StreamChangeCheck, TellsAChangedTextFromOneGivenBack) {
   };
   for (const Case& c : cases) {
     for (size_t size : {size_t{1}, size_t{3}, size_t{64}, c.text.size() + 1}) {
-      EXPECT_EQ(differs_through(c.text, c.rules, size), c.differs) << c.what << ", pieces of " << size;
+      EXPECT_EQ(differs_through(c.text, c.rules, size), c.differs)
+          << c.what << ", pieces of " << size;
       EXPECT_EQ(differs_through(c.text, c.rules, size, 7), c.differs)
           << c.what << ", pieces of " << size << ", small steps";
     }

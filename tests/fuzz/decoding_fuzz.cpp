@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole) {
     FUZZ_REQUIRE(quillmere::is_strict_utf8(whole->text));
     FUZZ_REQUIRE(whole->text.find('\r') == std::string::npos);
-    if (whole->encoding == quillmere::Encoding::utf8) FUZZ_REQUIRE(whole->text.size() <= bytes.size());
+    if (whole->encoding == quillmere::Encoding::utf8)
+      FUZZ_REQUIRE(whole->text.size() <= bytes.size());
   }
   // The double-byte decoders unify line breaks as they go: the same as unifying after.
   if (whole && (whole->encoding == quillmere::Encoding::gbk ||

@@ -103,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fields.front();
   quillmere::RuleSet rules;
   for (std::size_t i = 1; i < fields.size(); i += 2) {
-    rules.push_back({std::string(fields[i]), i + 1 < fields.size() ? std::string(fields[i + 1]) : ""});
+    rules.push_back(
+        {std::string(fields[i]), i + 1 < fields.size() ? std::string(fields[i + 1]) : ""});
   }
 
   for (const quillmere::Rule& rule : rules) {
     if (rule.find.empty()) continue;
     FUZZ_REQUIRE(quillmere::find_text(text, rule.find) == text.find(rule.find));
-    const std::optional<std::string> copy = quillmere::replace_plain_copy(text, rule.find, rule.replace);
+    const std::optional<std::string> copy =
+        quillmere::replace_plain_copy(text, rule.find, rule.replace);
     FUZZ_REQUIRE(copy.has_value() == (text.find(rule.find) != std::string_view::npos));
-    if (copy) FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
+    if (copy)
+      FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
   }
 
   const std::string expected = replaced_naively(std::string(text), rules);
