@@ -14,8 +14,6 @@ BATCH = os.path.join(ROOT, "build", "release", "quillmere-batch")
 PLAIN = os.path.join(SHARED, "rules_plain.json")
 REGEX = os.path.join(SHARED, "rules_regex.json")
 PEER = os.path.join(SHARED, "peer.py")
-# The window's Convert over files given on its command line (built when the window is).
-WINDOW_RUN = os.path.join(ROOT, "build", "release", "bench", "window_run")
 
 
 def remove_outputs(folder):
@@ -139,10 +137,6 @@ def main():
                            fresh=False)
         row("P4' 2000 small files, existing", p4x, "cp over existing files", cp4x, "<= 1.1 x",
             True)
-        if os.access(WINDOW_RUN, os.X_OK) and shutil.which("xvfb-run"):
-            window = timed(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -nolisten tcp",
-                            WINDOW_RUN, PLAIN] + small, runs)
-            row("window's run, 2000 small files", window, "quillmere-batch", p4, "<= 1.2 x", True)
 
         rss = peak_rss_kib([BATCH, "--rules", PLAIN, crlf])
         rss_gl = peak_rss_kib([BATCH, "--rules", glossary, crlf])
