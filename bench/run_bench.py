@@ -3,9 +3,10 @@
 one run, and prints every figure and every ratio.
 
 usage: bench/run_bench.py [--runs N] [--mb MB] [--keep]
-Expects build/release/quillmere-batch (bench/run.sh builds it first).
+Expects build/release/quillmere-batch (bench/run.sh builds it first). The last lines are a
+Markdown table for the README.
 """
-import argparse, glob, os, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, glob, os, shlex, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED = os.path.join(os.path.dirname(ROOT), "shared", "bench")
@@ -20,20 +21,27 @@ def remove_outputs(folder):
     for the file system's flush of a file replaced by truncation (ext4 does that on close),
     and the dirty pages of earlier runs are written out, so that no run is held up by the
     kernel's write-back of another's output."""
-    for pattern in ("*OK.txt", "many_small/*OK.txt", "copy.txt", "sed.txt", "perl.txt", "iconv.txt"):
+    for pattern in ("*OK.txt", "many_small/*OK.txt", "copy.txt", "sed.txt", "perl.txt",
+                    "iconv.txt", "sd.txt"):
         for path in glob.glob(os.path.join(folder, pattern)):
             os.remove(path)
+    shutil.rmtree(os.path.join(folder, "cp_small"), ignore_errors=True)
     os.sync()
 
 
 WORK = None
 
 
-def timed(cmd, runs, stdout=subprocess.DEVNULL, env=None):
-    """Median wall time of the command over several runs (one warm-up run first)."""
+def timed(cmd, runs, stdout=subprocess.DEVNULL, env=None, fresh=True):
+    """Median wall time of the command over several runs (one warm-up run first). `fresh`:
+    every run starts without outputs; otherwise the outputs of the run before stay (and
+    only dirty pages are written out)."""
     samples = []
     for i in range(runs + 1):
-        remove_outputs(WORK)
+        if fresh:
+            remove_outputs(WORK)
+        else:
+            os.sync()
         start = time.perf_counter()
         subprocess.run(cmd, check=True, stdout=stdout, stderr=subprocess.DEVNULL, env=env)
         if i:
@@ -41,8 +49,8 @@ def timed(cmd, runs, stdout=subprocess.DEVNULL, env=None):
     return statistics.median(samples)
 
 
-def timed_shell(script, runs):
-    return timed(["bash", "-c", script], runs)
+def timed_shell(script, runs, fresh=True, env=None):
+    return timed(["bash", "-c", script], runs, fresh=fresh, env=env)
 
 
 def peak_rss_kib(cmd):
@@ -53,6 +61,10 @@ def peak_rss_kib(cmd):
         if "Maximum resident set size" in line:
             return int(line.split(":")[1])
     raise RuntimeError("no peak memory in GNU time's report")
+
+
+def quoted(paths):
+    return " ".join(shlex.quote(p) for p in paths)
 
 
 def main():
@@ -70,6 +82,9 @@ def main():
         print(f"corpus: {args.mb} MiB in {work}", flush=True)
         subprocess.run([sys.executable, os.path.join(SHARED, "make_corpus.py"), work, str(args.mb)],
                        check=True)
+        glossary = os.path.join(work, "glossary.json")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_glossary.py"), glossary,
+                        "1000"], check=True)
         crlf = os.path.join(work, "big_crlf.txt")
         gbk = os.path.join(work, "big_gbk.txt")
         small = sorted(glob.glob(os.path.join(work, "many_small", "f*.txt")))
@@ -79,43 +94,76 @@ def main():
         c_env = dict(os.environ, LC_ALL="C")
         rows = []
 
-        def row(name, ours, peer_name, peer, target):
-            rows.append((name, ours, peer_name, peer, target))
+        # A ratio is ours / the peer's time where the peer is a floor (cp, iconv, another run
+        # of ours), else how many times faster we are.
+        def row(name, ours, peer_name, peer, target, floor):
+            ratio = ours / peer if floor else peer / ours
+            rows.append((name, ours, peer_name, peer, ratio, floor, target))
             print(f"  {name}: quillmere {ours:.3f} s, {peer_name} {peer:.3f} s", flush=True)
 
         print(f"timing, median of {runs} runs after one warm-up:", flush=True)
         p1 = timed([BATCH, "--rules", PLAIN, crlf], runs)
         cp = timed(["cp", crlf, os.path.join(work, "copy.txt")], runs)
-        sed = timed_shell(f"sed -e '{sed_script}' '{crlf}' > '{work}/sed.txt'", runs)
-        row("P1 plain, big_crlf", p1, "cp", cp, "<= 5 x cp")
-        row("P1 plain, big_crlf", p1, "GNU sed (LC_ALL=C)", sed, ">= 5 x faster than sed")
+        sed = timed_shell(f"sed -e '{sed_script}' '{crlf}' > '{work}/sed.txt'", runs, env=c_env)
+        row("P1 3 plain rules, big_crlf", p1, "cp", cp, "<= 2.5 x", True)
+        row("P1 3 plain rules, big_crlf", p1, "GNU sed (LC_ALL=C)", sed, ">= 8 x faster", False)
+        if shutil.which("sd"):
+            sd = timed_shell(f"sd -s 甲 乙 < '{crlf}' | sd -s 乙 丙 | sd -s hello HELLO"
+                             f" > '{work}/sd.txt'", runs)
+            row("P1 3 plain rules, big_crlf", p1, "three sd processes piped", sd, ">= 8 x faster", False)
         if shutil.which("perl"):
             perl = timed_shell(f"perl -Mutf8 -CSD -pe 's/甲/乙/g; s/乙/丙/g; s/hello/HELLO/g' "
                                f"'{crlf}' > '{work}/perl.txt'", runs)
-            row("P1 plain, big_crlf", p1, "perl", perl, "(information)")
+            row("P1 3 plain rules, big_crlf", p1, "perl", perl, "(information)", False)
+
+        gl = timed([BATCH, "--rules", glossary, crlf], runs)
+        row("1000 plain rules, big_crlf", gl, "3 plain rules", p1, "(sub-linear)", True)
 
         p2 = timed([BATCH, "--regex", "--rules", REGEX, crlf], runs)
         py2 = timed([sys.executable, PEER, "--regex", REGEX, crlf], max(1, runs // 2))
-        row("P2 regex, big_crlf", p2, "python peer", py2, ">= 10 x faster than the peer")
+        row("P2 pattern rules, big_crlf", p2, "python peer", py2, ">= 20 x faster", False)
 
         p3 = timed([BATCH, "--rules", PLAIN, gbk], runs)
         iconv = timed_shell(f"iconv -f GBK -t UTF-8 '{gbk}' > '{work}/iconv.txt'", runs)
-        row("P3 plain, big_gbk", p3, "iconv -f GBK -t UTF-8", iconv, "< iconv alone")
+        row("P3 3 plain rules, big_gbk", p3, "iconv -f GBK -t UTF-8", iconv, "<= 0.6 x", True)
 
         p4 = timed([BATCH, "--rules", PLAIN] + small, runs)
-        py4 = timed([sys.executable, PEER, PLAIN] + small, max(1, runs // 2))
-        row("P4 plain, 2000 small files", p4, "python peer", py4, ">= 5 x faster than the peer")
+        cp_small = os.path.join(work, "cp_small")
+        cp4 = timed_shell(f"mkdir '{cp_small}' && cp {quoted(small)} '{cp_small}'", runs)
+        row("P4 2000 small files, fresh", p4, "cp into an empty folder", cp4, "<= 1.3 x", True)
+        # Over existing copies: our copies from the run before, cp's files from its own.
+        p4x = timed([BATCH, "--rules", PLAIN] + small, runs, fresh=False)
+        cp4x = timed_shell(f"mkdir -p '{cp_small}' && cp {quoted(small)} '{cp_small}'", runs,
+                           fresh=False)
+        row("P4' 2000 small files, existing", p4x, "cp over existing files", cp4x, "<= 1.1 x",
+            True)
 
         rss = peak_rss_kib([BATCH, "--rules", PLAIN, crlf])
+        rss_gl = peak_rss_kib([BATCH, "--rules", glossary, crlf])
 
         print()
-        print(f"{'case':30} {'quillmere':>10} {'peer':>24} {'peer s':>8} {'ratio':>8}  target")
-        for name, ours, peer_name, peer, target in rows:
-            ratio = ours / peer if "cp" in peer_name or "iconv" in peer_name else peer / ours
-            kind = "x peer" if ("cp" in peer_name or "iconv" in peer_name) else "x faster"
-            print(f"{name:30} {ours:9.3f}s {peer_name:>24} {peer:7.3f}s {ratio:7.2f}{kind:>9}  {target}")
-        print(f"{'P1 peak resident memory':30} {rss / 1024:8.1f} MiB, input {size / 2**20:.1f} MiB:"
-              f" {rss * 1024 / size:.2f} x the input (target <= 3 x)")
+        print(f"{'case':32} {'quillmere':>10} {'peer':>24} {'peer s':>8} {'ratio':>8}  target")
+        for name, ours, peer_name, peer, ratio, floor, target in rows:
+            kind = "x peer" if floor else "x faster"
+            print(f"{name:32} {ours:9.3f}s {peer_name:>24} {peer:7.3f}s {ratio:7.2f}{kind:>9}  {target}")
+        print(f"{'P1 peak resident memory':32} {rss / 1024:8.1f} MiB, input {size / 2**20:.1f} MiB:"
+              f" {rss * 1024 / size:.2f} x the input (target <= 1.1 x)")
+
+        # The same as a table for the README.
+        print()
+        print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, {args.mb} MiB corpus,"
+              f" medians of {runs} runs, load average {os.getloadavg()[0]:.1f}:")
+        print()
+        print("| case | quillmere | peer | peer time | ratio | target |")
+        print("|---|---|---|---|---|---|")
+        for name, ours, peer_name, peer, ratio, floor, target in rows:
+            how = f"{ratio:.2f} x its time" if floor else f"{ratio:.1f} x faster"
+            print(f"| {name} | {ours * 1000:.0f} ms | {peer_name} | {peer * 1000:.0f} ms | {how}"
+                  f" | {target} |")
+        print(f"| peak memory, 3 plain rules | {rss / 1024:.1f} MiB | input | {size / 2**20:.1f} MiB"
+              f" | {rss * 1024 / size:.2f} x | <= 1.1 x |")
+        print(f"| peak memory, 1000 plain rules | {rss_gl / 1024:.1f} MiB | input |"
+              f" {size / 2**20:.1f} MiB | {rss_gl * 1024 / size:.2f} x | |")
     finally:
         if args.keep:
             print(f"corpus kept in {work}")

@@ -36,7 +36,9 @@ class DbcsDecoder {
     for (size_t i = 0; i < table.size(); ++i) packed_[i] = pack(table[i]);
   }
 
-  std::optional<std::string> decode(std::string_view bytes) const {
+  // `unify_breaks`: CR LF and a lone CR become one LF on the way (a CR or LF byte is never
+  // the second byte of a pair, so that is the same as unifying the decoded text).
+  std::optional<std::string> decode(std::string_view bytes, bool unify_breaks = false) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = p + bytes.size();
     // Two bytes never grow beyond three, but a single high byte can become three, so the
@@ -55,10 +57,13 @@ class DbcsDecoder {
       char* const chunk_start = dst;
       while (p < stop) {
         if (*p < 0x80) {
-          if (stop - p >= 8 && all_ascii8(p)) {
+          if (stop - p >= 8 && all_ascii8(p) && !(unify_breaks && has_cr8(p))) {
             std::memcpy(dst, p, 8);
             p += 8;
             dst += 8;
+          } else if (unify_breaks && *p == '\r') {
+            *dst++ = '\n';
+            if (++p < end && *p == '\n') ++p;
           } else {
             *dst++ = static_cast<char>(*p++);
           }
@@ -96,6 +101,13 @@ class DbcsDecoder {
     for (size_t i = 0; i < utf8.size(); ++i)
       entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * i);
     return entry;
+  }
+
+  static bool has_cr8(const unsigned char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    const uint64_t x = word ^ 0x0D0D0D0D0D0D0D0DULL;  // a zero byte where a CR was
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
   }
 
   std::vector<uint32_t> packed_;
@@ -182,14 +194,32 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The attempts after UTF-8, each giving the text with its line breaks unified.
+std::optional<std::string> gbk_unified(std::string_view bytes) {
+  return gbk_decoder().decode(bytes, true);
+}
+
+std::optional<std::string> gb2312_unified(std::string_view bytes) {
+  return gb2312_decoder().decode(bytes, true);
+}
+
+std::optional<std::string> utf16_unified(std::string_view bytes) {
+  std::optional<std::string> text = decode_utf16(bytes);
+  if (text) unify_line_breaks(*text);
+  return text;
+}
+
+}  // namespace
+
 std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
   using Attempt = std::optional<std::string> (*)(std::string_view);
-  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, decode_gbk},
-                                                                {Encoding::gb2312, decode_gb2312},
-                                                                {Encoding::utf16, decode_utf16}};
+  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, gbk_unified},
+                                                                {Encoding::gb2312, gb2312_unified},
+                                                                {Encoding::utf16, utf16_unified}};
   for (const auto& [encoding, attempt] : kFallbacks) {
     if (auto text = attempt(bytes)) {
-      unify_line_breaks(*text);
       DecodedText decoded{std::move(*text), encoding};
       decoded.utf16_big_endian = encoding == Encoding::utf16 && bytes.starts_with("\xFE\xFF");
       return decoded;

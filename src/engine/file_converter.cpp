@@ -13,13 +13,17 @@
 #include "engine/output_copy.h"
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
+#include "engine/plain_rule_filter.h"
+#include "engine/stream_change_check.h"
 #include "engine/text_file_reader.h"
 
 namespace quillmere {
 
 namespace {
 
-bool is_skipped(const Rule& rule) { return rule.find.empty() || rule.replace.empty(); }
+bool is_skipped(const Rule& rule) {
+  return rule.find.empty() || rule.replace.empty();
+}
 
 // The progress of one rule after the other as the progress of the whole file.
 class RuleProgress : public ProgressHook {
@@ -137,13 +141,31 @@ class PlainOutput : public TextSink {
   std::optional<StringSink> kept_;
 };
 
+// Plain rules, with the filter that picks those that can apply to a text.
+struct PlainRules {
+  PlainRules(RuleSet plain, std::vector<size_t> in_rule_set)
+      : rules(std::move(plain)), indices(std::move(in_rule_set)), filter(rules) {}
+  RuleSet rules;
+  std::vector<size_t> indices;  // of each rule in the rule set
+  PlainRuleFilter filter;
+};
+
 // Plain rules run as a chain of streams over the unchanged text, straight into the
 // output copy: the text goes through memory once, whatever the number of rules, and no
-// second copy of it is kept (unless `kept` asks for the result). Returns whether the
-// rules changed it; each rule's count of replacements goes into counts[indices[k]].
-bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const RuleSet& rules,
-                        const std::vector<size_t>& indices, std::vector<size_t>& counts,
-                        FileWatch* watch) {
+// second copy of it is kept (unless `kept` asks for the result). Only the rules that can
+// apply to this text take part: a rule whose find text never occurs costs a share of one
+// look through the text, not a stage. Returns whether the rules changed it; each rule's
+// count of replacements goes into counts[indices[k]].
+bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const PlainRules& plain,
+                        std::vector<size_t>& counts, FileWatch* watch) {
+  const std::vector<bool> can_apply = plain.filter.rules_that_can_apply(unchanged);
+  RuleSet rules;
+  std::vector<size_t> indices;
+  for (size_t k = 0; k < plain.rules.size(); ++k) {
+    if (!can_apply[k]) continue;
+    rules.push_back(plain.rules[k]);
+    indices.push_back(plain.indices[k]);
+  }
   ChangeTracker tracker(unchanged, output);
   PlainRuleChain chain(rules, tracker);
   constexpr size_t kPiece = 64 * 1024;
@@ -157,12 +179,66 @@ bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const R
   return tracker.differs();
 }
 
+// Up to this many plain rules, a UTF-8 file goes through them as it is read, and nothing of
+// it is kept whole; a rule whose find text never occurs then costs the look of its own
+// stage. With more rules the text is read whole first, so that the rules that can apply to
+// it are picked before the chain is built.
+constexpr size_t kStreamedRules = 8;
+
+// Plain rules over a UTF-8 file as its pieces are read: the chain is built once the file
+// is known to begin with a byte-order mark or not, and each piece goes in as it comes.
+// Destroyed before finish(), it leaves no copy behind (the file was not UTF-8 after all).
+class StreamedPlainRun : public Utf8TextReceiver {
+ public:
+  StreamedPlainRun(const std::string& output_path, bool write, const PlainRules& plain,
+                   FileWatch* watch)
+      : output_path_(output_path), write_(write), plain_(plain), watch_(watch) {}
+
+  void begin(bool utf8_bom) override {
+    utf8_bom_ = utf8_bom;
+    output_.emplace(output_path_, utf8_bom, write_, nullptr);
+    check_.emplace(*output_);
+    chain_.emplace(plain_.rules, *check_);
+  }
+
+  void piece(std::string_view text, double fraction) override {
+    check_->went_in(text);
+    chain_->write(text);
+    check_->gone_through();
+    if (watch_) watch_->progress(fraction);
+  }
+
+  // Returns whether the rules changed the text; each rule's count of replacements goes
+  // into counts at its place in the rule set.
+  bool finish(std::vector<size_t>& counts) {
+    chain_->finish();
+    const std::vector<size_t> made = chain_->replacements();
+    for (size_t k = 0; k < made.size() && k < plain_.indices.size(); ++k)
+      counts[plain_.indices[k]] = made[k];
+    return check_->differs();
+  }
+
+  bool utf8_bom() const { return utf8_bom_; }
+
+ private:
+  const std::string& output_path_;
+  bool write_;
+  const PlainRules& plain_;
+  FileWatch* watch_;
+  bool utf8_bom_ = false;
+  std::optional<PlainOutput> output_;
+  std::optional<StreamChangeCheck> check_;
+  std::optional<PlainRuleChain> chain_;
+};
+
 }  // namespace
 
 // Extended rules as the plain rules they stand for. A rule whose escapes are invalid fails
 // every file, since every file reaches every rule.
 struct ExpandedRules {
   explicit ExpandedRules(const RuleSet& written) {
+    RuleSet rules;
+    std::vector<size_t> indices;
     for (size_t i = 0; i < written.size() && !failure; ++i) {
       if (is_skipped(written[i])) continue;  // empty as written
       try {
@@ -176,9 +252,9 @@ struct ExpandedRules {
         failure->number = static_cast<long long>(i + 1);
       }
     }
+    if (!failure) plain.emplace(std::move(rules), std::move(indices));
   }
-  RuleSet rules;
-  std::vector<size_t> indices;  // of each expanded rule in the rule set
+  std::optional<PlainRules> plain;  // without a failure
   std::optional<Failure> failure;
 };
 
@@ -188,11 +264,14 @@ struct FileConverter::Impl {
     if (options.mode == SearchMode::pattern) compiled.emplace(rules);
     if (options.mode == SearchMode::extended) expanded.emplace(rules);
     if (options.mode == SearchMode::plain) {
+      RuleSet kept;
+      std::vector<size_t> indices;
       for (size_t i = 0; i < rules.size(); ++i) {
         if (is_skipped(rules[i])) continue;
-        plain_rules.push_back(rules[i]);
-        plain_indices.push_back(i);
+        kept.push_back(rules[i]);
+        indices.push_back(i);
       }
+      plain.emplace(std::move(kept), std::move(indices));
     }
   }
 
@@ -200,20 +279,30 @@ struct FileConverter::Impl {
   ConversionOptions options;
   std::optional<CompiledRules> compiled;
   std::optional<ExpandedRules> expanded;
-  RuleSet plain_rules;  // without the rules that are skipped
-  std::vector<size_t> plain_indices;  // of each plain rule in the rule set
+  std::optional<PlainRules> plain;  // without the rules that are skipped
 
   FileOutcome convert(const std::string& path, const std::string& output_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
       throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
+    const bool wants_texts = watch && watch->wants_texts();
+    FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
+    outcome.replacements_by_rule.assign(rules.size(), 0);
+    const PlainRules* streamed = expanded ? (expanded->plain ? &*expanded->plain : nullptr)
+                                 : plain  ? &*plain
+                                          : nullptr;
+    if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
+      StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
+      if (stream_utf8_text_file(path, run)) {
+        outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
+        if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
+        return outcome;
+      }
+    }
     auto decoded = read_text_file(path);
     if (!decoded) return {path, FileResult::undecodable, std::nullopt};
-    FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.encoding = read_encoding_of(*decoded);
-    outcome.replacements_by_rule.assign(rules.size(), 0);
     const std::string& unchanged = decoded->text;
-    const bool wants_texts = watch && watch->wants_texts();
     bool changed = false;
     if (compiled) {
       const std::optional<std::string> working =
@@ -227,8 +316,7 @@ struct FileConverter::Impl {
       std::string result;
       PlainOutput output(output_path, decoded->utf8_bom, options.write_copies,
                          wants_texts ? &result : nullptr);
-      changed = stream_plain_rules(output, unchanged, expanded ? expanded->rules : plain_rules,
-                                   expanded ? expanded->indices : plain_indices,
+      changed = stream_plain_rules(output, unchanged, expanded ? *expanded->plain : *plain,
                                    outcome.replacements_by_rule, watch);
       if (wants_texts) watch->texts(unchanged, result);
     }

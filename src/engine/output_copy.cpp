@@ -1,12 +1,17 @@
 // Output copies: stem + "OK" + extension beside the source, UTF-8 with CR LF.
 #include "engine/output_copy.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "engine/file_io.h"
 #include "text/utf8_bom.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmere {
 
@@ -44,11 +49,47 @@ std::string output_copy_path_in(std::string_view folder, std::string_view input_
 }
 
 namespace {
+
 constexpr size_t kBuffer = 256 * 1024;
+// Room past the end of what is written, for whole blocks stored at once.
+constexpr size_t kSlack = 16;
+
+// Copies [src, src + size) to dst with every LF as CR LF; dst has room for twice the size
+// and kSlack bytes more. Returns how many bytes were written.
+size_t copy_with_crlf(const char* src, size_t size, char* dst) {
+  const char* const end = src + size;
+  char* out = dst;
+#if defined(__SSE2__)
+  // Sixteen bytes are stored at once; where an LF is among them, what follows it is
+  // written again one byte further on, behind the CR.
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - src >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+    if (mask == 0) {
+      src += 16;
+      out += 16;
+      continue;
+    }
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    src += at + 1;
+    out += at + 2;
+  }
+#endif
+  for (; src < end; ++src) {
+    if (*src == '\n') *out++ = '\r';
+    *out++ = *src;
+  }
+  return static_cast<size_t>(out - dst);
+}
+
 }  // namespace
 
 OutputCopyWriter::OutputCopyWriter(std::string_view path, bool utf8_bom)
-    : file_(path), buffer_(new char[kBuffer]) {
+    : file_(path), buffer_(new char[kBuffer + kSlack]) {
   if (utf8_bom) {
     std::memcpy(buffer_.get(), kUtf8Bom.data(), kUtf8Bom.size());
     used_ = kUtf8Bom.size();
@@ -62,28 +103,17 @@ void OutputCopyWriter::flush() {
   used_ = 0;
 }
 
+// Each byte becomes at most two: a piece goes in as large parts as the buffer's room takes.
 void OutputCopyWriter::write(std::string_view piece) {
-  const char* pos = piece.data();
-  const char* const end = pos + piece.size();
-  while (pos < end) {
-    const char* lf =
-        static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
-    const char* stop = lf ? lf : end;
-    size_t length = static_cast<size_t>(stop - pos);
-    if (used_ + length + 2 > kBuffer) {
+  while (!piece.empty()) {
+    const size_t room = (kBuffer - used_) / 2;
+    if (room < 4096 && room < piece.size()) {
       flush();
-      if (length + 2 > kBuffer) {  // a long line goes out directly
-        file_.write(std::string_view(pos, length));
-        pos = stop;
-        length = 0;
-      }
+      continue;
     }
-    std::memcpy(buffer_.get() + used_, pos, length);
-    used_ += length;
-    if (!lf) break;
-    buffer_[used_++] = '\r';
-    buffer_[used_++] = '\n';
-    pos = lf + 1;
+    const size_t take = std::min(room, piece.size());
+    used_ += copy_with_crlf(piece.data(), take, buffer_.get() + used_);
+    piece.remove_prefix(take);
   }
 }
 

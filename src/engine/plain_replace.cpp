@@ -76,15 +76,6 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   }
 }
 
-template <typename OnHit>
-void for_each_occurrence(std::string_view text, std::string_view needle, size_t from,
-                         OnHit&& on_hit) {
-  scan_occurrences(text, needle, from, [&](size_t at) {
-    on_hit(at);
-    return true;
-  });
-}
-
 }  // namespace
 
 std::size_t find_text(std::string_view haystack, std::string_view needle, std::size_t from) {
@@ -159,45 +150,49 @@ size_t PlainReplaceStage::emit(size_t used, std::string_view text) {
 
 // Every occurrence that lies wholly in data is replaced. Whether one starts in the last
 // find.size() - 1 bytes depends on what comes next, so those are held back, unless an
-// occurrence covers them already or nothing more comes. Without an occurrence the settled
-// part is handed back where it lies; otherwise the result is written into the buffer from
-// `out_from` on, sized for its longest possible length. The buffer's bytes before
-// `out_from` are kept. When the result would grow past the bound, data is taken only up to
-// the first occurrence that would pass it (`consumed` says how far).
+// occurrence covers them already or nothing more comes. One sweep finds and writes: until
+// the first occurrence nothing is copied, and without one the settled part is handed back
+// where it lies; otherwise the result is written into the buffer from `out_from` on. The
+// buffer's bytes before `out_from` are kept. When the result would grow past the bound,
+// data is taken only up to the first occurrence that would pass it (`consumed` says how
+// far).
 std::string_view PlainReplaceStage::process(std::string_view data, bool last, size_t out_from,
                                             size_t& consumed) {
   const bool from_pending = data.data() == pending_.data();
   const size_t undecided = find_.size() - 1;
   const size_t growth = replace_.size() > find_.size() ? replace_.size() - find_.size() : 0;
+  const size_t held_from = data.size() > undecided ? data.size() - undecided : 0;
   size_t count = 0;
   size_t limit = data.size();
+  size_t used = out_from;
+  size_t read = 0;
   scan_occurrences(data, find_, 0, [&](size_t at) {
-    if (growth != 0 && count != 0 && !from_pending &&
-        out_from + at + (count + 1) * growth + find_.size() > step_bound_) {
+    const size_t after = used + (at - read) + replace_.size();
+    if (growth != 0 && count != 0 && !from_pending && after > step_bound_) {
       limit = at;
       return false;
     }
+    if (count == 0) {
+      ensure_room(out_from + data.size() + (growth != 0 ? replace_.size() : 0));
+    } else if (growth != 0 && after > out_.size()) {
+      ensure_room(std::max(after + (data.size() - at), out_.size() + out_.size() / 2));
+    }
     ++count;
+    used = emit(used, data.substr(read, at - read));
+    used = emit(used, replace_);
+    read = at + find_.size();
     return true;
   });
   consumed = limit;
+  replacements_ += count;
   if (count == 0 && !from_pending) {
-    const size_t settled = last ? data.size() : data.size() > undecided ? data.size() - undecided : 0;
+    const size_t settled = last ? data.size() : held_from;
     pending_.assign(data.substr(settled));
     return data.substr(0, settled);
   }
   const bool cut = limit < data.size();
-  ensure_room(out_from + limit + count * growth);
-  size_t used = out_from;
-  size_t read = 0;
-  for_each_occurrence(data.substr(0, limit), find_, 0, [&](size_t at) {
-    used = emit(used, data.substr(read, at - read));
-    used = emit(used, replace_);
-    ++replacements_;
-    read = at + find_.size();
-  });
-  const size_t settled =
-      cut || last ? limit : std::max(read, data.size() > undecided ? data.size() - undecided : 0);
+  const size_t settled = cut || last ? limit : std::max(read, held_from);
+  ensure_room(used + (settled - read));
   used = emit(used, data.substr(read, settled - read));
   if (from_pending) {
     pending_.erase(0, settled);
@@ -230,7 +225,8 @@ void PlainRuleChain::push(size_t stage, std::string_view text, bool last) {
     const SettledText settled = stages_[item.stage].step(item.text, item.last);
     if (settled.consumed < item.text.size())
       work_.push_back({item.stage, item.text.substr(settled.consumed), item.last});
-    for (size_t i = settled.count; i-- > 0;) work_.push_back({item.stage + 1, settled.runs[i], false});
+    for (size_t i = settled.count; i-- > 0;)
+      work_.push_back({item.stage + 1, settled.runs[i], false});
   }
 }
 

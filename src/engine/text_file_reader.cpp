@@ -88,4 +88,44 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
   return DecodedText{std::move(text), Encoding::utf8, bom};
 }
 
+bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
+                           size_t piece_size) {
+  // Enough for the first piece to hold a whole byte-order mark unless the file is shorter.
+  piece_size = std::max<size_t>(piece_size, 16);
+  FileReader file(utf8_path);
+  constexpr size_t kHeldBack = 8;  // as above
+  const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
+  auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
+  std::string text;
+  text.reserve(piece_size + kHeldBack);
+  size_t held = 0;
+  size_t read = 0;
+  LineBreakUnifier unifier;
+  for (bool first = true;; first = false) {
+    const size_t read_before = read;
+    const size_t got = file.read(buffer.get() + held, piece_size);
+    read += got;
+    const size_t available = held + got;
+    const bool at_end = got < piece_size;
+    const size_t settled = at_end ? available : settled_prefix(bytes, available);
+    std::string_view piece(buffer.get(), settled);
+    if (!is_strict_utf8(piece)) return false;
+    if (first) {
+      const bool bom = piece.starts_with(kUtf8Bom);
+      if (bom) piece.remove_prefix(kUtf8Bom.size());
+      receiver.begin(bom);
+    }
+    text.clear();
+    unifier.append(piece, text);
+    const size_t size = std::max(file.size_hint(), read);
+    if (!piece.empty())
+      receiver.piece(
+          text, static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
+    held = available - settled;
+    std::memmove(buffer.get(), buffer.get() + settled, held);
+    if (at_end) break;
+  }
+  return true;
+}
+
 }  // namespace quillmere

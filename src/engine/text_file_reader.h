@@ -16,4 +16,22 @@ namespace quillmere {
 std::optional<DecodedText> read_text_file(std::string_view utf8_path,
                                           std::size_t piece_size = 256 * 1024);
 
+// Takes the text of a UTF-8 file piece by piece.
+class Utf8TextReceiver {
+ public:
+  virtual ~Utf8TextReceiver() = default;
+  // Once, before the first piece: whether the file begins with a byte-order mark.
+  virtual void begin(bool utf8_bom) = 0;
+  // The next piece of the text (the mark left out, line breaks unified), valid during the
+  // call only, and how much of the file had been read before its bytes, from 0 to 1.
+  virtual void piece(std::string_view text, double fraction) = 0;
+};
+
+// Reads a file as UTF-8 without keeping it whole: each piece of its text goes to
+// `receiver` as soon as its bytes are read and checked, the text as read_text_file would
+// give it. Returns false as soon as the bytes turn out not to be UTF-8, after the text
+// before them was handed on (but never before begin()). Throws FileError.
+bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
+                           std::size_t piece_size = 256 * 1024);
+
 }  // namespace quillmere

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -54,6 +56,35 @@ TEST(OutputCopyBytes, Utf8WithCrLfAndNothingElse) {
     testing::write_bytes(path, "old content that must be replaced entirely");
     write_output_copy(path, c.text);
     EXPECT_EQ(testing::read_bytes(path), c.bytes) << c.text.size();
+  }
+}
+
+// The writer takes whole blocks at a time: line feeds at every place within and across
+// blocks, pieces cut anywhere (also between a text's bytes that fill the buffer exactly),
+// against the same text written line feed by line feed.
+TEST(OutputCopyBytes, PiecesAnyWhereGiveTheWholeTextsBytes) {
+  testing::TempDir dir;
+  std::mt19937 random(15);
+  for (int round = 0; round < 40; ++round) {
+    const size_t size = round < 20 ? random() % 300 : random() % (700 << 10);
+    const unsigned one_in = 1 + random() % (round % 4 == 0 ? 2 : 60);
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+      text += random() % one_in == 0 ? '\n' : static_cast<char>('a' + random() % 3);
+    std::string expected;
+    for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string path = dir.file("out.txt");
+    {
+      OutputCopyWriter writer(path);
+      for (size_t at = 0; at < text.size();) {
+        const size_t piece =
+            std::min(text.size() - at, random() % 3 == 0 ? random() % 40 : random() % (300 << 10));
+        writer.write(std::string_view(text).substr(at, piece));
+        at += piece;
+      }
+      writer.finish();
+    }
+    ASSERT_EQ(testing::read_bytes(path), expected) << "round " << round;
   }
 }
 

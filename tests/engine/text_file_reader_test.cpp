@@ -1,4 +1,5 @@
-// Reading input files piece by piece gives exactly what decoding the whole file gives.
+// Reading input files piece by piece, kept whole or streamed, gives exactly what decoding
+// the whole file gives.
 #include "engine/text_file_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,40 @@
 namespace quillmere {
 namespace {
 
+// The pieces a streamed UTF-8 file hands on, joined.
+struct Joined : Utf8TextReceiver {
+  std::string text;
+  int begun = 0;
+  bool utf8_bom = false;
+  double fraction = 0;
+  void begin(bool bom) override {
+    ++begun;
+    utf8_bom = bom;
+  }
+  void piece(std::string_view piece, double read) override {
+    EXPECT_EQ(begun, 1) << "a piece before begin()";
+    EXPECT_GE(read, fraction);
+    EXPECT_LT(read, 1.0);
+    fraction = read;
+    text.append(piece);
+  }
+};
+
 void expect_same_as_whole(const std::string& path, size_t piece) {
   const auto whole = decode_by_read_order(read_file_bytes(path));
   const auto pieces = read_text_file(path, piece);
   ASSERT_EQ(whole.has_value(), pieces.has_value()) << "piece " << piece;
+  Joined streamed;
+  const bool utf8 = stream_utf8_text_file(path, streamed, piece);
+  EXPECT_EQ(utf8, whole && whole->encoding == Encoding::utf8) << "piece " << piece;
+  EXPECT_EQ(streamed.begun, utf8 ? 1 : streamed.begun) << "piece " << piece;
   if (!whole) return;
   EXPECT_EQ(encoding_name(pieces->encoding), std::string(encoding_name(whole->encoding)));
   EXPECT_EQ(pieces->text, whole->text) << "piece " << piece;
   EXPECT_EQ(pieces->utf8_bom, whole->utf8_bom) << "piece " << piece;
+  if (!utf8) return;
+  EXPECT_EQ(streamed.text, whole->text) << "piece " << piece;
+  EXPECT_EQ(streamed.utf8_bom, whole->utf8_bom) << "piece " << piece;
 }
 
 // Random files from fragments that cut across pieces everywhere: line breaks of every

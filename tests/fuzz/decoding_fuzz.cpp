@@ -13,6 +13,7 @@
 #include "engine/decoding.h"
 #include "engine/text_file_reader.h"
 #include "fuzz_check.h"
+#include "text/line_breaks.h"
 #include "text/utf8_check.h"
 
 namespace {
@@ -61,7 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole) {
     FUZZ_REQUIRE(quillmere::is_strict_utf8(whole->text));
     FUZZ_REQUIRE(whole->text.find('\r') == std::string::npos);
-    if (whole->encoding == quillmere::Encoding::utf8) FUZZ_REQUIRE(whole->text.size() <= bytes.size());
+    if (whole->encoding == quillmere::Encoding::utf8)
+      FUZZ_REQUIRE(whole->text.size() <= bytes.size());
+  }
+  // The double-byte decoders unify line breaks as they go: the same as unifying after.
+  if (whole && (whole->encoding == quillmere::Encoding::gbk ||
+                whole->encoding == quillmere::Encoding::gb2312)) {
+    std::optional<std::string> decoded = whole->encoding == quillmere::Encoding::gbk
+                                             ? quillmere::decode_gbk(bytes)
+                                             : quillmere::decode_gb2312(bytes);
+    FUZZ_REQUIRE(decoded.has_value());
+    quillmere::unify_line_breaks(*decoded);
+    FUZZ_REQUIRE(*decoded == whole->text);
   }
 
   write_scratch_file(bytes);

@@ -2,13 +2,16 @@
 // find-and-replace loop over the whole text, rule after rule.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/plain_replace.h"
+#include "engine/plain_rule_filter.h"
 #include "engine/rule.h"
+#include "engine/stream_change_check.h"
 #include "engine/text_sink.h"
 #include "fuzz_check.h"
 
@@ -24,44 +27,57 @@ struct Collected : quillmere::TextSink {
   void finish() override { finished = true; }
 };
 
-// Every occurrence of find (not empty), left to right without overlap.
+// Every occurrence of find (not empty), left to right without overlap; `count` (when
+// given) gets how many there were.
 std::string replaced_everywhere(const std::string& text, const std::string& find,
-                                const std::string& replace) {
+                                const std::string& replace, std::size_t* count = nullptr) {
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
     out.append(text, from, at - from);
     out += replace;
     from = at + find.size();
+    if (count) ++*count;
   }
   out.append(text, from);
   return out;
 }
 
 // Rule after rule over the whole text; the chain leaves out a rule with an empty find or
-// replace text.
-std::string replaced_naively(std::string text, const quillmere::RuleSet& rules) {
+// replace text. `counts` (when given) gets each rule's number of replacements.
+std::string replaced_naively(std::string text, const quillmere::RuleSet& rules,
+                             std::vector<std::size_t>* counts = nullptr) {
   for (const quillmere::Rule& rule : rules) {
-    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace);
+    std::size_t count = 0;
+    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace, &count);
+    if (counts) counts->push_back(count);
   }
   return text;
 }
 
-// The text handed over in pieces of the two sizes in turn, with an empty piece now and then.
+// The text handed over in pieces of the two sizes in turn, with an empty piece now and then,
+// each piece a copy of its own that is gone once the next one comes. The change check
+// between the chain and the sink must tell whether the text came out as it went in.
 std::string through_chain(const quillmere::RuleSet& rules, std::string_view text,
                           std::size_t first_size, std::size_t second_size,
                           std::size_t step_bound = quillmere::PlainReplaceStage::kStepBound) {
   Collected sink;
-  quillmere::PlainRuleChain chain(rules, sink, step_bound);
+  quillmere::StreamChangeCheck check(sink);
+  quillmere::PlainRuleChain chain(rules, check, step_bound);
   std::size_t at = 0;
   for (std::size_t n = 0; at < text.size(); ++n) {
     const std::size_t size = n % 2 == 0 ? first_size : second_size;
-    chain.write(text.substr(at, size));
+    auto piece = std::make_unique<std::string>(text.substr(at, size));
+    check.went_in(*piece);
+    chain.write(*piece);
+    check.gone_through();
+    piece.reset();
     if (n % 5 == 4) chain.write({});
     at += size;
   }
   chain.finish();
   FUZZ_REQUIRE(sink.finished);
+  FUZZ_REQUIRE(check.differs() == (sink.text != text));
   return sink.text;
 }
 
@@ -87,18 +103,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fields.front();
   quillmere::RuleSet rules;
   for (std::size_t i = 1; i < fields.size(); i += 2) {
-    rules.push_back({std::string(fields[i]), i + 1 < fields.size() ? std::string(fields[i + 1]) : ""});
+    rules.push_back(
+        {std::string(fields[i]), i + 1 < fields.size() ? std::string(fields[i + 1]) : ""});
   }
 
   for (const quillmere::Rule& rule : rules) {
     if (rule.find.empty()) continue;
     FUZZ_REQUIRE(quillmere::find_text(text, rule.find) == text.find(rule.find));
-    const std::optional<std::string> copy = quillmere::replace_plain_copy(text, rule.find, rule.replace);
+    const std::optional<std::string> copy =
+        quillmere::replace_plain_copy(text, rule.find, rule.replace);
     FUZZ_REQUIRE(copy.has_value() == (text.find(rule.find) != std::string_view::npos));
-    if (copy) FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
+    if (copy)
+      FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
   }
 
   const std::string expected = replaced_naively(std::string(text), rules);
+  // The filter never leaves out a rule that replaces anything, so the rules it keeps give
+  // the same text: for the rules as they are and three times over (more rules than are
+  // looked for one by one).
+  quillmere::RuleSet thrice;
+  for (int copy = 0; copy < 3; ++copy) thrice.insert(thrice.end(), rules.begin(), rules.end());
+  for (const quillmere::RuleSet* set : {&rules, &thrice}) {
+    std::vector<std::size_t> counts;
+    const std::string all_applied = replaced_naively(std::string(text), *set, &counts);
+    const std::vector<bool> can = quillmere::PlainRuleFilter(*set).rules_that_can_apply(text);
+    quillmere::RuleSet kept;
+    for (std::size_t r = 0; r < set->size(); ++r) {
+      FUZZ_REQUIRE(can[r] || counts[r] == 0);
+      if (can[r]) kept.push_back((*set)[r]);
+    }
+    FUZZ_REQUIRE(through_chain(kept, text, first_size, second_size) == all_applied);
+  }
   FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == expected);
   FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == expected);
   // Small step bounds make the stages take most pieces in parts.

@@ -1,0 +1,40 @@
+// Whether a streamed text came out as it went in, told while both stream past: the text
+// that goes in and the text that comes out are compared as far as both have arrived, and
+// only the part one side is ahead by is kept.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/text_sink.h"
+
+namespace quillmere {
+
+// A sink in front of `next` for the text that comes out; the text that goes in is shown
+// to it piece by piece with went_in(). Once the two differ it only passes the text on.
+class StreamChangeCheck : public TextSink {
+ public:
+  explicit StreamChangeCheck(TextSink& next) : next_(next) {}
+
+  // A piece of the text that goes in, valid until gone_through() is called once whatever
+  // came out of it has been written: what has not been compared by then is kept.
+  void went_in(std::string_view piece);
+  void gone_through();
+  void write(std::string_view piece) override;  // text that comes out
+  void finish() override;                       // after the last piece of both
+
+  bool differs() const { return differs_; }
+
+ private:
+  void compare(std::string_view& out);
+
+  TextSink& next_;
+  std::string_view input_;  // of the current piece, not compared yet
+  std::string held_input_;  // input from earlier pieces not compared yet, from held_at_ on
+  std::size_t held_at_ = 0;
+  std::string ahead_;  // output that came before the input it is to be compared with
+  bool differs_ = false;
+};
+
+}  // namespace quillmere
