@@ -60,8 +60,13 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                    options, &error, &error_offset, context.get());
   if (!code && report) {
-    throw PatternError(FailureKind::invalid_pattern, {}, pcre2_message(error),
-                       static_cast<long long>(error_offset));
+    // The engine's offset counts bytes; the user counts characters.
+    long long characters = 0;
+    for (size_t i = 0; i < error_offset && i < pattern.size(); ++i)
+      characters += (static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80 ? 1 : 0;
+    Failure failure{FailureKind::invalid_pattern, {}, pcre2_message(error), characters};
+    failure.code = error;
+    throw PatternError(std::move(failure));
   }
   return code;
 }

@@ -1,6 +1,8 @@
 // Failures in the user's words.
 #include "messages/failure_text.h"
 
+#include "messages/pattern_error_text.h"
+
 namespace quillmere {
 
 namespace {
@@ -47,6 +49,41 @@ std::string size_text(long long bytes) {
   return std::to_string(bytes) + " 字节";
 }
 
+// "规则 3「find」的" before the words for a failure of one rule, nothing before any other.
+std::string rule_prefix(const Failure& f) {
+  return f.rule != 0 ? rule_label(f.rule, f.rule_find) + "的" : std::string();
+}
+
+// "正则表达式无效（位置 P）：reason", P counting characters from 0.
+std::string invalid_pattern_text(const Failure& f) {
+  const std::string reason = pattern_error_text(f.code, f.detail);
+  return "正则表达式无效（位置 " + std::to_string(f.number) + "）" +
+         (reason.starts_with("（") ? reason : "：" + reason);
+}
+
+std::string rule_failure_text(const Failure& f) {
+  switch (f.kind) {
+    case FailureKind::invalid_pattern:
+      return invalid_pattern_text(f);
+    case FailureKind::invalid_extended_escape:
+      return "扩展式转义无效：" + f.subject;
+    case FailureKind::template_missing_group:
+      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
+    case FailureKind::template_missing_group_name:
+      return "替换模板引用了不存在的分组名 " + f.subject;
+    case FailureKind::template_lone_backslash:
+      return "替换模板以单独的反斜杠结尾";
+    case FailureKind::template_g_without_brackets:
+      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
+    case FailureKind::template_g_empty:
+      return "替换模板中 \\g<> 缺少组号或组名";
+    case FailureKind::template_bad_escape:
+      return "替换模板中有无效的转义 \\" + f.subject;
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::string describe(const Failure& f) {
@@ -76,7 +113,14 @@ std::string describe(const Failure& f) {
     case FailureKind::no_free_backup_name:
       return "无法备份 " + f.subject + ": 备份文件名已用尽";
     case FailureKind::invalid_pattern:
-      return "正则表达式无效: " + f.detail + " (位置 " + std::to_string(f.number) + ")";
+    case FailureKind::invalid_extended_escape:
+    case FailureKind::template_missing_group:
+    case FailureKind::template_missing_group_name:
+    case FailureKind::template_lone_backslash:
+    case FailureKind::template_g_without_brackets:
+    case FailureKind::template_g_empty:
+    case FailureKind::template_bad_escape:
+      return rule_prefix(f) + rule_failure_text(f);
     case FailureKind::match_limit:
       return "正则表达式回溯过多，已超出匹配上限 (" + f.detail + ")";
     case FailureKind::match_failed:
@@ -87,20 +131,6 @@ std::string describe(const Failure& f) {
       return "不支持的匹配结果 (\\K 的用法)";
     case FailureKind::text_too_long:
       return "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
-    case FailureKind::invalid_extended_escape:
-      return "规则 " + std::to_string(f.number) + " 的扩展式转义无效: " + f.subject;
-    case FailureKind::template_missing_group:
-      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
-    case FailureKind::template_missing_group_name:
-      return "替换模板引用了不存在的分组名 " + f.subject;
-    case FailureKind::template_lone_backslash:
-      return "替换模板以单独的反斜杠结尾";
-    case FailureKind::template_g_without_brackets:
-      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
-    case FailureKind::template_g_empty:
-      return "替换模板中 \\g<> 缺少组号或组名";
-    case FailureKind::template_bad_escape:
-      return "替换模板中有无效的转义 \\" + f.subject;
     case FailureKind::other:
       return f.detail.empty() ? "未知错误" : f.detail;
     case FailureKind::unknown:

@@ -216,7 +216,7 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   write_bytes((cwd() / "bad.json").string(), R"({"rules": [{"find": "a", "replace": "\\q"}]})");
   const Result bad = run_batch({"--extended", "--rules", "bad.json", "a/x.txt"}, cwd());
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1 的扩展式转义无效: \\q\n");
+  EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1「a」的扩展式转义无效：\\q\n");
 }
 
 // 100,000 levels of '[' in a member nobody reads: refused in words, never a crash; as the
