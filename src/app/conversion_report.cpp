@@ -44,10 +44,10 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
       continue;
     }
     const std::string description = failure_reason(file);
-    auto group = std::find_if(by_rule.begin(), by_rule.end(), [&](const RuleFailures& g) {
-      return g.description == description;
-    });
-    if (group == by_rule.end()) group = by_rule.insert(by_rule.end(), {description, {}});
+    auto group = std::find_if(by_rule.begin(), by_rule.end(),
+                              [&](const RuleFailures& g) { return g.description == description; });
+    if (group == by_rule.end())
+      group = by_rule.insert(by_rule.end(), RuleFailures{description, {}});
     group->files.push_back(&file);
   }
   std::string text = "以下 " + std::to_string(failed) + " 个文件转换失败:";

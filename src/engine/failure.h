@@ -23,7 +23,7 @@ enum class FailureKind {
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.
   invalid_pattern,  // number: where in the pattern, in characters from 0; code: the engine's
-  match_limit,      // a match attempt ran past the backtracking limits
+  match_limit,      // a match attempt ran past the backtracking limits (code: which one)
   match_failed,
   out_of_memory,
   unsupported_match,  // a match that ends before it starts or before the last one (\K)
@@ -68,8 +68,8 @@ struct Failure {
   // A failure of one rule (its pattern, its template or its escapes): the rule's number in
   // the rule set, from 1, and its find text as written; 0 and empty for any other failure.
   std::size_t rule = 0;
-  std::string rule_find;
-  int code = 0;  // invalid_pattern: the regex engine's error code
+  std::string rule_find = {};
+  int code = 0;  // invalid_pattern, match_limit, match_failed: the regex engine's error code
 
   friend bool operator==(const Failure&, const Failure&) = default;
 };

@@ -28,15 +28,19 @@ std::string pcre2_message(int code) {
 }
 
 PatternError match_failure(int code) {
+  Failure failure{FailureKind::match_failed, {}, pcre2_message(code), 0};
+  failure.code = code;
   switch (code) {
     case PCRE2_ERROR_MATCHLIMIT:
     case PCRE2_ERROR_DEPTHLIMIT:
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
-      return PatternError(FailureKind::match_limit, {}, pcre2_message(code));
+      failure.kind = FailureKind::match_limit;
+      break;
     default:
-      return PatternError(FailureKind::match_failed, {}, pcre2_message(code));
+      break;
   }
+  return PatternError(std::move(failure));
 }
 
 template <typename T, void (*Free)(T*)>

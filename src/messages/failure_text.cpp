@@ -1,6 +1,8 @@
 // Failures in the user's words.
 #include "messages/failure_text.h"
 
+#include <new>
+
 #include "messages/pattern_error_text.h"
 
 namespace quillmere {
@@ -31,10 +33,16 @@ const char* reason_text(SystemReason reason) {
   return nullptr;
 }
 
+// "无法读取 PATH", or "无法读取" without a subject.
+std::string subject_text(const char* what, const Failure& f) {
+  return f.subject.empty() ? std::string(what) : what + (" " + f.subject);
+}
+
 // "无法打开 PATH: 文件或文件夹不存在"; the system's own text where the reason has no words
 // of ours.
 std::string file_text(const char* what, const Failure& f) {
-  std::string text = std::string(what) + " " + f.subject;
+  std::string text = what;
+  if (!f.subject.empty()) text += " " + f.subject;
   if (const char* reason = reason_text(f.reason)) {
     text += std::string(": ") + reason;
   } else if (!f.detail.empty()) {
@@ -103,13 +111,13 @@ std::string describe(const Failure& f) {
         return "无法替换 " + f.subject + ": Windows 错误 " + std::to_string(f.number);
       return file_text("无法替换", f);
     case FailureKind::is_folder:
-      return "无法读取 " + f.subject + ": 这是一个文件夹，不是文件";
+      return subject_text("无法读取", f) + ": 这是一个文件夹，不是文件";
     case FailureKind::output_folder_missing:
       return "输出文件夹不存在: " + f.subject;
     case FailureKind::copy_name_clash:
       return "输出文件 " + f.detail + " 已由本次转换的 " + f.subject + " 生成，不会覆盖";
     case FailureKind::not_regular_file:
-      return "无法读取 " + f.subject + ": 这不是普通文件（设备、管道或套接字）";
+      return subject_text("无法读取", f) + ": 这不是普通文件（设备、管道或套接字）";
     case FailureKind::no_free_backup_name:
       return "无法备份 " + f.subject + ": 备份文件名已用尽";
     case FailureKind::invalid_pattern:
@@ -122,9 +130,9 @@ std::string describe(const Failure& f) {
     case FailureKind::template_bad_escape:
       return rule_prefix(f) + rule_failure_text(f);
     case FailureKind::match_limit:
-      return "正则表达式回溯过多，已超出匹配上限 (" + f.detail + ")";
+      return "正则表达式回溯过多，已超出匹配上限：" + match_limit_text(f.code, f.detail);
     case FailureKind::match_failed:
-      return "正则匹配失败 (" + f.detail + ")";
+      return "正则匹配失败（PCRE2：" + f.detail + "）";
     case FailureKind::out_of_memory:
       return "内存不足";
     case FailureKind::unsupported_match:
@@ -139,6 +147,9 @@ std::string describe(const Failure& f) {
   return "未知错误";
 }
 
-std::string describe(const std::exception& e) { return describe(failure_of(e)); }
+std::string describe(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "内存不足";
+  return describe(failure_of(e));
+}
 
 }  // namespace quillmere

@@ -63,6 +63,16 @@ std::string pattern_error_text(int code, std::string_view engine_text) {
   return "（PCRE2：" + std::string(engine_text) + "）";
 }
 
+std::string match_limit_text(int code, std::string_view engine_text) {
+  switch (code) {
+    case PCRE2_ERROR_MATCHLIMIT: return "匹配次数";
+    case PCRE2_ERROR_DEPTHLIMIT: return "递归深度";
+    case PCRE2_ERROR_HEAPLIMIT: return "内存";
+    case PCRE2_ERROR_JIT_STACKLIMIT: return "JIT 栈";
+    default: return "（PCRE2：" + std::string(engine_text) + "）";
+  }
+}
+
 std::string rule_label(std::size_t rule, std::string_view find) {
   std::string shown;
   std::size_t characters = 0;

@@ -11,6 +11,10 @@ namespace quillmere {
 // common ones, else "（PCRE2：" + the engine's own text + "）".
 std::string pattern_error_text(int code, std::string_view engine_text);
 
+// Which of the engine's limits a match attempt ran past, by the engine's error code:
+// "匹配次数", "递归深度", "内存", "JIT 栈"; else "（PCRE2：" + its text + "）".
+std::string match_limit_text(int code, std::string_view engine_text);
+
 // "规则 3「find」": the rule's number (from 1) and its find text as written, cut after
 // kRuleFindShown characters ("…" marks the cut) and with line breaks and tabs shown as
 // \n, \r and \t so that the description stays on one line.

@@ -228,7 +228,7 @@ TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {
   write_bytes((cwd() / "deep.json").string(), deep);
   const Result r = run_batch({"--rules", "deep.json", "in.txt"}, cwd());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("deep.json: 不是可用的 JSON: 嵌套超过 64 层（第 83 字节）"),
+  EXPECT_NE(r.err.find("无法使用规则文件 deep.json: 第 1 行第 83 列：JSON 嵌套超过 64 层\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(cwd() / "inOK.txt"));

@@ -42,7 +42,7 @@ TEST(FailureText, PatternsAndTemplates) {
   };
   for (const Case& c : cases) EXPECT_EQ(text_of_pattern_failure(c.rule), c.text) << c.rule.find;
   const std::string runaway = text_of_pattern_failure({"(a+)+$", "x"}, std::string(40, 'a') + "b");
-  EXPECT_TRUE(runaway.starts_with("正则表达式回溯过多，已超出匹配上限 (")) << runaway;
+  EXPECT_EQ(runaway, "正则表达式回溯过多，已超出匹配上限：匹配次数");
 }
 
 // The failure of a rule in a run: its number and find text first, then the engine's
@@ -70,10 +70,10 @@ TEST(FailureText, RunFailuresNameTheRule) {
       {SearchMode::pattern, {{"(?<=a+)b", "x"}},
        "规则 1「(?<=a+)b」的正则表达式无效（位置 0）：后行断言 (?<= 或 (?<! 的长度不固定"},
       {SearchMode::pattern, {{"\\k<没有>", "x"}},
-       "规则 1「\\k<没有>」的正则表达式无效（位置 6）：引用了不存在的分组"},
+       "规则 1「\\k<没有>」的正则表达式无效（位置 3）：引用了不存在的分组"},
       {SearchMode::pattern, {{"a\\C", "x"}},
        "规则 1「a\\C」的正则表达式无效（位置 3）：不允许使用 \\C（它会把一个字符拆开）"},
-      {SearchMode::pattern, {{"\\i", "x"}}, "规则 1「\\i」的正则表达式无效（位置 2）：反斜杠之后的字符无法识别"},
+      {SearchMode::pattern, {{"\\i", "x"}}, "规则 1「\\i」的正则表达式无效（位置 1）：反斜杠之后的字符无法识别"},
       {SearchMode::pattern, {{"(?C256)", "x"}},
        "规则 1「(?C256)」的正则表达式无效（位置 6）（PCRE2：number after (?C is greater than 255）"},
       {SearchMode::pattern, {{"x", "x"}, {long_find, "x"}},
