@@ -22,7 +22,7 @@ enum class FailureKind {
   not_regular_file,  // a device, a pipe or a socket
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.
-  invalid_pattern,  // number: where in the pattern, in characters from 0; code: the engine's
+  invalid_pattern,  // number: where it broke off, in characters from 0 (code: which error)
   match_limit,      // a match attempt ran past the backtracking limits (code: which one)
   match_failed,
   out_of_memory,
