@@ -21,6 +21,14 @@ std::string quoted(const std::string& found) {
   return "“" + shown + "”";
 }
 
+// After a bare word or a single quote: how a text is written in JSON.
+std::string literal_hint(const std::string& found) {
+  const char first = found.empty() ? '\0' : found[0];
+  const bool word =
+      (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '\'';
+  return word ? "（文本要用双引号括起）" : "";
+}
+
 std::string expected_text(RuleFileError::Expected expected) {
   using Expected = RuleFileError::Expected;
   switch (expected) {
@@ -42,7 +50,7 @@ std::string syntax_words(const RuleFileError& error) {
     case Syntax::unexpected_token:
       return "意外的" + quoted(error.found()) + expected_text(error.expected());
     case Syntax::trailing_content: return "JSON 内容结束后还有多余的" + quoted(error.found());
-    case Syntax::invalid_literal: return "无法识别的" + quoted(error.found()) + "（文本要用双引号括起）";
+    case Syntax::invalid_literal: return "无法识别的" + quoted(error.found()) + literal_hint(error.found());
     case Syntax::invalid_number: return "数字" + quoted(error.found()) + "的写法不正确";
     case Syntax::number_too_large: return "数字" + quoted(error.found()) + "太大";
     case Syntax::control_character:

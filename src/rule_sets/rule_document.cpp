@@ -140,7 +140,11 @@ RuleFileError syntax_error(std::string_view bytes, const std::string& message,
   const std::size_t stopped = std::min(position > 0 ? position - 1 : 0, bytes.size());
   std::size_t offset = stopped;
   std::string_view found;
-  if (has(message, "; last read: '")) {  // the lexer's error, at the character it stopped on
+  if (has(message, "invalid BOM")) {  // a text that starts with a character like U+FF5B
+    syntax = Syntax::invalid_literal;
+    offset = 0;
+    found = bytes.substr(0, character_end(bytes, 0));
+  } else if (has(message, "; last read: '")) {  // the lexer's error, where it stopped
     if (has(message, "invalid string: control character")) {
       syntax = Syntax::control_character;
     } else if (has(message, "invalid string: forbidden character after backslash")) {

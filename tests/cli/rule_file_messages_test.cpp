@@ -48,6 +48,8 @@ TEST(BatchRuleFileProblemText, SaysWhereAndWhatIsWrong) {
       {R"({"rules": []} {})", "第 1 行第 15 列：JSON 内容结束后还有多余的“{”"},
       {"{'rules': []}", "第 1 行第 2 列：无法识别的“'”（文本要用双引号括起）"},
       {"{\"rules\": [{\"find\": tru}]}", "第 1 行第 21 列：无法识别的“tru}”（文本要用双引号括起）"},
+      {"\xEF\xBD\x9B\"rules\": []}", "第 1 行第 1 列：无法识别的“｛”"},  // a full-width brace
+      {"{\"rules\"\xEF\xBC\x9A []}", "第 1 行第 9 列：无法识别的“：”"},  // a full-width colon
       {R"({"rules": [], "n": -x})", "第 1 行第 20 列：数字“-x”的写法不正确"},
       {"{\"rules\": [{\"find\": \"规\tb\"", "第 1 行第 23 列：字符串中有未转义的控制字符（换行要写作 \\n，制表符写作 \\t）"},
       {R"({"rules": [{"find": "\q"}]})", "第 1 行第 23 列：字符串中的转义“\\q”无效"},
