@@ -2,6 +2,7 @@
 #include "app/rule_file_messages.h"
 
 #include "messages/failure_text.h"
+#include "messages/rule_file_text.h"
 
 namespace quillmere {
 
@@ -11,7 +12,7 @@ std::string rule_file_problem_text(const RuleFileError& error) {
     case Kind::unreadable:
       return describe(error.file_failure());
     case Kind::not_json:
-      return error.detail();
+      return json_syntax_text(error);
     case Kind::not_utf8:
       return "不是有效的 UTF-8 文本（第 " + std::to_string(error.byte_offset() + 1) + " 字节）";
     case Kind::not_rule_file:

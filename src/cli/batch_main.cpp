@@ -8,6 +8,7 @@
 #include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
+#include "messages/failure_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_loading.h"
@@ -33,7 +34,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     options = parse_batch_options(args);
   } catch (const UsageError& e) {
-    err << "quillmere-batch: " << e.what() << "\n" << kUsage;
+    err << "quillmere-batch: " << e.what() << "\n" << kUsageHint << "\n";
     return 2;
   }
   if (options.help) {
@@ -61,7 +62,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         << rule_file_problem_text(e) << "\n";
     return 2;
   } catch (const std::exception& e) {
-    err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": " << e.what() << "\n";
+    err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": " << describe(e) << "\n";
     return 2;
   }
 

@@ -30,6 +30,8 @@ const char* const kUsage =
     "\n"
     "退出状态: 0 全部文件转换成功，1 有文件转换失败，2 用法错误或规则文件不可用。\n";
 
+const char* const kUsageHint = "请用 quillmere-batch --help 查看用法";
+
 BatchOptions parse_batch_options(const std::vector<std::string>& args) {
   BatchOptions options;
   bool options_ended = false;

@@ -30,5 +30,7 @@ struct BatchOptions {
 BatchOptions parse_batch_options(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
+// The line after a usage error, instead of the whole usage.
+extern const char* const kUsageHint;
 
 }  // namespace quillmere::cli

@@ -101,7 +101,8 @@ SystemReason reason_of_windows_error(unsigned long code) noexcept {
 }
 
 std::string technical_text(const Failure& failure) {
-  std::string text = kind_name(failure.kind);
+  std::string text = failure.rule != 0 ? "rule " + std::to_string(failure.rule) + ": " : "";
+  text += kind_name(failure.kind);
   if (!failure.subject.empty()) text += " " + failure.subject;
   if (!failure.detail.empty()) text += ": " + failure.detail;
   if (failure.number != 0) text += " (" + std::to_string(failure.number) + ")";

@@ -2,6 +2,7 @@
 // files report failures this way; the window and the batch tool put them into words.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -21,13 +22,13 @@ enum class FailureKind {
   not_regular_file,  // a device, a pipe or a socket
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.
-  invalid_pattern,  // number: the offset in the pattern
-  match_limit,      // a match attempt ran past the backtracking limits
+  invalid_pattern,  // number: where it broke off, in characters from 0 (code: which error)
+  match_limit,      // a match attempt ran past the backtracking limits (code: which one)
   match_failed,
   out_of_memory,
   unsupported_match,  // a match that ends before it starts or before the last one (\K)
   text_too_long,      // the result would pass the limit; number: the limit in bytes
-  // Extended texts. subject: the escape as written; number: the rule, from 1.
+  // Extended texts. subject: the escape as written.
   invalid_extended_escape,
   // Replacement templates.
   template_missing_group,       // number: the group
@@ -64,6 +65,11 @@ struct Failure {
   std::string detail;
   long long number = 0;
   SystemReason reason = SystemReason::unknown;  // for the file kinds
+  // A failure of one rule (its pattern, its template or its escapes): the rule's number in
+  // the rule set, from 1, and its find text as written; 0 and empty for any other failure.
+  std::size_t rule = 0;
+  std::string rule_find = {};
+  int code = 0;  // invalid_pattern, match_limit, match_failed: the regex engine's error code
 
   friend bool operator==(const Failure&, const Failure&) = default;
 };

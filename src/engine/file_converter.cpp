@@ -25,6 +25,13 @@ bool is_skipped(const Rule& rule) {
   return rule.find.empty() || rule.replace.empty();
 }
 
+// A rule's own failure, naming the rule (`index` from 0).
+Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
+  failure.rule = index + 1;
+  failure.rule_find = rule.find;
+  return failure;
+}
+
 // The progress of one rule after the other as the progress of the whole file.
 class RuleProgress : public ProgressHook {
  public:
@@ -47,7 +54,8 @@ class CompiledRules {
  public:
   explicit CompiledRules(const RuleSet& rules) {
     slots_.reserve(rules.size());
-    for (const Rule& rule : rules) {
+    for (size_t i = 0; i < rules.size(); ++i) {
+      const Rule& rule = rules[i];
       if (is_skipped(rule)) {
         slots_.emplace_back(std::monostate{});
         continue;
@@ -55,7 +63,7 @@ class CompiledRules {
       try {
         slots_.emplace_back(std::in_place_type<PatternRule>, rule);
       } catch (const PatternError& e) {
-        slots_.emplace_back(e.failure());
+        slots_.emplace_back(failure_of_rule(e.failure(), i, rule));
       }
     }
   }
@@ -248,8 +256,7 @@ struct ExpandedRules {
         rules.push_back(std::move(expanded));
         indices.push_back(i);
       } catch (const FailureError& e) {
-        failure = e.failure();
-        failure->number = static_cast<long long>(i + 1);
+        failure = failure_of_rule(e.failure(), i, written[i]);
       }
     }
     if (!failure) plain.emplace(std::move(rules), std::move(indices));

@@ -28,15 +28,19 @@ std::string pcre2_message(int code) {
 }
 
 PatternError match_failure(int code) {
+  Failure failure{FailureKind::match_failed, {}, pcre2_message(code), 0};
+  failure.code = code;
   switch (code) {
     case PCRE2_ERROR_MATCHLIMIT:
     case PCRE2_ERROR_DEPTHLIMIT:
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
-      return PatternError(FailureKind::match_limit, {}, pcre2_message(code));
+      failure.kind = FailureKind::match_limit;
+      break;
     default:
-      return PatternError(FailureKind::match_failed, {}, pcre2_message(code));
+      break;
   }
+  return PatternError(std::move(failure));
 }
 
 template <typename T, void (*Free)(T*)>
@@ -60,8 +64,13 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                    options, &error, &error_offset, context.get());
   if (!code && report) {
-    throw PatternError(FailureKind::invalid_pattern, {}, pcre2_message(error),
-                       static_cast<long long>(error_offset));
+    // The engine's offset counts bytes; the user counts characters.
+    long long characters = 0;
+    for (size_t i = 0; i < error_offset && i < pattern.size(); ++i)
+      characters += (static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80 ? 1 : 0;
+    Failure failure{FailureKind::invalid_pattern, {}, pcre2_message(error), characters};
+    failure.code = error;
+    throw PatternError(std::move(failure));
   }
   return code;
 }

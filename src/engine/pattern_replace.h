@@ -18,6 +18,7 @@ class PatternError : public FailureError {
   explicit PatternError(FailureKind kind, std::string subject = {}, std::string detail = {},
                         long long number = 0)
       : FailureError({kind, std::move(subject), std::move(detail), number}) {}
+  explicit PatternError(Failure failure) : FailureError(std::move(failure)) {}
 };
 
 // True when the replace text holds "{counter}" or "{countzhcn}".

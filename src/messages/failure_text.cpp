@@ -1,6 +1,10 @@
 // Failures in the user's words.
 #include "messages/failure_text.h"
 
+#include <new>
+
+#include "messages/pattern_error_text.h"
+
 namespace quillmere {
 
 namespace {
@@ -29,10 +33,16 @@ const char* reason_text(SystemReason reason) {
   return nullptr;
 }
 
+// "无法读取 PATH", or "无法读取" without a subject.
+std::string subject_text(const char* what, const Failure& f) {
+  return f.subject.empty() ? std::string(what) : what + (" " + f.subject);
+}
+
 // "无法打开 PATH: 文件或文件夹不存在"; the system's own text where the reason has no words
 // of ours.
 std::string file_text(const char* what, const Failure& f) {
-  std::string text = std::string(what) + " " + f.subject;
+  std::string text = what;
+  if (!f.subject.empty()) text += " " + f.subject;
   if (const char* reason = reason_text(f.reason)) {
     text += std::string(": ") + reason;
   } else if (!f.detail.empty()) {
@@ -45,6 +55,41 @@ std::string file_text(const char* what, const Failure& f) {
 std::string size_text(long long bytes) {
   if (bytes >= (1LL << 30) && bytes % (1LL << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
   return std::to_string(bytes) + " 字节";
+}
+
+// "规则 3「find」的" before the words for a failure of one rule, nothing before any other.
+std::string rule_prefix(const Failure& f) {
+  return f.rule != 0 ? rule_label(f.rule, f.rule_find) + "的" : std::string();
+}
+
+// "正则表达式无效（位置 P）：reason", P counting characters from 0.
+std::string invalid_pattern_text(const Failure& f) {
+  const std::string reason = pattern_error_text(f.code, f.detail);
+  return "正则表达式无效（位置 " + std::to_string(f.number) + "）" +
+         (reason.starts_with("（") ? reason : "：" + reason);
+}
+
+std::string rule_failure_text(const Failure& f) {
+  switch (f.kind) {
+    case FailureKind::invalid_pattern:
+      return invalid_pattern_text(f);
+    case FailureKind::invalid_extended_escape:
+      return "扩展式转义无效：" + f.subject;
+    case FailureKind::template_missing_group:
+      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
+    case FailureKind::template_missing_group_name:
+      return "替换模板引用了不存在的分组名 " + f.subject;
+    case FailureKind::template_lone_backslash:
+      return "替换模板以单独的反斜杠结尾";
+    case FailureKind::template_g_without_brackets:
+      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
+    case FailureKind::template_g_empty:
+      return "替换模板中 \\g<> 缺少组号或组名";
+    case FailureKind::template_bad_escape:
+      return "替换模板中有无效的转义 \\" + f.subject;
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -66,41 +111,34 @@ std::string describe(const Failure& f) {
         return "无法替换 " + f.subject + ": Windows 错误 " + std::to_string(f.number);
       return file_text("无法替换", f);
     case FailureKind::is_folder:
-      return "无法读取 " + f.subject + ": 这是一个文件夹，不是文件";
+      return subject_text("无法读取", f) + ": 这是一个文件夹，不是文件";
     case FailureKind::output_folder_missing:
       return "输出文件夹不存在: " + f.subject;
     case FailureKind::copy_name_clash:
       return "输出文件 " + f.detail + " 已由本次转换的 " + f.subject + " 生成，不会覆盖";
     case FailureKind::not_regular_file:
-      return "无法读取 " + f.subject + ": 这不是普通文件（设备、管道或套接字）";
+      return subject_text("无法读取", f) + ": 这不是普通文件（设备、管道或套接字）";
     case FailureKind::no_free_backup_name:
       return "无法备份 " + f.subject + ": 备份文件名已用尽";
     case FailureKind::invalid_pattern:
-      return "正则表达式无效: " + f.detail + " (位置 " + std::to_string(f.number) + ")";
+    case FailureKind::invalid_extended_escape:
+    case FailureKind::template_missing_group:
+    case FailureKind::template_missing_group_name:
+    case FailureKind::template_lone_backslash:
+    case FailureKind::template_g_without_brackets:
+    case FailureKind::template_g_empty:
+    case FailureKind::template_bad_escape:
+      return rule_prefix(f) + rule_failure_text(f);
     case FailureKind::match_limit:
-      return "正则表达式回溯过多，已超出匹配上限 (" + f.detail + ")";
+      return "正则表达式回溯过多，已超出匹配上限：" + match_limit_text(f.code, f.detail);
     case FailureKind::match_failed:
-      return "正则匹配失败 (" + f.detail + ")";
+      return "正则匹配失败（PCRE2：" + f.detail + "）";
     case FailureKind::out_of_memory:
       return "内存不足";
     case FailureKind::unsupported_match:
       return "不支持的匹配结果 (\\K 的用法)";
     case FailureKind::text_too_long:
       return "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
-    case FailureKind::invalid_extended_escape:
-      return "规则 " + std::to_string(f.number) + " 的扩展式转义无效: " + f.subject;
-    case FailureKind::template_missing_group:
-      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
-    case FailureKind::template_missing_group_name:
-      return "替换模板引用了不存在的分组名 " + f.subject;
-    case FailureKind::template_lone_backslash:
-      return "替换模板以单独的反斜杠结尾";
-    case FailureKind::template_g_without_brackets:
-      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
-    case FailureKind::template_g_empty:
-      return "替换模板中 \\g<> 缺少组号或组名";
-    case FailureKind::template_bad_escape:
-      return "替换模板中有无效的转义 \\" + f.subject;
     case FailureKind::other:
       return f.detail.empty() ? "未知错误" : f.detail;
     case FailureKind::unknown:
@@ -109,6 +147,9 @@ std::string describe(const Failure& f) {
   return "未知错误";
 }
 
-std::string describe(const std::exception& e) { return describe(failure_of(e)); }
+std::string describe(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "内存不足";
+  return describe(failure_of(e));
+}
 
 }  // namespace quillmere

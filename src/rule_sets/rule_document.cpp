@@ -2,9 +2,12 @@
 // and writing its indented text. The one place where rule files meet the JSON library.
 #include "rule_sets/rule_document.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "rule_sets/json_nesting.h"
+#include "text/text_place.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 
@@ -37,17 +40,173 @@ bool holds_texts(const ordered_json& element) {
   return element["find"].is_string() && element["replace"].is_string();
 }
 
+[[noreturn]] void throw_shape(Kind kind, RuleFileError::Shape shape, std::size_t index = 0,
+                              std::string member = {}) {
+  RuleFileError error(kind, {});
+  error.set_shape(shape, index, std::move(member));
+  throw error;
+}
+
 void check_shape(const ordered_json& document, RuleFileStrictness strictness) {
-  if (!has_rules_array(document)) throw RuleFileError(Kind::not_rule_file, {});
+  using Shape = RuleFileError::Shape;
+  if (!has_rules_array(document)) {
+    throw_shape(Kind::not_rule_file, !document.is_object()         ? Shape::not_object
+                                     : !document.contains("rules") ? Shape::no_rules
+                                                                   : Shape::rules_not_array);
+  }
   if (strictness == RuleFileStrictness::rules_array) return;
   const ordered_json& rules = document["rules"];
-  for (const ordered_json& element : rules) {
-    if (!is_rule_object(element)) throw RuleFileError(Kind::not_rule_file, {});
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const ordered_json& element = rules[i];
+    if (is_rule_object(element)) continue;
+    if (!element.is_object()) throw_shape(Kind::not_rule_file, Shape::rule_not_object, i);
+    throw_shape(Kind::not_rule_file, Shape::rule_missing_member, i,
+                element.contains("find") ? "replace" : "find");
   }
   if (strictness == RuleFileStrictness::rule_objects) return;
-  for (const ordered_json& element : rules) {
-    if (!holds_texts(element)) throw RuleFileError(Kind::rule_not_text, {});
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (holds_texts(rules[i])) continue;
+    throw_shape(Kind::rule_not_text, Shape::member_not_text, i,
+                rules[i]["find"].is_string() ? "replace" : "find");
   }
+}
+
+bool has(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A character that can be part of a bare word or a number.
+bool is_word_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+         c == '+' || c == '-';
+}
+
+// Where the word or number ending right before `end` starts.
+std::size_t word_start(std::string_view bytes, std::size_t end) {
+  while (end > 0 && is_word_byte(bytes[end - 1])) --end;
+  return end;
+}
+
+// Where the whole token ending right before `end` starts: a string back to its opening
+// quote, a word or number back to its first character, else the one character.
+std::size_t token_start(std::string_view bytes, std::size_t end) {
+  if (end == 0) return 0;
+  if (bytes[end - 1] == '"') {
+    for (std::size_t i = end - 1; i-- > 0;) {
+      if (bytes[i] != '"') continue;
+      std::size_t backslashes = 0;
+      while (backslashes < i && bytes[i - 1 - backslashes] == '\\') ++backslashes;
+      if (backslashes % 2 == 0) return i;
+    }
+    return 0;
+  }
+  if (is_word_byte(bytes[end - 1])) return word_start(bytes, end);
+  return end - 1;
+}
+
+// The end of the character that starts at `at`.
+std::size_t character_end(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return bytes.size();
+  std::size_t end = at + 1;
+  while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
+  return end;
+}
+
+// A found text as a person can read it on one line: a control character as U+XXXX.
+std::string readable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+      continue;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "U+00";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+  return out;
+}
+
+// A text that is not JSON, in the parser's own terms turned into data: what is wrong,
+// where and with what. `position` is the parser's count of the bytes it read, the one it
+// stopped on included; its message is made from a fixed set of texts.
+RuleFileError syntax_error(std::string_view bytes, const std::string& message,
+                           std::size_t position) {
+  using Syntax = RuleFileError::Syntax;
+  using Expected = RuleFileError::Expected;
+  Syntax syntax = Syntax::other;
+  const std::size_t stopped = std::min(position > 0 ? position - 1 : 0, bytes.size());
+  std::size_t offset = stopped;
+  std::string_view found;
+  if (has(message, "invalid BOM")) {  // a text that starts with a character like U+FF5B
+    syntax = Syntax::invalid_literal;
+    offset = 0;
+    found = bytes.substr(0, character_end(bytes, 0));
+  } else if (has(message, "; last read: '")) {  // the lexer's error, where it stopped
+    if (has(message, "invalid string: control character")) {
+      syntax = Syntax::control_character;
+    } else if (has(message, "invalid string: forbidden character after backslash")) {
+      syntax = Syntax::invalid_escape;
+      found = bytes.substr(stopped, character_end(bytes, stopped) - stopped);
+    } else if (has(message, "invalid string: '\\u' must be followed by 4 hex digits")) {
+      syntax = Syntax::invalid_unicode_escape;
+    } else if (has(message, "invalid string: surrogate")) {
+      syntax = Syntax::lone_surrogate;
+    } else if (has(message, "invalid string: missing closing quote")) {
+      syntax = Syntax::unterminated_string;
+    } else if (has(message, "invalid number") || has(message, "invalid literal")) {
+      syntax = has(message, "invalid number") ? Syntax::invalid_number : Syntax::invalid_literal;
+      offset = word_start(bytes, stopped);
+      found = bytes.substr(offset, character_end(bytes, stopped) - offset);
+    }
+  } else if (has(message, "unexpected end of input")) {
+    syntax = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos ? Syntax::empty
+                                                                          : Syntax::unexpected_end;
+    offset = bytes.size();
+  } else if (has(message, "unexpected ")) {  // a whole token where it cannot stand
+    syntax = has(message, "; expected end of input") ? Syntax::trailing_content
+                                                     : Syntax::unexpected_token;
+    const std::size_t end = std::min(position, bytes.size());
+    offset = token_start(bytes, end);
+    found = bytes.substr(offset, end - offset);
+  }
+  Expected expected = Expected::nothing;
+  if (syntax == Syntax::unexpected_token || syntax == Syntax::unexpected_end) {
+    if (has(message, "; expected '[', '{', or a literal")) expected = Expected::value;
+    if (has(message, "; expected string literal")) expected = Expected::member_name;
+    if (has(message, "; expected ':'")) expected = Expected::colon;
+    if (has(message, "; expected ']'")) expected = Expected::array_continuation;
+    if (has(message, "; expected '}'")) expected = Expected::object_continuation;
+  }
+  RuleFileError error(Kind::not_json, message, offset);
+  error.set_syntax(syntax, readable(found), expected);
+  const TextPlace place = text_place(bytes, offset);
+  error.set_place(place.line, place.column);
+  return error;
+}
+
+// A number too large for the parser (it gives no place for it): the number as written.
+RuleFileError number_error(const std::string& message) {
+  RuleFileError error(Kind::not_json, message);
+  const std::size_t open = message.find("number overflow parsing '");
+  const std::size_t from = open == std::string::npos ? open : open + 25;
+  const std::size_t to = message.rfind('\'');
+  const bool overflow = from != std::string::npos && to != std::string::npos && to > from;
+  error.set_syntax(overflow ? RuleFileError::Syntax::number_too_large : RuleFileError::Syntax::other,
+                   overflow ? readable(std::string_view(message).substr(from, to - from)) : "",
+                   RuleFileError::Expected::nothing);
+  return error;
+}
+
+// An error at a place in the text, with its line and column.
+RuleFileError placed_error(std::string_view bytes, Kind kind, std::size_t offset,
+                           int nesting_limit = 0) {
+  RuleFileError error(kind, {}, offset, nesting_limit);
+  const TextPlace place = text_place(bytes, offset);
+  error.set_place(place.line, place.column);
+  return error;
 }
 
 std::string rule_text_of(const ordered_json& value) {
@@ -163,16 +322,18 @@ std::string RuleDocument::indented_text(JsonEscaping escaping) const {
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness) {
   bytes = skip_utf8_bom(bytes);
   if (const std::optional<std::size_t> at = find_invalid_utf8(bytes)) {
-    throw RuleFileError(Kind::not_utf8, {}, *at);
+    throw placed_error(bytes, Kind::not_utf8, *at);
   }
   if (const std::optional<std::size_t> at = first_byte_past_nesting_limit(bytes)) {
-    throw RuleFileError(Kind::too_deeply_nested, {}, *at, kJsonNestingLimit);
+    throw placed_error(bytes, Kind::too_deeply_nested, *at, kJsonNestingLimit);
   }
   auto json = std::make_unique<RuleDocument::Json>();
   try {
     json->document = ordered_json::parse(bytes);
+  } catch (const ordered_json::parse_error& e) {
+    throw syntax_error(bytes, e.what(), e.byte);
   } catch (const ordered_json::exception& e) {
-    throw RuleFileError(Kind::not_json, e.what());
+    throw number_error(e.what());
   }
   check_shape(json->document, strictness);
   return RuleDocument(std::move(json));

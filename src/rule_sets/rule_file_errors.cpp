@@ -43,6 +43,23 @@ void RuleFileError::set_file(std::string path, std::string file_bytes) {
   file_bytes_ = std::move(file_bytes);
 }
 
+void RuleFileError::set_place(std::size_t line, std::size_t column) {
+  line_ = line;
+  column_ = column;
+}
+
+void RuleFileError::set_syntax(Syntax syntax, std::string found, Expected expected) {
+  syntax_ = syntax;
+  found_ = std::move(found);
+  expected_ = expected;
+}
+
+void RuleFileError::set_shape(Shape shape, std::size_t rule_index, std::string member) {
+  shape_ = shape;
+  rule_index_ = rule_index;
+  member_ = std::move(member);
+}
+
 RuleFormError::RuleFormError(std::size_t byte_offset)
     : std::runtime_error("text to write not UTF-8 at byte offset " + std::to_string(byte_offset)),
       byte_offset_(byte_offset) {}

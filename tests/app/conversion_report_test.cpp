@@ -40,6 +40,40 @@ TEST(ConversionReport, ListsTwentyFilesThenCountsTheRest) {
   EXPECT_TRUE(report.ends_with("\n……另有 3 个文件失败")) << report;
 }
 
+// A rule that fails files is described once, with the files it failed below it; other
+// failures follow, one file a line with its reason. The cap counts the files named.
+TEST(ConversionReport, AFailingRuleIsListedOnceWithItsFiles) {
+  Failure bad_rule{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 3};
+  bad_rule.rule = 2;
+  bad_rule.rule_find = "章节(";
+  bad_rule.code = 114;  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
+  Failure bad_template{FailureKind::template_missing_group, {}, {}, 4};
+  bad_template.rule = 5;
+  bad_template.rule_find = "(a)";
+  RunSummary summary = summary_with(1, 0);
+  summary.files.push_back({"/a.txt", FileResult::failed, bad_rule});
+  summary.files.push_back({"/gone.txt", FileResult::missing, std::nullopt});
+  summary.files.push_back({"/b.txt", FileResult::failed, bad_rule});
+  summary.files.push_back({"/c.txt", FileResult::failed, bad_template});
+  EXPECT_EQ(failed_files_report(summary),
+            "以下 4 个文件转换失败:\n"
+            "规则 2「章节(」的正则表达式无效（位置 3）：缺少右括号 )\n"
+            "    /a.txt\n"
+            "    /b.txt\n"
+            "规则 5「(a)」的替换模板引用了不存在的分组 4\n"
+            "    /c.txt\n"
+            "/gone.txt: 文件不存在");
+
+  RunSummary many;
+  for (int i = 0; i < 25; ++i)
+    many.files.push_back({"/f" + std::to_string(i), FileResult::failed, bad_rule});
+  const std::string report = failed_files_report(many).value();
+  EXPECT_EQ(report.find("规则 2"), report.rfind("规则 2")) << report;
+  EXPECT_NE(report.find("\n    /f19\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("/f20"), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with("\n……另有 5 个文件失败")) << report;
+}
+
 TEST(ConversionReport, ProgressShowsDoneOutOfTotal) {
   EXPECT_EQ(progress_status(37, 120), "转换中... 37/120");
 }

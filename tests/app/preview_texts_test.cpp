@@ -9,6 +9,10 @@ namespace quillmere {
 namespace {
 
 TEST(PreviewTexts, EachOutcomeInWords) {
+  Failure invalid_pattern{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 2};
+  invalid_pattern.rule = 1;
+  invalid_pattern.rule_find = "a(";
+  invalid_pattern.code = 114;  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
   struct Case {
     FileOutcome outcome;
     std::string words;
@@ -18,8 +22,8 @@ TEST(PreviewTexts, EachOutcomeInWords) {
       {{"/a", FileResult::unchanged}, "无变化"},
       {{"/a", FileResult::missing}, "文件不存在"},
       {{"/a", FileResult::undecodable}, "无法读取"},
-      {{"/a", FileResult::failed, Failure{FailureKind::invalid_pattern, {}, "missing )", 3}},
-       "出错：正则表达式无效: missing ) (位置 3)"},
+      {{"/a", FileResult::failed, invalid_pattern},
+       "出错：规则 1「a(」的正则表达式无效（位置 2）：缺少右括号 )"},
       {{"/a", FileResult::failed, Failure{FailureKind::is_folder, "/a", {}, 0}},
        "出错：无法读取 /a: 这是一个文件夹，不是文件"},
   };

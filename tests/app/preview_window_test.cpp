@@ -143,7 +143,7 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   const Table rows = table();
   ASSERT_EQ(rows.size(), 8u);
   for (std::size_t i : {0u, 1u, 2u, 3u, 4u}) {
-    EXPECT_TRUE(rows[i][3].starts_with("出错：正则表达式无效: ")) << rows[i][3];
+    EXPECT_TRUE(rows[i][3].starts_with("出错：规则 3「(」的正则表达式无效（位置 1）")) << rows[i][3];
   }
   EXPECT_EQ(rows[5][3], "文件不存在");
   EXPECT_EQ(rows[6][3], "无法读取");

@@ -166,9 +166,7 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
   put_file("bad.json", "{\"rules\": [");
   store.load_rules("bad.json");
   ASSERT_EQ(window.error_boxes.size(), 1u);
-  EXPECT_TRUE(
-      window.error_boxes[0].text.starts_with("文件格式不正确或损坏: [json.exception.parse_error"))
-      << window.error_boxes[0].text;
+  EXPECT_EQ(window.error_boxes[0].text, "文件格式不正确或损坏: 第 1 行第 12 列：文本意外结束，应为值");
 }
 
 TEST_F(RuleStoreTest, ImportCancelledOrUnreadable) {

@@ -75,9 +75,8 @@ TEST_F(RuleStoreTest, ARecordNamingAMalformedFileReportsItAndNeverWritesIt) {
   start_up();
   ASSERT_EQ(window.error_boxes.size(), 1u);
   EXPECT_EQ(window.error_boxes[0].title, "错误");
-  EXPECT_TRUE(
-      window.error_boxes[0].text.starts_with("加载规则文件失败: [json.exception.parse_error"))
-      << window.error_boxes[0].text;
+  EXPECT_EQ(window.error_boxes[0].text,
+            "加载规则文件失败: 第 1 行第 25 列：文本意外结束，应为用双引号括起的成员名");
   EXPECT_EQ(window.rows, rule_rows(kDefaultRules));
   EXPECT_EQ(store.last_imported_rule_file(), std::nullopt);
 

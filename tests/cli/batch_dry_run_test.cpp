@@ -153,12 +153,12 @@ TEST_F(BatchDryRunLines, RulesThatFailGiveTheRunsFailureLines) {
   };
   const Case cases[] = {
       {"--regex", R"({"rules": [{"find": "(", "replace": "x"}]})",
-       "正则表达式无效: missing closing parenthesis (位置 1)"},
+       "规则 1「(」的正则表达式无效（位置 1）：缺少右括号 )"},
       {"--regex",
        R"({"rules": [{"find": "b", "replace": "y"}, {"find": "[ab]", "replace": "\\2"}]})",
-       "替换模板引用了不存在的分组 2"},
+       "规则 2「[ab]」的替换模板引用了不存在的分组 2"},
       {"--extended", R"({"rules": [{"find": "a", "replace": "\\q"}]})",
-       "规则 1 的扩展式转义无效: \\q"},
+       "规则 1「a」的扩展式转义无效：\\q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rules);

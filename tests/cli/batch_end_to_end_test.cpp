@@ -201,7 +201,7 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   write_bytes((cwd() / "bad.json").string(), R"({"rules": [{"find": "a", "replace": "\\q"}]})");
   const Result bad = run_batch({"--extended", "--rules", "bad.json", "a/x.txt"}, cwd());
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1 的扩展式转义无效: \\q\n");
+  EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1「a」的扩展式转义无效：\\q\n");
 }
 
 // 100,000 levels of '[' in a member nobody reads: refused in words, never a crash; as the
@@ -213,7 +213,7 @@ TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {
   write_bytes((cwd() / "deep.json").string(), deep);
   const Result r = run_batch({"--rules", "deep.json", "in.txt"}, cwd());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("deep.json: 不是可用的 JSON: 嵌套超过 64 层（第 83 字节）"),
+  EXPECT_NE(r.err.find("无法使用规则文件 deep.json: 第 1 行第 83 列：JSON 嵌套超过 64 层\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(cwd() / "inOK.txt"));

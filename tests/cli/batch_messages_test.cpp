@@ -59,7 +59,8 @@ TEST(BatchUsage, EveryOptionIsDescribedInChinese) {
   }
 }
 
-// Bad usage: one line naming what is wrong, then the usage page, status 2.
+// Bad usage: one line naming what is wrong, then a line pointing to --help (not the whole
+// usage page), status 2.
 TEST(BatchUsage, BadUsageIsSaidInChinese) {
   struct Case {
     Args args;
@@ -80,15 +81,16 @@ TEST(BatchUsage, BadUsageIsSaidInChinese) {
     const BatchRun r = batch(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "quillmere-batch: " + c.message + "\n" + kUsage);
+    EXPECT_EQ(r.err, "quillmere-batch: " + c.message + "\n请用 quillmere-batch --help 查看用法\n");
   }
 }
 
-// A rule file or an output folder that cannot be used: one line naming it, status 2.
+// A rule file or an output folder that cannot be used: one line naming it once, status 2.
 TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
   write_bytes("in.txt", "a\n");
   write_bytes("r.json", R"({"rules": [{"find": "a", "replace": "b"}]})");
   write_bytes("broken.json", R"({"rules": {}})");
+  write_bytes("syntax.json", "{\"rules\": [\n  {\"find\": \"a\" \"replace\": \"b\"}\n]}");
   write_bytes("a file", "");
   struct Case {
     Args args;
@@ -97,7 +99,11 @@ TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
   const Case cases[] = {
       {{"in.txt"}, "没有规则文件: 工作目录中没有 txtmd.json，请用 --rules 指定规则文件"},
       {{"--rules", "broken.json", "in.txt"},
-       "无法使用规则文件 broken.json: broken.json: JSON 文件格式不正确"},
+       "无法使用规则文件 broken.json: JSON 文件格式不正确：\"rules\" 应为数组 […]"},
+      {{"--rules", "syntax.json", "in.txt"},
+       "无法使用规则文件 syntax.json: 第 2 行第 16 列：意外的“\"replace\"”，应为“,”或“}”"},
+      {{"--rules", "missing.json", "in.txt"},
+       "无法使用规则文件 missing.json: 无法打开: 文件或文件夹不存在"},
       {{"--rules", "r.json", "--output-dir", "nowhere", "in.txt"}, "输出文件夹 nowhere 不存在"},
       {{"--rules", "r.json", "--output-dir", "a file", "in.txt"}, "输出文件夹 a file 不是文件夹"},
   };

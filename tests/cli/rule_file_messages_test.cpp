@@ -1,4 +1,5 @@
-// The batch tool's words for every rule file it cannot use.
+// The batch tool's words for every rule file it cannot use: where (line and column, in
+// characters) and what is wrong, in Chinese, without the file's name (the line names it).
 #include "cli/rule_file_messages.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,51 @@ std::string failure_of(const std::string& path) {
   }
 }
 
-TEST(BatchRuleFileProblemText, NamesTheFileAndTheProblem) {
+TEST(BatchRuleFileProblemText, SaysWhereAndWhatIsWrong) {
   TempDir dir;
   const std::string p = dir.file("r.json");
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"rules": [{"find": 5, "replace": "x"}]})", p + ": \"find\" 和 \"replace\" 必须是字符串"},
-      {R"({"rules": [{"find": "a", "replace": null}]})",
-       p + ": \"find\" 和 \"replace\" 必须是字符串"},
-      {R"({"rules": [{"find": "a"}]})", p + ": JSON 文件格式不正确"},
-      {"[]", p + ": JSON 文件格式不正确"},
+      // The shape of a rule file.
+      {R"({"rules": [{"find": 5, "replace": "x"}]})",
+       "第 1 条规则的 \"find\" 不是字符串（\"find\" 和 \"replace\" 必须是字符串）"},
+      {R"({"rules": [{"find": "a", "replace": "b"}, {"find": "a", "replace": null}]})",
+       "第 2 条规则的 \"replace\" 不是字符串（\"find\" 和 \"replace\" 必须是字符串）"},
+      {R"({"rules": [{"find": "a"}]})", "JSON 文件格式不正确：第 1 条规则缺少 \"replace\""},
+      {R"({"rules": [{"find": "a", "replace": "b"}, "x"]})",
+       "JSON 文件格式不正确：第 2 条规则应为对象 {…}"},
+      {"[]", "JSON 文件格式不正确：最外层应为对象 {…}"},
+      {R"({"rule": []})", "JSON 文件格式不正确：没有 \"rules\" 数组"},
+      {R"({"rules": {}})", "JSON 文件格式不正确：\"rules\" 应为数组 […]"},
+      // Bytes that are not UTF-8 text, nesting too deep.
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
-       p + ": 不是有效的 JSON: 不是有效的 UTF-8 文本（第 22 字节）"},
-      {"[" + std::string(64, '[') + std::string(65, ']'),
-       p + ": 不是可用的 JSON: 嵌套超过 64 层（第 65 字节）"},
+       "第 1 行第 22 列：不是有效的 UTF-8 文本（第 22 字节）"},
+      {"[\n" + std::string(64, '[') + std::string(65, ']'), "第 2 行第 64 列：JSON 嵌套超过 64 层"},
+      // Text that is not JSON: the place of the token or character that broke it.
+      {"{\n  \"rules\": [\n    {\"find\": \"a\", \"replace\": \"b\"},\n  ]\n}",
+       "第 4 行第 3 列：意外的“]”，应为值"},
+      {R"({"rules": [{"find": "规则" "replace": "b"}]})",
+       "第 1 行第 26 列：意外的“\"replace\"”，应为“,”或“}”"},
+      {R"({"rules" []})", "第 1 行第 10 列：意外的“[”，应为“:”"},
+      {R"({"rules": [{"find": "a", "replace": "b"}])", "第 1 行第 42 列：文本意外结束，应为“,”或“}”"},
+      {R"({"rules": []} {})", "第 1 行第 15 列：JSON 内容结束后还有多余的“{”"},
+      {"{'rules': []}", "第 1 行第 2 列：无法识别的“'”（文本要用双引号括起）"},
+      {"{\"rules\": [{\"find\": tru}]}", "第 1 行第 21 列：无法识别的“tru}”（文本要用双引号括起）"},
+      {"\xEF\xBD\x9B\"rules\": []}", "第 1 行第 1 列：无法识别的“｛”"},  // a full-width brace
+      {"{\"rules\"\xEF\xBC\x9A []}", "第 1 行第 9 列：无法识别的“：”"},  // a full-width colon
+      {R"({"rules": [], "n": -x})", "第 1 行第 20 列：数字“-x”的写法不正确"},
+      {"{\"rules\": [{\"find\": \"规\tb\"", "第 1 行第 23 列：字符串中有未转义的控制字符（换行要写作 \\n，制表符写作 \\t）"},
+      {R"({"rules": [{"find": "\q"}]})", "第 1 行第 23 列：字符串中的转义“\\q”无效"},
+      {R"({"rules": [{"find": "\u12"}]})", "第 1 行第 26 列：字符串中的 \\u 之后应为 4 位十六进制数字"},
+      {R"({"rules": [{"find": "\uD800"}]})", "第 1 行第 28 列：字符串中的 \\u 转义是不成对的代理项"},
+      {R"({"rules": [{"find": "abc)", "第 1 行第 25 列：字符串缺少结尾的双引号"},
+      {R"({"rules": [], "n": 1e999})", "数字“1e999”太大"},
+      {" \r\n", "文件是空的"},
   };
   for (const auto& [bytes, message] : cases) {
     write_bytes(p, bytes);
-    EXPECT_EQ(failure_of(p), message);
+    EXPECT_EQ(failure_of(p), message) << bytes;
   }
-  write_bytes(p, "{");
-  EXPECT_TRUE(failure_of(p).starts_with(p + ": 不是有效的 JSON: [json.exception.parse_error"));
-  EXPECT_TRUE(failure_of(dir.file("missing.json")).starts_with("无法打开 "));
+  EXPECT_EQ(failure_of(dir.file("missing.json")), "无法打开: 文件或文件夹不存在");
 }
 
 }  // namespace

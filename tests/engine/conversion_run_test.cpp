@@ -86,16 +86,22 @@ TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
   }
 }
 
+// The failure names the rule (its number and find text) and keeps the engine's error code;
+// the place in the pattern counts characters, not bytes.
 TEST_F(ConvertFiles, PatternThatDoesNotCompileFailsEveryFileWithItsFailure) {
   write_bytes(path("a.txt"), "a\n");
   write_bytes(path("b.txt"), "b\n");
-  const RunSummary summary = run({path("a.txt"), path("b.txt")}, {{"a", "A"}, {"ab(", "x"}}, true);
+  const RunSummary summary =
+      run({path("a.txt"), path("b.txt")}, {{"a", "A"}, {"", "skipped"}, {"章节(", "x"}}, true);
   ASSERT_EQ(summary.files.size(), 2u);
   for (const FileOutcome& file : summary.files) {
     EXPECT_EQ(file.result, FileResult::failed);
     ASSERT_TRUE(file.failure.has_value());
     EXPECT_EQ(file.failure->kind, FailureKind::invalid_pattern);
-    EXPECT_EQ(file.failure->number, 3);  // where the pattern broke off
+    EXPECT_EQ(file.failure->number, 3);  // where the pattern broke off: after 3 characters
+    EXPECT_EQ(file.failure->rule, 3u);
+    EXPECT_EQ(file.failure->rule_find, "章节(");
+    EXPECT_EQ(file.failure->code, 114);  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
     EXPECT_FALSE(file.failure->detail.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
@@ -231,7 +237,9 @@ TEST_F(ConvertFiles, ExtendedRules) {
   summary = convert_files({path("a.txt")}, {{"one", "1"}, {"two", "\\q"}}, options, observer);
   ASSERT_TRUE(summary.files[0].failure);
   EXPECT_EQ(summary.files[0].failure->kind, FailureKind::invalid_extended_escape);
-  EXPECT_EQ(summary.files[0].failure->number, 2);
+  EXPECT_EQ(summary.files[0].failure->rule, 2u);
+  EXPECT_EQ(summary.files[0].failure->rule_find, "two");
+  EXPECT_EQ(summary.files[0].failure->subject, "\\q");
 }
 
 TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {

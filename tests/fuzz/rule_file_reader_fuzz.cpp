@@ -15,10 +15,28 @@ namespace {
 using quillmere::RuleDocument;
 using quillmere::RuleFileStrictness;
 
+// A text that is refused is refused with words for it: every JSON error has a kind of its
+// own, and every error with a place lies within the text.
+void check_refusal(std::string_view bytes, const quillmere::RuleFileError& e) {
+  using Kind = quillmere::RuleFileError::Kind;
+  using Syntax = quillmere::RuleFileError::Syntax;
+  if (e.kind() == Kind::not_json)
+    FUZZ_REQUIRE(e.syntax() != Syntax::none && e.syntax() != Syntax::other);
+  const bool placed = e.kind() == Kind::not_utf8 || e.kind() == Kind::too_deeply_nested ||
+                      (e.kind() == Kind::not_json && e.syntax() != Syntax::number_too_large);
+  if (placed) {
+    FUZZ_REQUIRE(e.line() >= 1 && e.column() >= 1);
+    FUZZ_REQUIRE(e.byte_offset() <= bytes.size());
+  }
+  if (e.kind() == Kind::not_rule_file || e.kind() == Kind::rule_not_text)
+    FUZZ_REQUIRE(e.shape() != quillmere::RuleFileError::Shape::none);
+}
+
 std::optional<RuleDocument> parsed(std::string_view bytes, RuleFileStrictness strictness) {
   try {
     return quillmere::parse_rule_file(bytes, strictness);
-  } catch (const quillmere::RuleFileError&) {
+  } catch (const quillmere::RuleFileError& e) {
+    check_refusal(bytes, e);
     return std::nullopt;
   }
 }

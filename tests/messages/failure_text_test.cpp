@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/conversion_run.h"
 #include "engine/file_io.h"
 #include "engine/pattern_replace.h"
 #include "support/temp_dir.h"
@@ -24,13 +25,14 @@ std::string text_of_pattern_failure(const Rule& rule, std::string_view text = "a
   return "(no failure)";
 }
 
+// A pattern or template compiled on its own: the words without a rule's name.
 TEST(FailureText, PatternsAndTemplates) {
   struct Case {
     Rule rule;
     const char* text;
   };
   const Case cases[] = {
-      {{"(", "x"}, "正则表达式无效: missing closing parenthesis (位置 1)"},
+      {{"(", "x"}, "正则表达式无效（位置 1）：缺少右括号 )"},
       {{"a", "\\2"}, "替换模板引用了不存在的分组 2"},
       {{"(?P<x>a)", "\\g<y>"}, "替换模板引用了不存在的分组名 y"},
       {{"a", "x\\"}, "替换模板以单独的反斜杠结尾"},
@@ -40,7 +42,58 @@ TEST(FailureText, PatternsAndTemplates) {
   };
   for (const Case& c : cases) EXPECT_EQ(text_of_pattern_failure(c.rule), c.text) << c.rule.find;
   const std::string runaway = text_of_pattern_failure({"(a+)+$", "x"}, std::string(40, 'a') + "b");
-  EXPECT_TRUE(runaway.starts_with("正则表达式回溯过多，已超出匹配上限 (")) << runaway;
+  EXPECT_EQ(runaway, "正则表达式回溯过多，已超出匹配上限：匹配次数");
+}
+
+// The failure of a rule in a run: its number and find text first, then the engine's
+// error in Chinese, keyed by its code, at a place counted in characters. An error without
+// words of ours keeps the engine's text in brackets.
+TEST(FailureText, RunFailuresNameTheRule) {
+  testing::TempDir dir;
+  const std::string file = dir.file("in.txt");
+  testing::write_bytes(file, "text\n");
+  struct Case {
+    SearchMode mode;
+    RuleSet rules;
+    std::string text;
+  };
+  const std::string long_find = std::string(35, 'a') + "(";
+  const Case cases[] = {
+      {SearchMode::pattern, {{"a", "b"}, {"", "skipped"}, {"?", "x"}},
+       "规则 3「?」的正则表达式无效（位置 0）：量词前面没有可以重复的内容"},
+      {SearchMode::pattern, {{"章节(", "x"}}, "规则 1「章节(」的正则表达式无效（位置 3）：缺少右括号 )"},
+      {SearchMode::pattern, {{"第二章)", "x"}}, "规则 1「第二章)」的正则表达式无效（位置 3）：多余的右括号 )"},
+      {SearchMode::pattern, {{"[甲乙", "x"}}, "规则 1「[甲乙」的正则表达式无效（位置 3）：字符类缺少结尾的 ]"},
+      {SearchMode::pattern, {{"\\", "x"}}, "规则 1「\\」的正则表达式无效（位置 1）：末尾是单独的反斜杠"},
+      {SearchMode::pattern, {{"a{3,1}", "x"}},
+       "规则 1「a{3,1}」的正则表达式无效（位置 5）：{} 量词中的两个数字前大后小"},
+      {SearchMode::pattern, {{"(?<=a+)b", "x"}},
+       "规则 1「(?<=a+)b」的正则表达式无效（位置 0）：后行断言 (?<= 或 (?<! 的长度不固定"},
+      {SearchMode::pattern, {{"\\k<没有>", "x"}},
+       "规则 1「\\k<没有>」的正则表达式无效（位置 3）：引用了不存在的分组"},
+      {SearchMode::pattern, {{"a\\C", "x"}},
+       "规则 1「a\\C」的正则表达式无效（位置 3）：不允许使用 \\C（它会把一个字符拆开）"},
+      {SearchMode::pattern, {{"\\i", "x"}}, "规则 1「\\i」的正则表达式无效（位置 1）：反斜杠之后的字符无法识别"},
+      {SearchMode::pattern, {{"(?C256)", "x"}},
+       "规则 1「(?C256)」的正则表达式无效（位置 6）（PCRE2：number after (?C is greater than 255）"},
+      {SearchMode::pattern, {{"x", "x"}, {long_find, "x"}},
+       "规则 2「" + std::string(30, 'a') + "…」的正则表达式无效（位置 36）：缺少右括号 )"},
+      {SearchMode::pattern, {{"a\n(", "x"}}, "规则 1「a\\n(」的正则表达式无效（位置 3）：缺少右括号 )"},
+      {SearchMode::pattern, {{"t", "\\2"}}, "规则 1「t」的替换模板引用了不存在的分组 2"},
+      {SearchMode::pattern, {{"t", "\\q"}}, "规则 1「t」的替换模板中有无效的转义 \\q"},
+      {SearchMode::extended, {{"t", "x"}, {"换行\\q", "y"}}, "规则 2「换行\\q」的扩展式转义无效：\\q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConversionOptions options;
+    options.mode = c.mode;
+    options.write_copies = false;
+    RunObserver observer;
+    const RunSummary summary = convert_files({file}, c.rules, options, observer);
+    ASSERT_EQ(summary.files.size(), 1u);
+    ASSERT_TRUE(summary.files[0].failure.has_value());
+    EXPECT_EQ(describe(*summary.files[0].failure), c.text);
+  }
 }
 
 TEST(FailureText, FilesNameThePathAndTheSystemsReason) {

@@ -53,7 +53,10 @@ FileOutcome converted(std::string path, FileResult result, ReadEncoding encoding
 // A dry run names every file: how a converted one was read and how many replacements all
 // its rules made; a file that was not converted gets the line a run gives it.
 TEST(RunLines, DryRunAndReplacementLines) {
-  const Failure pattern{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 1};
+  Failure pattern{FailureKind::invalid_pattern, {}, "quantifier does not follow a repeatable item", 0};
+  pattern.rule = 3;
+  pattern.rule_find = "?";
+  pattern.code = 109;  // PCRE2_ERROR_QUANTIFIER_INVALID
   struct Case {
     FileOutcome outcome;
     std::string dry_run_line, replacements_line;  // the latter for converted files only
@@ -71,7 +74,7 @@ TEST(RunLines, DryRunAndReplacementLines) {
       {{"/in/d.txt", FileResult::missing, std::nullopt}, "文件不存在: /in/d.txt", ""},
       {{"/in/e.txt", FileResult::undecodable, std::nullopt}, "无法读取文件: /in/e.txt", ""},
       {{"/in/f.txt", FileResult::failed, pattern},
-       "处理文件时出错: /in/f.txt, 错误: 正则表达式无效: missing closing parenthesis (位置 1)",
+       "处理文件时出错: /in/f.txt, 错误: 规则 3「?」的正则表达式无效（位置 0）：量词前面没有可以重复的内容",
        ""},
   };
   std::vector<std::string> observed;
