@@ -96,9 +96,9 @@ void WinGUI::create_file_context_menu() {
   file_context_menu.add_command(kPreviewTitle,
                                 tk::bind_action(interp_, command_name("open_preview"),
                                                 [this] { open_preview(); }));
-  file_context_menu.add_command(std::string(kImportFolderTitle) + "…",
-                                tk::bind_action(interp_, command_name("import_folder"),
-                                                [this] { import_folder(); }));
+  file_context_menu.add_command(
+      std::string(kImportFolderTitle) + "…",
+      tk::bind_action(interp_, command_name("import_folder"), [this] { import_folder(); }));
 }
 
 void WinGUI::delete_selected_file() {

@@ -69,8 +69,9 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view ending) {
 }  // namespace
 
 bool has_supported_extension(std::string_view name) {
-  return std::any_of(kSupportedExtensions.begin(), kSupportedExtensions.end(),
-                     [name](std::string_view ending) { return ends_with_ignoring_case(name, ending); });
+  return std::any_of(
+      kSupportedExtensions.begin(), kSupportedExtensions.end(),
+      [name](std::string_view ending) { return ends_with_ignoring_case(name, ending); });
 }
 
 std::vector<std::string> supported_files_in_folder(std::string_view folder) {
@@ -86,8 +87,7 @@ std::vector<std::string> supported_files_in_folder(std::string_view folder) {
     const std::optional<FolderIdentity> identity = identity_of(current);
     if (!identity || !walked.insert(*identity).second) continue;
     std::vector<fs::path> subfolders;
-    for (fs::directory_iterator entry(current, ec), end; !ec && entry != end;
-         entry.increment(ec)) {
+    for (fs::directory_iterator entry(current, ec), end; !ec && entry != end; entry.increment(ec)) {
       std::error_code status_error;
       const fs::file_status status = fs::status(entry->path(), status_error);
       if (status_error) continue;  // a broken link, or a name that cannot be looked at

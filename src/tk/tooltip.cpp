@@ -79,8 +79,8 @@ void set_tooltip(const Widget& widget, const std::string& text) {
 void set_row_tooltips(const ListBox& list) {
   Interpreter& interp = list.interp();
   load_tooltip_script(interp);
-  list.bind("<Motion>", "::quillmere::tooltip::row_motion %W %x %y %s " +
-                            std::to_string(kRowTooltipLimit));
+  list.bind("<Motion>",
+            "::quillmere::tooltip::row_motion %W %x %y %s " + std::to_string(kRowTooltipLimit));
   // The list's class bindings (selection, scrolling) still run after these.
   for (const char* sequence : {"<Leave>", "<ButtonPress>", "<MouseWheel>"}) {
     list.bind(sequence, "::quillmere::tooltip::hide");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +26,16 @@ std::string text_of(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// A relative name with '/' between its components, in the platform's own separators.
 fs::path u8(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+  fs::path path;
+  while (!utf8.empty()) {
+    const std::size_t slash = std::min(utf8.find('/'), utf8.size());
+    const std::string_view piece = utf8.substr(0, slash);
+    if (!piece.empty()) path /= fs::path(std::u8string(piece.begin(), piece.end()));
+    utf8.remove_prefix(std::min(slash + 1, utf8.size()));
+  }
+  return path;
 }
 
 // Makes the files (and the folders they lie in) under `root`; a name ending in '/' is an
@@ -54,9 +63,9 @@ TEST(FolderFiles, SupportedExtensionsAreThoseOfTheDialogInAnyCase) {
     const char* name;
     bool supported;
   } cases[] = {
-      {"a.txt", true},      {"A.TXT", true},      {"notes.Md", true},   {"page.html", true},
-      {"t.CSV", true},      {"d.json", true},     {"page.htm", false},  {"a.json.bak", false},
-      {"a.jsonl", false},   {"README", false},    {"atxt", false},      {"中文.TxT", true},
+      {"a.txt", true},    {"A.TXT", true},   {"notes.Md", true},  {"page.html", true},
+      {"t.CSV", true},    {"d.json", true},  {"page.htm", false}, {"a.json.bak", false},
+      {"a.jsonl", false}, {"README", false}, {"atxt", false},     {"中文.TxT", true},
   };
   for (const auto& c : cases) EXPECT_EQ(has_supported_extension(c.name), c.supported) << c.name;
 }
@@ -68,8 +77,8 @@ TEST(FolderFiles, AFolderGivesItsSupportedFilesAtAnyDepthInPathOrder) {
                    "中文/甲.txt", "folder.txt/inner.txt", "empty/", "only_other/x.png"});
   // Component by component: sub's files come before sub-2.csv although '-' < '/'.
   EXPECT_EQ(supported_files_in_folder(text_of(root)),
-            under(root, {"a.MD", "b.txt", "folder.txt/inner.txt", "sub/deeper/x.html",
-                         "sub/z.json", "sub-2.csv", "中文/甲.txt"}));
+            under(root, {"a.MD", "b.txt", "folder.txt/inner.txt", "sub/deeper/x.html", "sub/z.json",
+                         "sub-2.csv", "中文/甲.txt"}));
   EXPECT_TRUE(supported_files_in_folder(text_of(root / "only_other")).empty());
   EXPECT_TRUE(supported_files_in_folder(text_of(root / "b.txt")).empty()) << "not a folder";
   EXPECT_TRUE(supported_files_in_folder(text_of(root / "missing")).empty());
@@ -79,9 +88,9 @@ TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
   testing::TempDir dir;
   const fs::path root = dir.path();
   make_tree(root, {"sub/b.txt", "sub/a.csv", "empty/", "other/x.png", "x.bak"});
-  const Paths paths = {text_of(root / "x.bak"), text_of(root / "empty"), text_of(root / "sub"),
-                       text_of(root / "missing.txt"), text_of(root / "other"),
-                       text_of(root / "sub")};
+  const Paths paths = {text_of(root / "x.bak"), text_of(root / "empty"),
+                       text_of(root / "sub"),   text_of(root / "missing.txt"),
+                       text_of(root / "other"), text_of(root / "sub")};
   // A file of any extension, a folder without supported files and a missing path stay;
   // a folder named twice gives its files twice, as the list takes duplicates.
   EXPECT_EQ(with_folders_opened(paths),

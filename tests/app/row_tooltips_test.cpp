@@ -31,8 +31,8 @@ class RowTooltipTest : public WindowTest {
 
 TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
   start_window();
-  const std::string long_path = "/" + std::string(60, 'x') + "/很长的文件夹名称/" +
-                                std::string(60, 'y') + ".txt";
+  const std::string long_path =
+      "/" + std::string(60, 'x') + "/很长的文件夹名称/" + std::string(60, 'y') + ".txt";
   window_->on_drop("\"" + long_path + "\" \"/a.txt\"");
   const tk::ListBox& files = window_->file_list();
 
@@ -44,8 +44,8 @@ TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
   EXPECT_EQ(tooltip(), std::nullopt);
 
   // Whatever the pointer does next but rest on the row takes the tooltip away.
-  const Rows hiding[] = {{"<Leave>"}, {"<ButtonPress-1>", "-x", "5", "-y", "5"},
-                         {"<MouseWheel>", "-delta", "-120"}};
+  const Rows hiding[] = {
+      {"<Leave>"}, {"<ButtonPress-1>", "-x", "5", "-y", "5"}, {"<MouseWheel>", "-delta", "-120"}};
   for (const Rows& event : hiding) {
     point_at_row(files, 0);
     ASSERT_EQ(tooltip(), long_path);

@@ -78,8 +78,9 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
 }
 
 TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
-  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"},)"
-                                  R"( {"find": "b", "replace": "2"}, {"find": "c", "replace": "3"}]})");
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"find": "a", "replace": "1"},)"
+              R"( {"find": "b", "replace": "2"}, {"find": "c", "replace": "3"}]})");
   start_window();
   const tk::Menu& menu = window_->rule_list_menu();
   select_row(window_->rule_list(), 1);

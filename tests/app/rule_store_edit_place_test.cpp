@@ -38,10 +38,14 @@ TEST_F(RuleStoreTest, AnEditedRuleGoesBackToWhereItWasTakenFrom) {
     Rows rows;
     RuleSet left;
   } cases[] = {
-      {"in place", four, [](RuleStore& s, FakeRuleWindow& w) { take_out(s, w, 1); },
+      {"in place",
+       four,
+       [](RuleStore& s, FakeRuleWindow& w) { take_out(s, w, 1); },
        {"a -> 1", "x -> 9", "c -> 3", "d -> 4"},
        {{"a", "1"}, {"x", "9"}, {"c", "3"}, {"d", "4"}}},
-      {"the last row", four, [](RuleStore& s, FakeRuleWindow& w) { take_out(s, w, 3); },
+      {"the last row",
+       four,
+       [](RuleStore& s, FakeRuleWindow& w) { take_out(s, w, 3); },
        {"a -> 1", "b -> 2", "c -> 3", "x -> 9"},
        {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"x", "9"}}},
       {"a row above deleted",

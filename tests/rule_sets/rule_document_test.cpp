@@ -144,7 +144,8 @@ TEST(RuleDocument, AppendsInsertsAndErasesElementsOfTheRulesArray) {
   document.insert_rule(1, {"x", "y"});  // before element 1
   document.insert_rule(0, {"p", "q"});
   document.insert_rule(9, {"z", "w"});  // past the end: at the end
-  EXPECT_EQ(document.rules(), (RuleSet{{"p", "q"}, {"a", "b"}, {"x", "y"}, {"c", "d"}, {"z", "w"}}));
+  EXPECT_EQ(document.rules(),
+            (RuleSet{{"p", "q"}, {"a", "b"}, {"x", "y"}, {"c", "d"}, {"z", "w"}}));
   for (std::size_t i : {4, 2, 0, 0}) document.erase_rule(i);
   EXPECT_EQ(document.rules(), (RuleSet{{"c", "d"}}));
   EXPECT_EQ(add_merge_form(document),
