@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ void make_tree(const fs::path& root, const std::vector<std::string_view>& names)
       fs::create_directories(path);
     } else {
       fs::create_directories(path.parent_path());
-      testing::write_bytes(text_of(path), "x");
+      // By the path itself: a narrow name would not reach Windows as UTF-8.
+      std::ofstream(path, std::ios::binary) << "x";
     }
   }
 }
