@@ -1,7 +1,9 @@
-// The file list's commands: import, drop, clear, pop-up menu, delete, open the folder.
+// The file list's commands: import, drop, import a folder, clear, pop-up menu, delete,
+// open the folder.
 #include <stdexcept>
 
 #include "app/drop_text.h"
+#include "app/folder_files.h"
 #include "app/path_text.h"
 #include "app/preview_texts.h"
 #include "app/widget_kinds.h"
@@ -22,22 +24,55 @@ const std::vector<tk::FileType> kInputFileTypes = {
     {"所有文件", "*"},
 };
 
+// The folder chooser's title; its menu entry adds "…".
+constexpr const char* kImportFolderTitle = "导入文件夹";
+
 }  // namespace
 
 void WinGUI::append_file_row(const std::string& path) {
   file_list().append(normalize_path(path));
 }
 
+void WinGUI::add_file_rows(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) append_file_row(path);
+  if (!paths.empty()) file_list().call("see", "end");
+  set_status("已添加 " + std::to_string(paths.size()) + " 个文件");
+}
+
 void WinGUI::import_files() {
   if (conversion_running()) return;  // the run holds the lists
-  for (const std::string& path : tk::ask_open_files(interp_, kInputFileTypes)) {
-    append_file_row(path);
-  }
+  const std::vector<std::string> chosen =
+      tk::ask_open_files(interp_, kInputFileTypes, dialog_folder());
+  if (chosen.empty()) return;  // cancelled
+  remember_folder_of(chosen.front());
+  add_file_rows(chosen);
 }
 
 void WinGUI::on_drop(const std::string& dropped_text) {
   if (conversion_running()) return;  // the run holds the lists
-  for (const std::string& path : parse_drop_text(dropped_text)) append_file_row(path);
+  add_file_rows(with_folders_opened(parse_drop_text(dropped_text)));
+}
+
+// Unlike a drop, a chosen folder without supported files is not listed: the box says so
+// at once, where a listed folder would only fail in the run.
+void WinGUI::import_folder() {
+  if (conversion_running()) return;  // the run holds the lists
+  const std::optional<std::string> folder =
+      tk::ask_directory(interp_, dialog_folder(), kImportFolderTitle, true);
+  if (!folder) return;  // cancelled
+  remember_dialog_folder(normalize_path(*folder));
+  const std::vector<std::string> files = supported_files_in_folder(*folder);
+  if (files.empty()) {
+    std::string extensions;
+    for (std::string_view extension : kSupportedExtensions) {
+      if (!extensions.empty()) extensions += ' ';
+      extensions += extension;
+    }
+    tk::show_info_box(interp_, "提示",
+                      "所选文件夹中（包括子文件夹）没有支持的文件（" + extensions + "）：\n" +
+                          normalize_path(*folder));
+  }
+  add_file_rows(files);
 }
 
 void WinGUI::clear_file_list() {
@@ -61,6 +96,9 @@ void WinGUI::create_file_context_menu() {
   file_context_menu.add_command(kPreviewTitle,
                                 tk::bind_action(interp_, command_name("open_preview"),
                                                 [this] { open_preview(); }));
+  file_context_menu.add_command(
+      std::string(kImportFolderTitle) + "…",
+      tk::bind_action(interp_, command_name("import_folder"), [this] { import_folder(); }));
 }
 
 void WinGUI::delete_selected_file() {

@@ -1,8 +1,10 @@
 // The three mode boxes as one choice, and the window's settings across starts.
 #include <exception>
 
+#include "app/path_text.h"
 #include "app/win_gui.h"
 #include "app/window_settings.h"
+#include "engine/file_io.h"
 #include "messages/failure_text.h"
 #include "tk/tooltip.h"
 
@@ -30,6 +32,23 @@ void WinGUI::apply_settings(const WindowSettings& settings) {
   output_path_ = settings.output_folder;
   if (output_path_) tk::set_tooltip(output_folder_button(), "输出文件夹: " + *output_path_);
   beside_sources_check().set_on(settings.beside_sources);
+  dialog_folder_ = settings.dialog_folder;
+}
+
+std::string WinGUI::dialog_folder() const {
+  if (dialog_folder_ && is_directory(*dialog_folder_)) return *dialog_folder_;
+  return {};
+}
+
+void WinGUI::remember_dialog_folder(const std::string& folder) {
+  if (folder.empty() || folder == dialog_folder_) return;
+  dialog_folder_ = folder;
+  save_settings();
+}
+
+void WinGUI::remember_folder_of(const std::string& chosen_file) {
+  if (const std::optional<std::string> folder = folder_part(normalize_path(chosen_file)))
+    remember_dialog_folder(*folder);
 }
 
 void WinGUI::save_settings() {
@@ -37,6 +56,7 @@ void WinGUI::save_settings() {
   settings.mode = search_mode();
   settings.output_folder = output_path_;
   settings.beside_sources = beside_sources_check().is_on();
+  settings.dialog_folder = dialog_folder_;
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);
   } catch (const std::exception& e) {

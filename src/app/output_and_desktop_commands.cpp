@@ -1,6 +1,7 @@
 // The output folder, the window icon and the usage page.
 #include <exception>
 
+#include "app/path_text.h"
 #include "app/win_gui.h"
 #include "tk/dialogs.h"
 #include "tk/main_window.h"
@@ -11,7 +12,8 @@ namespace quillmere {
 
 // A chosen folder says where the copies should go: "输出到源文件所在" goes off.
 void WinGUI::set_output_path() {
-  if (std::optional<std::string> folder = tk::ask_directory(interp_)) {
+  if (std::optional<std::string> folder = tk::ask_directory(interp_, dialog_folder())) {
+    dialog_folder_ = normalize_path(*folder);  // kept by the save below
     output_path_ = std::move(folder);
     beside_sources_check().set_on(false);
     set_status("输出文件夹已设置");

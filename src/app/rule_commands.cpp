@@ -44,25 +44,33 @@ void WinGUI::modify_selected_rule() {
   }
   find_box().set_content(pieces[0]);
   replace_box().set_content(pieces[1]);
-  delete_selected_rule();
+  // A failure to change the file words its own status after this one.
+  set_status("正在修改第 " + std::to_string(*selected + 1) + " 条规则");
+  rule_list().remove(*selected);
+  rule_store_.take_out_rule_at(*selected, row);
 }
 
 void WinGUI::clear_rules_list() {
   if (conversion_running()) return;  // the run holds the lists
   rule_list().clear();
+  rule_store_.forget_rule_out_for_editing();
   set_status("规则列表已清空");
 }
 
 void WinGUI::save_rules() {
   const RuleSet rules = rule_store_.current_rules();
-  const std::optional<std::string> chosen = tk::ask_save_file(interp_, ".json", kRuleFileTypes);
+  const std::optional<std::string> chosen =
+      tk::ask_save_file(interp_, ".json", kRuleFileTypes, dialog_folder());
+  if (chosen) remember_folder_of(*chosen);
   rule_store_.save_rules(rules, chosen.value_or(std::string()));
 }
 
 void WinGUI::load_rules() {
   if (conversion_running()) return;  // the run holds the lists
-  const std::optional<std::string> chosen = tk::ask_open_file(interp_, kRuleFileTypes);
+  const std::optional<std::string> chosen =
+      tk::ask_open_file(interp_, kRuleFileTypes, dialog_folder());
   if (!chosen) return;
+  remember_folder_of(*chosen);
   rule_store_.load_rules(*chosen);
 }
 

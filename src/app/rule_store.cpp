@@ -1,6 +1,7 @@
 // The rule files behind the window's rule list: loading, saving, adding and deleting.
 #include "app/rule_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -216,6 +217,8 @@ bool RuleStore::save_current_rules() {
     write_rule_file(path, bytes);
   });
   if (!problem) {
+    // The file now holds the rows as they stand.
+    if (out_for_editing_) out_for_editing_->element = out_for_editing_->row;
     if (kept) {
       const std::string count = std::to_string(kept->count);
       callbacks_.error_line("保存的规则列表为空，" + path + " 中原有的 " + count +
@@ -246,7 +249,16 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
                          "否则这条规则无法从规则列表中读回");
     return false;
   }
-  callbacks_.append_row(rule_row(rule));
+  // A rule out for editing goes back to its place, in the list and in the file.
+  std::optional<std::size_t> element;
+  if (out_for_editing_) {
+    const std::size_t rows = callbacks_.read_rows().size();
+    callbacks_.insert_row(std::min(out_for_editing_->row, rows), rule_row(rule));
+    element = out_for_editing_->element.value_or(out_for_editing_->row);
+    out_for_editing_.reset();
+  } else {
+    callbacks_.append_row(rule_row(rule));
+  }
 
   const std::string path = active_rule_file();
   bool already_there = false;
@@ -256,7 +268,11 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
         RuleDocument document = load_for_edit(path);
         already_there = document.holds_exactly(rule);
         if (!already_there) {
-          document.append_rule(rule);
+          if (element) {
+            document.insert_rule(*element, rule);
+          } else {
+            document.append_rule(rule);
+          }
           write_rule_file(path, add_merge_form(document));
         }
       },
@@ -284,25 +300,43 @@ void RuleStore::report_unwritten_edit(const std::string& line, const std::string
 }
 
 void RuleStore::delete_rule_at(std::size_t index, const std::string& deleted_row) {
+  const std::optional<std::size_t> element = delete_element_for_row(index, deleted_row);
+  // The rule out for editing keeps its place among the rows and elements that stay.
+  if (out_for_editing_) {
+    if (index < out_for_editing_->row) --out_for_editing_->row;
+    std::optional<std::size_t>& kept = out_for_editing_->element;
+    if (element && kept && *element < *kept) --*kept;
+  }
+}
+
+void RuleStore::take_out_rule_at(std::size_t index, const std::string& taken_row) {
+  out_for_editing_ = EditPlace{index, delete_element_for_row(index, taken_row)};
+}
+
+std::optional<std::size_t> RuleStore::delete_element_for_row(std::size_t index,
+                                                             const std::string& deleted_row) {
   const std::string path = active_rule_file();
-  bool found = false;
+  std::optional<std::size_t> chosen;
   const std::optional<std::string> problem = problem_of(
       [&] {
         const RuleFileLock lock(path);
         RuleDocument document = load_for_edit(path);
-        const std::optional<std::size_t> chosen = element_to_delete(document, index, deleted_row);
-        if (!chosen) return;
-        found = true;
-        document.erase_rule(*chosen);
+        const std::optional<std::size_t> element = element_to_delete(document, index, deleted_row);
+        if (!element) return;
+        document.erase_rule(*element);
         write_rule_file(path, delete_form(document));
+        chosen = element;
       },
       path + ": ");
   if (problem) {
     report_unwritten_edit("删除规则未写入文件: ", "删除未保存：无法写入规则文件",
                           "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:", *problem);
-  } else if (!found) {
+    return std::nullopt;
+  }
+  if (!chosen) {
     callbacks_.error_line("删除规则未写入文件: " + path + " 中没有这条规则: " + deleted_row);
   }
+  return chosen;
 }
 
 void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path) {
@@ -335,6 +369,7 @@ void RuleStore::load_rules(const std::string& chosen_path) {
     return;
   }
   callbacks_.replace_rows(rule_rows(rules));
+  out_for_editing_.reset();
   last_imported_rule_file_ = chosen_path;
   save_current_rules();
   try {

@@ -32,6 +32,8 @@ struct RuleListCallbacks {
   std::function<void(const std::vector<std::string>& rows)> replace_rows;
   // Appends one row at the end.
   std::function<void(const std::string& row)> append_row;
+  // Inserts one row before row `index` (not past the end).
+  std::function<void(std::size_t index, const std::string& row)> insert_row;
   // Modal message boxes of the error and the information kind.
   MessageBoxFn error_box;
   MessageBoxFn info_box;
@@ -83,8 +85,23 @@ class RuleStore {
   RuleSet current_rules() const;
 
   // "添加规则合并保存" with the contents of the find box and the replace box. Returns true
-  // when the window should clear both boxes (the rule was merged into the file).
+  // when the window should clear both boxes (the rule was merged into the file). While a
+  // rule is out for editing (take_out_rule_at), the row goes back to that rule's place in
+  // the list and the rule to the place its element had in the file (the row's place when
+  // the file did not lose one); otherwise both go to the end. Once the row is in the list,
+  // no rule is out for editing, whatever became of the file.
   bool add_rule_to_config(std::string_view find_box_text, std::string_view replace_box_text);
+
+  // "修改本条规则": as delete_rule_at, and the rule is out for editing: the next add puts
+  // it back at `index`. Rows deleted above it move that place up with them.
+  void take_out_rule_at(std::size_t index, const std::string& taken_row);
+  // The list was cleared: no rule is out for editing any more (an import does the same).
+  void forget_rule_out_for_editing() noexcept { out_for_editing_.reset(); }
+  // The row the rule out for editing goes back to, if one is out.
+  std::optional<std::size_t> place_of_rule_out_for_editing() const noexcept {
+    if (!out_for_editing_) return std::nullopt;
+    return out_for_editing_->row;
+  }
 
   // The file side of "删除规则" and "修改本条规则": the window has already removed the row
   // at `index` (from 0), whose text was `deleted_row`. Element `index` of the active rule
@@ -119,8 +136,21 @@ class RuleStore {
   // start-up could not make when `path` names that file. Throws FileError.
   void write_rule_file(const std::string& path, const std::string& bytes);
 
+  // Removes the element a deleted row stands for, as delete_rule_at says; returns the index
+  // it had, or nothing when the file was not changed.
+  std::optional<std::size_t> delete_element_for_row(std::size_t index,
+                                                    const std::string& deleted_row);
+
+  // Where a rule taken out for editing goes back: its row in the list and, when the file
+  // lost it, its element in the file's "rules" array.
+  struct EditPlace {
+    std::size_t row = 0;
+    std::optional<std::size_t> element;
+  };
+
   RuleListCallbacks callbacks_;
   std::optional<std::string> last_imported_rule_file_;
+  std::optional<EditPlace> out_for_editing_;
   // The bytes of a default rule file that failed to load and whose backup could not be
   // made yet: the next write over that file makes the backup first, or does not happen.
   std::optional<std::string> default_file_bytes_to_back_up_;

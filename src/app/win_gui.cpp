@@ -11,6 +11,7 @@
 #include "tk/file_drop.h"
 #include "tk/main_window.h"
 #include "tk/tk_error.h"
+#include "tk/tooltip.h"
 
 namespace quillmere {
 
@@ -48,6 +49,9 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
                                                [this] { delete_selected_file(); }));
   rule_list().bind("<Delete>", tk::bind_action(interp_, command_name("rule_list_delete_key"),
                                                [this] { delete_selected_rule(); }));
+  // A row too wide for its list shows its whole text while the pointer rests on it.
+  tk::set_row_tooltips(file_list());
+  tk::set_row_tooltips(rule_list());
   create_context_menu();
   create_file_context_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
@@ -113,6 +117,10 @@ RuleListCallbacks WinGUI::rule_list_callbacks() {
     for (const std::string& row : rows) rule_list().append(row);
   };
   callbacks.append_row = [this](const std::string& row) { rule_list().append(row); };
+  callbacks.insert_row = [this](std::size_t index, const std::string& row) {
+    rule_list().insert(index, row);
+    rule_list().call("see", std::to_string(index));
+  };
   callbacks.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };

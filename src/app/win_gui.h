@@ -86,9 +86,12 @@ class WinGUI {
   // The preview window, while there is one (it may have been closed).
   const PreviewWindow* preview() const noexcept { return preview_.get(); }
 
-  // The file list.
+  // The file list. Every way in says how many rows it added ("已添加 N 个文件"); a
+  // dropped folder, and one chosen with "导入文件夹…", adds the supported files in it and
+  // its subfolders.
   void import_files();
   void on_drop(const std::string& dropped_text);
+  void import_folder();
   void clear_file_list();
   void show_file_context_menu(int screen_x, int screen_y);
   void delete_selected_file();
@@ -117,6 +120,13 @@ class WinGUI {
   // that cannot be written is reported on standard error only.
   void apply_settings(const WindowSettings& settings);
   void save_settings();
+  // Where the next file dialog opens: the folder used last while it exists, else "" (the
+  // dialog's own choice).
+  std::string dialog_folder() const;
+  // A dialog has been used in this folder: the next one opens there, now and after a restart.
+  void remember_dialog_folder(const std::string& folder);
+  // The folder part of a path a file dialog returned.
+  void remember_folder_of(const std::string& chosen_file);
   void create_widgets();
   void create_context_menu();
   void create_file_context_menu();
@@ -128,12 +138,15 @@ class WinGUI {
   // The Convert button's text and the controls that are off while a run goes on.
   void show_run_controls(bool running);
   void append_file_row(const std::string& path);
+  // Appends the rows, shows the last of them and says how many were added.
+  void add_file_rows(const std::vector<std::string>& paths);
   RuleListCallbacks rule_list_callbacks();
 
   tk::Interpreter& interp_;
   Surroundings surroundings_;
   RuleStore rule_store_;  // holds last_imported_rule_file
   std::optional<std::string> output_path_;
+  std::optional<std::string> dialog_folder_;  // the folder the file dialogs used last
   bool drag_and_drop_ = false;  // tkdnd loaded
 
   // In the order of the widget table.

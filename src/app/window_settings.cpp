@@ -25,6 +25,8 @@ std::string settings_text(const WindowSettings& settings) {
   if (settings.output_folder && settings.output_folder->find_first_of("\r\n") == std::string::npos)
     text += "output_folder=" + *settings.output_folder + "\n";
   text += std::string("beside_sources=") + (settings.beside_sources ? "1" : "0") + "\n";
+  if (settings.dialog_folder && settings.dialog_folder->find_first_of("\r\n") == std::string::npos)
+    text += "dialog_folder=" + *settings.dialog_folder + "\n";
   return text;
 }
 
@@ -45,6 +47,8 @@ WindowSettings settings_from_text(std::string_view text) noexcept {
       if (value == "pattern") settings.mode = SearchMode::pattern;
     } else if (name == "output_folder" && !value.empty()) {
       settings.output_folder = std::string(value);
+    } else if (name == "dialog_folder" && !value.empty()) {
+      settings.dialog_folder = std::string(value);
     } else if (name == "beside_sources" && (value == "0" || value == "1")) {
       settings.beside_sources = value == "1";
     }

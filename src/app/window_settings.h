@@ -1,5 +1,5 @@
 // The window's own settings, kept across starts in a small file of their own: the search
-// mode, the output folder and "输出到源文件所在".
+// mode, the output folder, "输出到源文件所在" and the folder the file dialogs used last.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@ struct WindowSettings {
   SearchMode mode = SearchMode::plain;
   std::optional<std::string> output_folder;
   bool beside_sources = true;
+  std::optional<std::string> dialog_folder;
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };

@@ -309,6 +309,15 @@ void RuleDocument::append_rule(const Rule& rule) {
   json_->rules().push_back(rule_object(rule));
 }
 
+void RuleDocument::insert_rule(std::size_t index, const Rule& rule) {
+  ordered_json& rules = json_->rules();
+  if (index >= rules.size()) {
+    rules.push_back(rule_object(rule));
+  } else {
+    rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(index), rule_object(rule));
+  }
+}
+
 void RuleDocument::erase_rule(std::size_t index) {
   json_->rules().erase(index);
 }

@@ -56,6 +56,9 @@ class RuleDocument {
 
   // Appends {"find": rule.find, "replace": rule.replace} to the "rules" array.
   void append_rule(const Rule& rule);
+  // Inserts {"find": rule.find, "replace": rule.replace} before element `index` of the
+  // "rules" array; at its end when `index` is rule_count() or more.
+  void insert_rule(std::size_t index, const Rule& rule);
   // Removes element `index` (less than rule_count()) from the "rules" array.
   void erase_rule(std::size_t index);
 

@@ -1,6 +1,8 @@
 // The toolkit's standard dialogs and message boxes.
 #include "tk/dialogs.h"
 
+#include <utility>
+
 namespace quillmere::tk {
 namespace {
 
@@ -10,6 +12,14 @@ std::string file_types_list(Interpreter& interp, const std::vector<FileType>& ty
     entries.push_back(interp.make_list({type.title, type.patterns}));
   }
   return interp.make_list(entries);
+}
+
+// The dialog's parent, and the folder it opens in when there is one.
+std::vector<std::string> with_common_options(std::vector<std::string> words,
+                                             const std::string& initial_folder) {
+  if (!initial_folder.empty()) words.insert(words.end(), {"-initialdir", initial_folder});
+  words.insert(words.end(), {"-parent", "."});
+  return words;
 }
 
 std::optional<std::string> chosen(std::string path) {
@@ -25,24 +35,34 @@ void show_message_box(Interpreter& interp, const char* icon, const std::string& 
 
 }  // namespace
 
-std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types) {
-  return interp.list_elements(interp.call("tk_getOpenFile", "-multiple", "1", "-filetypes",
-                                          file_types_list(interp, types), "-parent", "."));
+std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types,
+                                        const std::string& initial_folder) {
+  return interp.list_elements(interp.call_words(with_common_options(
+      {"tk_getOpenFile", "-multiple", "1", "-filetypes", file_types_list(interp, types)},
+      initial_folder)));
 }
 
-std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types) {
-  return chosen(
-      interp.call("tk_getOpenFile", "-filetypes", file_types_list(interp, types), "-parent", "."));
+std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types,
+                                         const std::string& initial_folder) {
+  return chosen(interp.call_words(with_common_options(
+      {"tk_getOpenFile", "-filetypes", file_types_list(interp, types)}, initial_folder)));
 }
 
 std::optional<std::string> ask_save_file(Interpreter& interp, const std::string& default_extension,
-                                         const std::vector<FileType>& types) {
-  return chosen(interp.call("tk_getSaveFile", "-defaultextension", default_extension, "-filetypes",
-                            file_types_list(interp, types), "-parent", "."));
+                                         const std::vector<FileType>& types,
+                                         const std::string& initial_folder) {
+  return chosen(interp.call_words(
+      with_common_options({"tk_getSaveFile", "-defaultextension", default_extension, "-filetypes",
+                           file_types_list(interp, types)},
+                          initial_folder)));
 }
 
-std::optional<std::string> ask_directory(Interpreter& interp) {
-  return chosen(interp.call("tk_chooseDirectory", "-parent", "."));
+std::optional<std::string> ask_directory(Interpreter& interp, const std::string& initial_folder,
+                                         const std::string& title, bool must_exist) {
+  std::vector<std::string> words = {"tk_chooseDirectory"};
+  if (!title.empty()) words.insert(words.end(), {"-title", title});
+  if (must_exist) words.insert(words.end(), {"-mustexist", "1"});
+  return chosen(interp.call_words(with_common_options(std::move(words), initial_folder)));
 }
 
 void show_error_box(Interpreter& interp, const std::string& title, const std::string& text) {

@@ -16,15 +16,23 @@ struct FileType {
   std::string patterns;
 };
 
+// A dialog opens in `initial_folder` when that is not empty, else where the toolkit
+// chooses.
 // The open dialog for several files; empty when cancelled.
-std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types);
+std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types,
+                                        const std::string& initial_folder = {});
 // The open dialog for one file; nothing when cancelled.
-std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types);
+std::optional<std::string> ask_open_file(Interpreter& interp, const std::vector<FileType>& types,
+                                         const std::string& initial_folder = {});
 // The save dialog; nothing when cancelled.
 std::optional<std::string> ask_save_file(Interpreter& interp, const std::string& default_extension,
-                                         const std::vector<FileType>& types);
-// The folder chooser; nothing when cancelled.
-std::optional<std::string> ask_directory(Interpreter& interp);
+                                         const std::vector<FileType>& types,
+                                         const std::string& initial_folder = {});
+// The folder chooser, with its own title when `title` is not empty; nothing when
+// cancelled. With `must_exist` only an existing folder can be chosen.
+std::optional<std::string> ask_directory(Interpreter& interp,
+                                         const std::string& initial_folder = {},
+                                         const std::string& title = {}, bool must_exist = false);
 
 // Modal message boxes with an OK button; they return once closed.
 void show_error_box(Interpreter& interp, const std::string& title, const std::string& text);

@@ -1,4 +1,5 @@
-// Tooltips: a small window with a text beside the pointer while it rests on a widget.
+// Tooltips: a small window with a text beside the pointer while it rests on a widget, or
+// on a row of a list box.
 #pragma once
 
 #include <string>
@@ -10,5 +11,13 @@ namespace quillmere::tk {
 // Shows `text` while the pointer is over the widget; an empty text shows nothing. Calling
 // it again replaces the text.
 void set_tooltip(const Widget& widget, const std::string& text);
+
+// Shows the whole text of the row under the pointer while that row does not fit in the
+// list's visible width (it is wider, or scrolled partly out of sight); rows that fit show
+// nothing. The tooltip goes when the pointer leaves the row or the list, and when a
+// mouse button or the wheel is used. A very long text is cut after kRowTooltipLimit
+// characters.
+void set_row_tooltips(const ListBox& list);
+inline constexpr int kRowTooltipLimit = 2000;
 
 }  // namespace quillmere::tk

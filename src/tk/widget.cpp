@@ -61,6 +61,10 @@ void ListBox::append(std::string_view row) const {
   call("insert", "end", row);
 }
 
+void ListBox::insert(std::size_t index, std::string_view row) const {
+  call("insert", std::to_string(index), row);
+}
+
 void ListBox::remove(std::size_t index) const {
   call("delete", std::to_string(index));
 }

@@ -59,6 +59,8 @@ class ListBox : public Widget {
 
   std::vector<std::string> rows() const;
   void append(std::string_view row) const;
+  // Inserts the row before row `index`; at the end when `index` is the number of rows.
+  void insert(std::size_t index, std::string_view row) const;
   void remove(std::size_t index) const;
   void clear() const;
   // The first selected row, if any.

@@ -44,6 +44,9 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   // The list commands do nothing while the run holds the lists.
   window_->clear_file_list();
   window_->clear_rules_list();
+  window_->on_drop("\"" + work_.path().string() + "\"");
+  window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
+  EXPECT_TRUE(dialog_calls("tk_chooseDirectory").empty());
   EXPECT_EQ(file_rows().size(), paths.size());
   EXPECT_EQ(rule_rows().size(), 1u);
 

@@ -36,6 +36,10 @@ struct FakeRuleWindow {
         .read_rows = [this] { return rows; },
         .replace_rows = [this](const std::vector<std::string>& new_rows) { rows = new_rows; },
         .append_row = [this](const std::string& row) { rows.push_back(row); },
+        .insert_row =
+            [this](std::size_t index, const std::string& row) {
+              rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(index), row);
+            },
         .error_box =
             [this](const std::string& t, const std::string& x) {
               error_boxes.push_back({t, x});

@@ -23,6 +23,7 @@ TEST_F(WindowTest, ImportAppendsNormalisedPathsInDialogOrderEveryTime) {
   for (int i = 0; i < 3; ++i) press(window_->import_files_button());
   const Rows once = {work_.file("b.md"), work_.file("a.txt")};
   EXPECT_EQ(file_rows(), Rows({once[0], once[1], once[0], once[1]}));
+  EXPECT_EQ(status(), "已添加 2 个文件") << "a cancelled dialog leaves the status alone";
 
   const std::vector<DialogCall> calls = dialog_calls("tk_getOpenFile");
   ASSERT_EQ(calls.size(), 3u);
@@ -78,6 +79,54 @@ TEST_F(WindowTest, UriListsFromX11AreCutAtLineEndsAndDecodedAsUtf8) {
   const std::string from_bytes =
       interp().call("::tkdnd::xdnd::_normalise_data", "text/uri-list", byte_values);
   EXPECT_EQ(interp().list_elements(from_bytes), Rows({"/tmp/甲.txt"}));
+}
+
+// A tree under the work folder: supported files at two depths, others beside them.
+void make_input_tree(const TempDir& work) {
+  for (const char* folder : {"in/sub", "in/nothing", "empty"})
+    std::filesystem::create_directories(work.path() / folder);
+  for (const char* name :
+       {"in/b.txt", "in/sub/a.MD", "in/sub/c.json", "in/x.png", "in/nothing/y.bak"})
+    write_bytes(work.file(name), "x");
+}
+
+TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows) {
+  start_window();
+  make_input_tree(work_);
+  press(window_->clear_files_button());
+  window_->on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" + file("in/x.png") + "\"");
+  // A folder without supported files is listed itself, so that the run reports it; a
+  // dropped file is listed whatever its extension.
+  EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json"),
+                               file("empty"), file("in/x.png")}));
+  EXPECT_EQ(status(), "已添加 5 个文件");
+  window_->on_drop("\"" + file("in/b.txt") + "\"");  // already listed: listed again
+  EXPECT_EQ(file_rows().back(), file("in/b.txt"));
+  EXPECT_EQ(status(), "已添加 1 个文件");
+  window_->on_drop("");
+  EXPECT_EQ(status(), "已添加 0 个文件");
+  EXPECT_EQ(file_rows().size(), 6u);
+}
+
+TEST_F(WindowTest, ImportFolderAddsTheSupportedFilesOfTheChosenFolder) {
+  start_window();
+  make_input_tree(work_);
+  const tk::Menu& menu = window_->file_list_menu();
+  EXPECT_EQ(menu.call("entrycget", "end", "-label"), "导入文件夹…");
+  answer("tk_chooseDirectory", "");  // cancelled
+  answer("tk_chooseDirectory", file("in"));
+  answer("tk_chooseDirectory", file("in/nothing"));
+  for (int i = 0; i < 3; ++i) menu.call("invoke", "end");
+  EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json")}));
+  // A chosen folder without supported files is not listed: the box says why at once.
+  EXPECT_EQ(message_boxes(), Rows({"info|提示|所选文件夹中（包括子文件夹）没有支持的文件"
+                                   "（.txt .md .html .csv .json）：\n" +
+                                   file("in/nothing")}));
+  EXPECT_EQ(status(), "已添加 0 个文件");
+  const std::vector<DialogCall> calls = dialog_calls("tk_chooseDirectory");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].options.at("-title"), "导入文件夹");
+  EXPECT_EQ(calls[0].options.at("-mustexist"), "1");
 }
 
 TEST_F(WindowTest, ClearFileListEmptiesTheListAndSaysSo) {

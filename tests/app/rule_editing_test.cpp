@@ -77,6 +77,40 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
 
+TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"find": "a", "replace": "1"},)"
+              R"( {"find": "b", "replace": "2"}, {"find": "c", "replace": "3"}]})");
+  start_window();
+  const tk::Menu& menu = window_->rule_list_menu();
+  select_row(window_->rule_list(), 1);
+  menu.call("invoke", kModifyRuleEntry);
+  EXPECT_EQ(status(), "正在修改第 2 条规则");
+  set_box(window_->replace_box(), "二");
+  press(window_->add_rule_button());
+  EXPECT_EQ(rule_rows(), Rows({"a -> 1", "b -> 二", "c -> 3"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"a", "1"}, {"b", "二"}, {"c", "3"}}));
+  EXPECT_EQ(status(), "规则已添加并保存到文件");
+  EXPECT_EQ(box(window_->find_box()), "");
+
+  // A row deleted above it moves its place up with it.
+  select_row(window_->rule_list(), 1);
+  menu.call("invoke", kModifyRuleEntry);
+  select_row(window_->rule_list(), 0);
+  menu.call("invoke", kDeleteRuleEntry);
+  press(window_->add_rule_button());
+  EXPECT_EQ(rule_rows(), Rows({"b -> 二", "c -> 3"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"b", "二"}, {"c", "3"}}));
+
+  // Once the list is cleared there is no place to go back to: the rule goes to the end.
+  select_row(window_->rule_list(), 0);
+  menu.call("invoke", kModifyRuleEntry);
+  press(window_->clear_rules_button());
+  window_->rule_list().append("z -> 0");
+  press(window_->add_rule_button());
+  EXPECT_EQ(rule_rows(), Rows({"z -> 0", "b -> 二"}));
+}
+
 TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
   start_window();
   window_->rule_list().call("insert", "end", "a -> b -> c");

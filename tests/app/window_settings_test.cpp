@@ -13,14 +13,24 @@ TEST(WindowSettings, RoundTripsThroughItsFile) {
   const std::string path = dir.file("window_settings.ini");
   EXPECT_EQ(read_window_settings(path), WindowSettings{});  // missing: the defaults
   const WindowSettings kinds[] = {
-      {SearchMode::extended, "/srv/输出 文件夹", false},
-      {SearchMode::pattern, std::nullopt, true},
-      {SearchMode::plain, "C:\\out=1", false},
+      {SearchMode::extended, "/srv/输出 文件夹", false, std::nullopt},
+      {SearchMode::pattern, std::nullopt, true, "/home/用户/文档 2"},
+      {SearchMode::plain, "C:\\out=1", false, "D:\\资料=旧"},
   };
   for (const WindowSettings& settings : kinds) {
     write_window_settings(path, settings);
     EXPECT_EQ(read_window_settings(path), settings) << settings_text(settings);
   }
+}
+
+TEST(WindowSettings, TheDialogFolderIsALineAfterTheOthers) {
+  WindowSettings settings{SearchMode::pattern, "/out", false, std::nullopt};
+  const std::string without = "mode=pattern\noutput_folder=/out\nbeside_sources=0\n";
+  EXPECT_EQ(settings_text(settings), without);
+  settings.dialog_folder = "/home/u/资料";
+  EXPECT_EQ(settings_text(settings), without + "dialog_folder=/home/u/资料\n");
+  settings.dialog_folder = "/a\nb";  // cannot be kept in this form
+  EXPECT_EQ(settings_text(settings), without);
 }
 
 TEST(WindowSettings, BrokenTextsGiveTheDefaultsForWhatIsBroken) {

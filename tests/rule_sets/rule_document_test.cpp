@@ -135,13 +135,18 @@ TEST(RuleDocument, HoldsExactlyOnlyAnObjectOfTheTwoTexts) {
   EXPECT_FALSE(document.holds_exactly({"c", "e"}));
 }
 
-TEST(RuleDocument, AppendsAndErasesElementsOfTheRulesArray) {
+TEST(RuleDocument, AppendsInsertsAndErasesElementsOfTheRulesArray) {
   RuleDocument document = parse_rule_file(R"({"k": 0, "rules": [{"find": "a", "replace": "b"}]})",
                                           Strictness::rule_objects);
   document.append_rule({"c", "d"});
   EXPECT_EQ(document.rules(), (RuleSet{{"a", "b"}, {"c", "d"}}));
   EXPECT_TRUE(document.holds_exactly({"c", "d"}));
-  document.erase_rule(0);
+  document.insert_rule(1, {"x", "y"});  // before element 1
+  document.insert_rule(0, {"p", "q"});
+  document.insert_rule(9, {"z", "w"});  // past the end: at the end
+  EXPECT_EQ(document.rules(),
+            (RuleSet{{"p", "q"}, {"a", "b"}, {"x", "y"}, {"c", "d"}, {"z", "w"}}));
+  for (std::size_t i : {4, 2, 0, 0}) document.erase_rule(i);
   EXPECT_EQ(document.rules(), (RuleSet{{"c", "d"}}));
   EXPECT_EQ(add_merge_form(document),
             "{\r\n    \"k\": 0,\r\n    \"rules\": [\r\n        {\r\n"

@@ -1,0 +1,105 @@
+// Rows wider than their list: the whole text in a tooltip, and sideways scrolling.
+#include "window_fixture.h"
+
+namespace quillmere::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class RowTooltipTest : public WindowTest {
+ protected:
+  // The pointer comes to rest a few pixels into row `index` (its text box's top left).
+  void point_at_row(const tk::Widget& list, int index, int dx = 4) {
+    const Rows box = interp().list_elements(list.call("bbox", std::to_string(index)));
+    ASSERT_EQ(box.size(), 4u) << "row " << index << " is not in sight";
+    move_to(list, std::max(4, std::stoi(box[0]) + dx), std::stoi(box[1]) + 2);
+  }
+  void move_to(const tk::Widget& list, int x, int y) {
+    interp().call("event", "generate", list.path(), "<Motion>", "-x", std::to_string(x), "-y",
+                  std::to_string(y));
+    settle();
+  }
+  // The tooltip's text, or nothing while none is shown.
+  std::optional<std::string> tooltip() {
+    if (tcl("winfo exists .quillmere_tooltip") != "1") return std::nullopt;
+    return tcl(".quillmere_tooltip.text cget -text");
+  }
+  double first_visible_fraction(const tk::Widget& list) {
+    return std::stod(interp().list_elements(list.call("xview")).at(0));
+  }
+};
+
+TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
+  start_window();
+  const std::string long_path =
+      "/" + std::string(60, 'x') + "/很长的文件夹名称/" + std::string(60, 'y') + ".txt";
+  window_->on_drop("\"" + long_path + "\" \"/a.txt\"");
+  const tk::ListBox& files = window_->file_list();
+
+  point_at_row(files, 0);
+  EXPECT_EQ(tooltip(), long_path);
+  point_at_row(files, 1);
+  EXPECT_EQ(tooltip(), std::nullopt) << "a row that fits shows nothing";
+  move_to(files, 20, 120);  // below the last row
+  EXPECT_EQ(tooltip(), std::nullopt);
+
+  // Whatever the pointer does next but rest on the row takes the tooltip away.
+  const Rows hiding[] = {
+      {"<Leave>"}, {"<ButtonPress-1>", "-x", "5", "-y", "5"}, {"<MouseWheel>", "-delta", "-120"}};
+  for (const Rows& event : hiding) {
+    point_at_row(files, 0);
+    ASSERT_EQ(tooltip(), long_path);
+    Rows words = {"event", "generate", files.path()};
+    words.insert(words.end(), event.begin(), event.end());
+    interp().call_words(words);
+    settle();
+    EXPECT_EQ(tooltip(), std::nullopt) << event[0];
+  }
+}
+
+TEST_F(RowTooltipTest, RuleRowsShowTheirLineBreaksAndVeryLongTextsAreCut) {
+  start_window();
+  const tk::ListBox& rules = window_->rule_list();
+  const std::string two_lines = "第一行\n第二行 " + std::string(80, 'z') + " -> 替换";
+  const std::string huge = std::string(3000, 'h') + " -> x";
+  rules.append(two_lines);
+  rules.append(huge);
+  settle();
+  point_at_row(rules, 0);
+  EXPECT_EQ(tooltip(), two_lines);
+  point_at_row(rules, 1);
+  EXPECT_EQ(tooltip(), std::string(2000, 'h') + "…");
+}
+
+TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheListsSideways) {
+  start_window();
+  window_->on_drop("\"/" + std::string(300, 'w') + ".txt\" \"/short.txt\"");
+  window_->rule_list().append(std::string(300, 'r') + " -> x");
+  for (const tk::ListBox* list : {&window_->file_list(), &window_->rule_list()}) {
+    SCOPED_TRACE(list->path());
+    ASSERT_EQ(first_visible_fraction(*list), 0.0);
+    // Windows: a wheel notch with Shift held.
+    interp().call("event", "generate", list->path(), "<Shift-MouseWheel>", "-delta", "-120");
+    settle();
+    const double after_wheel = first_visible_fraction(*list);
+    EXPECT_GT(after_wheel, 0.0);
+    // X11: the wheel's buttons 5 (away) and 4 (back) with Shift held.
+    interp().call("event", "generate", list->path(), "<Button-5>", "-state", "1");
+    settle();
+    EXPECT_GT(first_visible_fraction(*list), after_wheel);
+    for (int i = 0; i < 10; ++i) {
+      interp().call("event", "generate", list->path(), "<Button-4>", "-state", "1");
+    }
+    settle();
+    EXPECT_EQ(first_visible_fraction(*list), 0.0);
+  }
+  // Scrolled sideways, a short row that is partly out of sight shows its text too.
+  interp().call("event", "generate", window_->file_list().path(), "<Shift-MouseWheel>", "-delta",
+                "-120");
+  settle();
+  point_at_row(window_->file_list(), 1, 0);
+  EXPECT_EQ(tooltip(), "/short.txt");
+}
+
+}  // namespace
+}  // namespace quillmere::testing
