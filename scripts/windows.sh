@@ -207,8 +207,10 @@ build_prefix_superbuild() {
   done
   mkdir -p "$deps"
   cmake -S "$root/cmake/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
-    >"$deps/configure.log" || { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
-  cmake --build "$deps/build"
+    -DQUILLMERE_DEPS_JOBS=$jobs >"$deps/configure.log" ||
+    { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
+  # One library at a time, each with its own make -j$jobs.
+  cmake --build "$deps/build" -j 1
 }
 
 build_prefix() {
