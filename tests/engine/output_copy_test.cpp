@@ -77,8 +77,8 @@ TEST(OutputCopyBytes, PiecesAnyWhereGiveTheWholeTextsBytes) {
     {
       OutputCopyWriter writer(path);
       for (size_t at = 0; at < text.size();) {
-        const size_t piece =
-            std::min(text.size() - at, random() % 3 == 0 ? random() % 40 : random() % (300 << 10));
+        const size_t piece = std::min<size_t>(
+            text.size() - at, random() % 3 == 0 ? random() % 40 : random() % (300 << 10));
         writer.write(std::string_view(text).substr(at, piece));
         at += piece;
       }
