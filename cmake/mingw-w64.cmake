@@ -8,13 +8,13 @@ set(CMAKE_C_COMPILER ${QUILLMERE_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUILLMERE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUILLMERE_MINGW_TRIPLET}-windres)
 
-# Without a prefix given, the one scripts/windows.sh builds: $QUILLMERE_WINDOWS_CACHE/prefix
-# (by default /var/cache/quillmere-windows/prefix).
+# Without a prefix given, the one scripts/windows.sh builds: $QUILLMERE_WINDOWS_CACHE/deps/prefix
+# (by default /var/cache/quillmere-windows/deps/prefix).
 if(NOT CMAKE_PREFIX_PATH)
   if(DEFINED ENV{QUILLMERE_WINDOWS_CACHE} AND NOT "$ENV{QUILLMERE_WINDOWS_CACHE}" STREQUAL "")
-    set(CMAKE_PREFIX_PATH "$ENV{QUILLMERE_WINDOWS_CACHE}/prefix")
+    set(CMAKE_PREFIX_PATH "$ENV{QUILLMERE_WINDOWS_CACHE}/deps/prefix")
   else()
-    set(CMAKE_PREFIX_PATH /var/cache/quillmere-windows/prefix)
+    set(CMAKE_PREFIX_PATH /var/cache/quillmere-windows/deps/prefix)
   endif()
 endif()
 

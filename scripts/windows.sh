@@ -2,7 +2,8 @@
 # The 64-bit Windows build: cross-built here with mingw-w64, tested under Wine.
 #
 # usage: scripts/windows.sh build    installs the tools, builds Tcl, Tk, PCRE2 and GoogleTest
-#                                    for Windows once into the cache, then builds the project
+#                                    for Windows once into the cache (the superbuild
+#                                    cmake/windows_deps), then builds the project
 #                                    (CMake preset windows) and installs the runnable folder
 #                                    build/windows/Quillmere/
 #        scripts/windows.sh package  build, then the zip and the installer (CPack) in
@@ -12,7 +13,8 @@
 #                                    window program, the zip and the installer under Wine
 #                                    (headless, in temporary folders)
 #
-# QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows);
+# QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows): the
+# libraries' sources, builds and prefix are in its deps/ folder;
 # QUILLMERE_WINDOWS_KEEP=1 keeps the test run's temporary folder (logs, Wine prefix).
 set -euo pipefail
 shopt -s inherit_errexit
@@ -21,8 +23,8 @@ root=$PWD
 
 triplet=x86_64-w64-mingw32
 cache=${QUILLMERE_WINDOWS_CACHE:-/var/cache/quillmere-windows}
-prefix=$cache/prefix
-[ "${QUILLMERE_WINDOWS_DEPS:-}" = superbuild ] && prefix=$cache/deps/prefix
+deps=$cache/deps
+prefix=$deps/prefix
 out=$root/build/windows
 bundle=$out/Quillmere
 jobs=2
@@ -102,126 +104,20 @@ install_tools() {
 
 # --- the cross prefix --------------------------------------------------------------------
 
-stamp() { echo "$cache/stamps/$1"; }
-# A part of the prefix is there when its stamp and its main file are.
-built() { [ -f "$(stamp "$1")" ] && [ -e "$prefix/$2" ]; }
-
-fetch_source() {  # package -> prints the unpacked source folder
-  local pkg=$1 dir=$cache/src/$1
-  if ! compgen -G "$dir/$pkg-*/" >/dev/null; then
-    ensure_deb_src
-    rm -rf "$dir" && mkdir -p "$dir"
-    # Newest version first; an archive that lists a version but cannot serve it (this
-    # happens with the security archive's sources) makes us fall back to the next one.
-    local version fetched=""
-    for version in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq); do
-      if (cd "$dir" && apt-get source -qq "$pkg=$version" >&2); then
-        fetched=$version
-        break
-      fi
-      log "apt-get source $pkg=$version failed; trying an older version"
-      find "$dir" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
-    done
-    [ -n "$fetched" ] || die "apt-get source $pkg failed for every listed version"
-    echo "$fetched" >"$dir/version"
-  fi
-  local found
-  found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
-  [ -n "$found" ] || die "no unpacked source of $pkg in $dir"
-  echo "$found"
-}
-
-build_tcl() {
-  built tcl bin/tcl86.dll && return
-  log "building Tcl for Windows"
-  local src
-  src=$(fetch_source tcl8.6)
-  rm -rf "$cache/build/tcl" && mkdir -p "$cache/build/tcl"
-  (cd "$cache/build/tcl" &&
-    "$src/win/configure" --host=$triplet --prefix="$prefix" --enable-64bit --enable-threads \
-      CC=$triplet-gcc-posix >configure.log &&
-    make -j$jobs binaries >make.log &&
-    make install-binaries install-libraries >install.log)
-  touch "$(stamp tcl)"
-}
-
-build_tk() {
-  built tk bin/tk86.dll && return
-  log "building Tk for Windows"
-  local src
-  src=$(fetch_source tk8.6)
-  rm -rf "$cache/build/tk" && mkdir -p "$cache/build/tk"
-  (cd "$cache/build/tk" &&
-    "$src/win/configure" --host=$triplet --prefix="$prefix" --enable-64bit --enable-threads \
-      --with-tcl="$cache/build/tcl" CC=$triplet-gcc-posix >configure.log &&
-    make -j$jobs binaries >make.log &&
-    make install-binaries install-libraries >install.log)
-  touch "$(stamp tk)"
-}
-
-build_pcre2() {
-  built pcre2 lib/libpcre2-8.a && return
-  log "building PCRE2 for Windows"
-  local src
-  src=$(fetch_source pcre2)
-  rm -rf "$cache/build/pcre2" && mkdir -p "$cache/build/pcre2"
-  (cd "$cache/build/pcre2" &&
-    "$src/configure" --host=$triplet --prefix="$prefix" --disable-shared --enable-static \
-      --enable-jit --disable-pcre2grep-jit CC=$triplet-gcc-posix >configure.log &&
-    make -j$jobs libpcre2-8.la >make.log &&
-    make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS \
-      install-pkgconfigDATA >install.log)
-  touch "$(stamp pcre2)"
-}
-
-build_gtest() {
-  built gtest lib/libgtest.a && return
-  log "building GoogleTest for Windows"
-  [ -d /usr/src/googletest ] || die "/usr/src/googletest is missing (package googletest)"
-  rm -rf "$cache/build/gtest"
-  cmake -S /usr/src/googletest -B "$cache/build/gtest" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" >"$cache/build/gtest.log"
-  cmake --build "$cache/build/gtest" -j $jobs >>"$cache/build/gtest.log"
-  cmake --install "$cache/build/gtest" >>"$cache/build/gtest.log"
-  touch "$(stamp gtest)"
-}
-
-install_json() {
-  built json include/nlohmann/json.hpp && return
-  log "copying nlohmann/json into the prefix"
-  [ -d /usr/include/nlohmann ] || die "/usr/include/nlohmann is missing (nlohmann-json3-dev)"
-  mkdir -p "$prefix/include" "$prefix/share/cmake"
-  rm -rf "$prefix/include/nlohmann" "$prefix/share/cmake/nlohmann_json"
-  cp -r /usr/include/nlohmann "$prefix/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
-  touch "$(stamp json)"
-}
-
-# The same libraries from the CMake superbuild cmake/windows_deps (ExternalProject, its own
-# stamps), into $cache/deps beside the older layout: QUILLMERE_WINDOWS_DEPS=superbuild.
-build_prefix_superbuild() {
-  local deps=$cache/deps pkg
+# Tcl, Tk, PCRE2, GoogleTest and the JSON headers from the CMake superbuild cmake/windows_deps
+# (ExternalProject; apt-get source is its download step). Its build folder, with
+# ExternalProject's stamps, stays in the cache: a second run finds every step done.
+build_prefix() {
+  local pkg
   for pkg in tcl8.6 tk8.6 pcre2; do
     [ -f "$deps/src/$pkg/version" ] || { ensure_deb_src; break; }
   done
   mkdir -p "$deps"
   cmake -S "$root/cmake/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
-    >"$deps/configure.log" || { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
-  cmake --build "$deps/build"
-}
-
-build_prefix() {
-  if [ "${QUILLMERE_WINDOWS_DEPS:-}" = superbuild ]; then
-    build_prefix_superbuild
-    return
-  fi
-  mkdir -p "$cache/stamps" "$cache/src" "$cache/build" "$prefix"
-  build_tcl
-  build_tk
-  build_pcre2
-  build_gtest
-  install_json
+    -DQUILLMERE_DEPS_JOBS=$jobs >"$deps/configure.log" ||
+    { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
+  # One library at a time, each with its own make -j$jobs.
+  cmake --build "$deps/build" -j 1
 }
 
 # --- the project -------------------------------------------------------------------------
