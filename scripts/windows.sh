@@ -316,11 +316,12 @@ run_resource_checks() {
     missing=""
     for text in 'level="asInvoker"' 'name="Microsoft.Windows.Common-Controls"' 'version="6.0.0.0"' \
       '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
-      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'; do
+      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '>true/pm</dpiAware>' \
+      '>PerMonitorV2, PerMonitor</dpiAwareness>'; do
       grep -qF -- "$text" "$extracted/manifest" || missing+=" $text"
     done
     if [ -z "$missing" ]; then
-      pass "resources $name: the manifest asks for asInvoker, common controls 6 and Windows 7 to 11"
+      pass "resources $name: the manifest asks for asInvoker, common controls 6, Windows 7 to 11 and per-monitor DPI awareness"
     else
       fail "resources $name: the manifest lacks$missing"
     fi

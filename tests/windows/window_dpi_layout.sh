@@ -60,18 +60,6 @@ dpi_layout_faults() {
 run_window_dpi_layout() {
   local exe=$bundle/Quillmere.exe
   [ -f "$exe" ] || return 0
-  # The manifest declares the awareness that lets Windows show the scaled layout sharp.
-  local manifest=$work/dpi-manifest missing="" text
-  wrestool -x --raw --type=24 "$exe" >"$manifest" 2>/dev/null || true
-  for text in '>true/pm</dpiAware>' '>PerMonitorV2, PerMonitor</dpiAwareness>'; do
-    grep -qF -- "$text" "$manifest" || missing+=" $text"
-  done
-  if [ -z "$missing" ]; then
-    pass "dpi: the manifest declares per-monitor DPI awareness (true/pm, PerMonitorV2)"
-  else
-    fail "dpi: the manifest lacks$missing"
-  fi
-
   local shots=${QUILLMERE_DPI_SHOTS:-$out/dpi-shots} dpi dir rc faults
   mkdir -p "$shots"
   for dpi in 96 120 144; do
