@@ -13,7 +13,8 @@ case "${1:-}" in
 esac
 bash scripts/setup.sh package
 cmake --preset release
-cmake --build --preset release
+# What the package holds, not the test programs: cpack installs, it does not build.
+cmake --build --preset release --target quillmere quillmere-batch quillmere_package_files
 out=build/release/deb
 rm -rf "$out"
 cpack --config build/release/CPackConfig.cmake -G DEB -B "$out"
