@@ -524,6 +524,17 @@ run_window_moved_target() {
   fi
 }
 
+# The X window of the program's main window once it shows (up to two minutes), or nothing.
+visible_window() {
+  local window="" waited=0
+  while [ -z "$window" ] && [ $waited -lt 120 ]; do
+    sleep 1
+    waited=$((waited + 1))
+    window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -n 1 || true)
+  done
+  echo "$window"
+}
+
 # A real drag from an X11 file manager's stand-in onto the running window's file list
 # (Wine turns the X drop into the shell's WM_DROPFILES), then a click on "一键开始转换": the
 # dropped files are converted beside themselves, a GBK one in a folder with a Chinese name
@@ -546,12 +557,8 @@ run_window_drop() {
   (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >"$work/drop.out" \
     2>"$work/drop.err") &
   pid=$!
-  local window="" waited=0
-  while [ -z "$window" ] && [ $waited -lt 120 ]; do
-    sleep 1
-    waited=$((waited + 1))
-    window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -n 1 || true)
-  done
+  local window waited
+  window=$(visible_window)
   if [ -z "$window" ]; then
     fail "drop: the window did not appear"
     kill $pid 2>/dev/null || true

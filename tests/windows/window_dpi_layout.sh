@@ -88,17 +88,12 @@ run_window_dpi_layout() {
 
 # The running window at the resolution set, as it looks on the display: $2, a PNG.
 dpi_screenshot() {
-  local dpi=$1 file=$2 pid window="" waited=0
+  local dpi=$1 file=$2 pid
   dir=$work/d/dpi-shot-$dpi
   mkdir -p "$dir"
   (cd "$dir" && exec timeout 180 wine 'D:\Quillmere\Quillmere.exe' >/dev/null 2>&1) &
   pid=$!
-  while [ -z "$window" ] && [ $waited -lt 120 ]; do
-    sleep 1
-    waited=$((waited + 1))
-    window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -n 1 || true)
-  done
-  if [ -n "$window" ]; then
+  if [ -n "$(visible_window)" ]; then
     sleep 2  # drawn
     import -window root "$file" 2>/dev/null || true
   fi
