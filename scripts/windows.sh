@@ -104,6 +104,25 @@ install_tools() {
 
 # --- the cross prefix --------------------------------------------------------------------
 
+# The superbuild's files are copied into the cache and configured from there, so that its
+# build folder does not depend on where this checkout is: another clone (CI's, a worktree)
+# finds the same source folder and every step done. A file is copied only when it differs.
+sync_recipe() {
+  local recipe=$deps/recipe f
+  mkdir -p "$recipe/windows_deps"
+  for f in windows_deps/CMakeLists.txt windows_deps/fetch_debian_source.cmake mingw-w64.cmake; do
+    cmp -s "$root/cmake/$f" "$recipe/$f" || cp "$root/cmake/$f" "$recipe/$f"
+  done
+  # A build folder configured from elsewhere (a cache written before the copy existed) is
+  # configured again; ExternalProject's stamps stay, so only changed steps run again.
+  if [ -f "$deps/build/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$recipe/windows_deps" "$deps/build/CMakeCache.txt"
+  then
+    log "the cache's superbuild was configured from another folder: configuring it again"
+    rm -rf "$deps/build/CMakeCache.txt" "$deps/build/CMakeFiles"
+  fi
+}
+
 # Tcl, Tk, PCRE2, GoogleTest and the JSON headers from the CMake superbuild cmake/windows_deps
 # (ExternalProject; apt-get source is its download step). Its build folder, with
 # ExternalProject's stamps, stays in the cache: a second run finds every step done.
@@ -113,7 +132,8 @@ build_prefix() {
     [ -f "$deps/src/$pkg/version" ] || { ensure_deb_src; break; }
   done
   mkdir -p "$deps"
-  cmake -S "$root/cmake/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
+  sync_recipe
+  cmake -S "$deps/recipe/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
     -DQUILLMERE_DEPS_JOBS=$jobs >"$deps/configure.log" ||
     { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
   # One library at a time, each with its own make -j$jobs.
