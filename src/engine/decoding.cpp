@@ -52,41 +52,54 @@ class DbcsDecoder {
       if (out.size() < w + 3 * chunk + 8) {
         out.resize(std::max(w + 3 * chunk + 8, out.size() + out.size() / 2));
       }
-      const unsigned char* const stop = p + chunk;
       char* dst = out.data() + w;
       char* const chunk_start = dst;
-      while (p < stop) {
-        if (*p < 0x80) {
-          if (stop - p >= 8 && all_ascii8(p) && !(unify_breaks && has_cr8(p))) {
-            std::memcpy(dst, p, 8);
-            p += 8;
-            dst += 8;
-          } else if (unify_breaks && *p == '\r') {
-            *dst++ = '\n';
-            if (++p < end && *p == '\n') ++p;
-          } else {
-            *dst++ = static_cast<char>(*p++);
-          }
-          continue;
-        }
-        uint32_t entry = packed_[*p];
-        if (entry >> 24 == kLead) {
-          if (end - p < 2) return std::nullopt;  // the trail byte may lie past the chunk
-          entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
-          p += 2;
-        } else {
-          ++p;
-        }
-        const unsigned length = entry >> 24;
-        if (length == 0) return std::nullopt;
-        std::memcpy(dst, &entry, 4);  // little-endian: the UTF-8 bytes come first
-        dst += length;
-      }
+      const unsigned char* const stop = decode_run(p, p + chunk, end, dst, unify_breaks);
+      if (stop < p + chunk) return std::nullopt;  // bytes that do not decode, or a lone lead
+      p = stop;
       w += static_cast<size_t>(dst - chunk_start);
     }
     out.resize(w);
     return out;
   }
+
+  // Decodes the characters that begin in [p, stop) into dst, which has room for three
+  // bytes per byte and eight more; a pair's second byte and the LF of a CR LF may lie in
+  // [stop, end). Returns where it stopped: at or past stop once done, else at a lead byte
+  // whose second byte is not there, or at bytes that do not decode (dst is then undefined).
+  const unsigned char* decode_run(const unsigned char* p, const unsigned char* stop,
+                                  const unsigned char* end, char*& dst, bool unify_breaks) const {
+    while (p < stop) {
+      if (*p < 0x80) {
+        if (stop - p >= 8 && all_ascii8(p) && !(unify_breaks && has_cr8(p))) {
+          std::memcpy(dst, p, 8);
+          p += 8;
+          dst += 8;
+        } else if (unify_breaks && *p == '\r') {
+          *dst++ = '\n';
+          if (++p < end && *p == '\n') ++p;
+        } else {
+          *dst++ = static_cast<char>(*p++);
+        }
+        continue;
+      }
+      uint32_t entry = packed_[*p];
+      if (entry >> 24 == kLead) {
+        if (end - p < 2) return p;
+        entry = packed_[256 + (static_cast<unsigned>(p[0]) << 8 | p[1])];
+        if (entry >> 24 == 0) return p;
+        p += 2;
+      } else {
+        if (entry >> 24 == 0) return p;
+        ++p;
+      }
+      std::memcpy(dst, &entry, 4);  // little-endian: the UTF-8 bytes come first
+      dst += entry >> 24;
+    }
+    return p;
+  }
+
+  bool is_lead(unsigned char byte) const { return packed_[byte] >> 24 == kLead; }
 
  private:
   static constexpr uint32_t kLead = 0xFF;
@@ -192,6 +205,36 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
   reserve_large(out, bytes.size() * 3 / 2);
   if (!append_utf8_of_utf16_bytes(bytes, order, out)) return std::nullopt;
   return out;
+}
+
+bool GbkPieceDecoder::append(std::string_view piece, std::string& out) {
+  if (piece.empty()) return true;
+  const DbcsDecoder& decoder = gbk_decoder();
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const unsigned char* const end = p + piece.size();
+  const size_t before = out.size();
+  out.resize(before + 3 * piece.size() + 16);
+  char* dst = out.data() + before;
+  if (after_cr_) {  // the LF of a CR LF the piece before ended with
+    after_cr_ = false;
+    if (*p == '\n') ++p;
+  }
+  if (held_) {  // the second byte of a pair the piece before ended with
+    const unsigned char pair[2] = {lead_, *p};
+    if (decoder.decode_run(pair, pair + 1, pair + 2, dst, true) < pair + 1) return false;
+    held_ = false;
+    ++p;
+  }
+  const unsigned char* const stop = decoder.decode_run(p, end, end, dst, true);
+  if (stop < end) {
+    if (stop + 1 != end || !decoder.is_lead(*stop)) return false;
+    held_ = true;
+    lead_ = *stop;
+  } else {
+    after_cr_ = end[-1] == '\r';
+  }
+  out.resize(static_cast<size_t>(dst - out.data()));
+  return true;
 }
 
 namespace {

@@ -37,6 +37,22 @@ std::optional<DecodedText> decode_by_read_order(std::string bytes);
 // The order after "utf-8" has failed: "gbk", "gb2312", "utf-16".
 std::optional<DecodedText> decode_after_utf8(std::string_view bytes);
 
+// GBK decoded piece by piece, its line breaks unified: the texts of all pieces joined are
+// the text decode_after_utf8 gives a file that decodes as GBK. A pair or a CR LF cut
+// between two pieces is put together again.
+class GbkPieceDecoder {
+ public:
+  // Appends the text of the next piece to out. False as soon as the bytes are not GBK.
+  bool append(std::string_view piece, std::string& out);
+  // After the last piece: false when the bytes ended inside a pair.
+  bool finish() const { return !held_; }
+
+ private:
+  bool held_ = false;  // the piece before ended with the first byte of a pair, lead_
+  unsigned char lead_ = 0;
+  bool after_cr_ = false;  // the piece before ended with a CR
+};
+
 // The single attempts after UTF-8 (see text/utf8_check.h). Each returns UTF-8 text with
 // its line breaks still as they were.
 std::optional<std::string> decode_gbk(std::string_view bytes);

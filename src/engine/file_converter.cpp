@@ -299,9 +299,19 @@ struct FileConverter::Impl {
                                  : plain  ? &*plain
                                           : nullptr;
     if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
+      // UTF-8 and then GBK, the first two of the read order, are read as they stream by;
+      // a run that finds the file is neither leaves nothing behind.
+      {
+        StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
+        if (stream_utf8_text_file(path, run)) {
+          outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
+          if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
+          return outcome;
+        }
+      }
       StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
-      if (stream_utf8_text_file(path, run)) {
-        outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
+      if (stream_gbk_text_file(path, run)) {
+        outcome.encoding = ReadEncoding::gbk;
         if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
         return outcome;
       }

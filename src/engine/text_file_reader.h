@@ -16,7 +16,7 @@ namespace quillmere {
 std::optional<DecodedText> read_text_file(std::string_view utf8_path,
                                           std::size_t piece_size = 256 * 1024);
 
-// Takes the text of a UTF-8 file piece by piece.
+// Takes the text of a file (as UTF-8) piece by piece.
 class Utf8TextReceiver {
  public:
   virtual ~Utf8TextReceiver() = default;
@@ -33,5 +33,13 @@ class Utf8TextReceiver {
 // before them was handed on (but never before begin()). Throws FileError.
 bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
                            std::size_t piece_size = 256 * 1024);
+
+// Reads a file as GBK the same way: each piece's text, its line breaks unified, goes to
+// `receiver` (begin() says there is no byte-order mark) as soon as it is decoded. Returns
+// false as soon as the bytes turn out not to be GBK. In the read order GBK comes right
+// after UTF-8, so for a file that is not UTF-8 this gives the text read_text_file would.
+// Throws FileError.
+bool stream_gbk_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
+                          std::size_t piece_size = 256 * 1024);
 
 }  // namespace quillmere

@@ -39,6 +39,16 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
   const bool utf8 = stream_utf8_text_file(path, streamed, piece);
   EXPECT_EQ(utf8, whole && whole->encoding == Encoding::utf8) << "piece " << piece;
   EXPECT_EQ(streamed.begun, utf8 ? 1 : streamed.begun) << "piece " << piece;
+  if (!utf8) {  // the next in the read order, streamed
+    Joined gbk;
+    const bool as_gbk = stream_gbk_text_file(path, gbk, piece);
+    EXPECT_EQ(as_gbk, whole && whole->encoding == Encoding::gbk) << "piece " << piece;
+    if (as_gbk) {
+      EXPECT_EQ(gbk.begun, 1);
+      EXPECT_FALSE(gbk.utf8_bom);
+      EXPECT_EQ(gbk.text, whole->text) << "piece " << piece;
+    }
+  }
   if (!whole) return;
   EXPECT_EQ(encoding_name(pieces->encoding), std::string(encoding_name(whole->encoding)));
   EXPECT_EQ(pieces->text, whole->text) << "piece " << piece;
@@ -49,14 +59,16 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
 }
 
 // Random files from fragments that cut across pieces everywhere: line breaks of every
-// kind, characters of every length, a BOM, and bytes that make the file GBK, UTF-16
-// or nothing at all, early or late (after line breaks were already unified).
+// kind, characters of every length, a BOM, and bytes that make the file GBK (with pairs
+// and CR LF cut between pieces), UTF-16 or nothing at all, early or late (after line
+// breaks were already unified).
 TEST(TextFileReader, PiecesGiveWhatTheWholeFileGives) {
   testing::TempDir dir;
   const std::string path = dir.file("in.txt");
   const std::string fragments[] = {"a",        "\r\n", "\r",   "\n",       "中",
                                    "é",        "😀",    "  ",   "\r\r",     "abc",
-                                   "\xD6\xD0", "\xFF", "\x80", "\xE4\xB8", std::string("\0", 1)};
+                                   "\xD6\xD0", "\xFF", "\x80", "\xE4\xB8", std::string("\0", 1),
+                                   "\xB0"};
   std::mt19937 rng(5);
   for (int round = 0; round < 600; ++round) {
     std::string bytes = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
@@ -85,6 +97,10 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   EXPECT_STREQ(encoding_name(late->encoding), "gbk");
   EXPECT_TRUE(late->text.ends_with("hello\n中"));
   expect_same_as_whole(dir.file("late.txt"), 256 * 1024);
+  std::string gbk;  // 中文, with pairs and CR LF cut by odd piece sizes
+  for (int i = 0; i < 60000; ++i) gbk += "\xD6\xD0\xCE\xC4 " + std::to_string(i) + "\r\n";
+  testing::write_bytes(dir.file("gbk.txt"), gbk);
+  for (size_t piece : {4095, 256 * 1024}) expect_same_as_whole(dir.file("gbk.txt"), piece);
   EXPECT_THROW(read_text_file(dir.file("missing.txt")), FileError);
   EXPECT_THROW(read_text_file(dir.path().string()), FileError);
 }
