@@ -3,7 +3,9 @@
 
 #include "engine/large_buffer.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -173,15 +175,29 @@ bool is_temporary_file_name(std::string_view file_name) noexcept {
   return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+namespace {
+
+// The numbers of temporary names: drawn at random once, then one after the other, so that
+// a run over thousands of files does not seed a generator for each. A name another
+// process took already is passed over.
+uint64_t next_temporary_number() {
+  static std::atomic<uint64_t> next = [] {
+    std::random_device seed;
+    return static_cast<uint64_t>(seed()) << 32 | seed();
+  }();
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 AtomicFileWriter::AtomicFileWriter(std::string_view utf8_path, bool durable)
     : path_(utf8_path), durable_(durable) {
   const std::filesystem::path target = native_path(utf8_path);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::random_device seed;
-  std::mt19937_64 rng(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string mark = std::string(kTemporaryMark) + std::to_string(rng() % 1000000000);
+    const std::string mark =
+        std::string(kTemporaryMark) + std::to_string(next_temporary_number() % 1000000000);
     temporary_ = folder / (target.filename().native() + native_path(mark).native());
 #ifdef _WIN32
     std::FILE* f = create_new_file(temporary_);

@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLMERE_SCAN_AVX2 1
+#endif
 
 namespace quillmere {
 
@@ -27,11 +31,47 @@ inline bool same_middle(const char* at, std::string_view needle) {
   return true;
 }
 
+#if defined(QUILLMERE_SCAN_AVX2)
+bool has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
+// The loop of scan_occurrences below with 32 candidate starts at a time, where the
+// processor has AVX2: from p while a whole block of starts lies before last_start. Returns
+// false once on_hit asked to stop.
+template <typename OnHit>
+__attribute__((target("avx2"))) bool scan_blocks_avx2(const char* base, const char*& p,
+                                                      const char* last_start,
+                                                      const char*& next_allowed,
+                                                      std::string_view needle, OnHit& on_hit) {
+  const size_t n = needle.size();
+  const size_t k = n - 1;
+  const __m256i first = _mm256_set1_epi8(needle[0]);
+  const __m256i last = _mm256_set1_epi8(needle[k]);
+  for (; last_start - p >= 31; p += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      const char* at = p + __builtin_ctz(mask);
+      mask &= mask - 1;
+      if (at < next_allowed || !same_middle(at, needle)) continue;
+      if (!on_hit(static_cast<size_t>(at - base))) return false;
+      next_allowed = at + n;
+    }
+  }
+  return true;
+}
+#endif
+
 // Calls on_hit(position) for every occurrence of needle (not empty) at or after from,
 // left to right without overlap, until on_hit returns false. One sweep: the search state
 // is not set up again for each hit, which matters when hits are dense (a common
-// character every few dozen bytes). Sixteen candidate starts are looked at a time: a
-// start survives when both the needle's first and its last byte are where they should be.
+// character every few dozen bytes). Sixteen candidate starts are looked at a time (with
+// AVX2 thirty-two): a start survives when both the needle's first and its last byte are
+// where they should be.
 template <typename OnHit>
 void scan_occurrences(std::string_view text, std::string_view needle, size_t from, OnHit&& on_hit) {
   const size_t n = needle.size();
@@ -50,6 +90,9 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   const char* last_start = end - n;
   const char* next_allowed = p;  // the first start after the previous occurrence
   const size_t k = n - 1;
+#if defined(QUILLMERE_SCAN_AVX2)
+  if (has_avx2() && !scan_blocks_avx2(base, p, last_start, next_allowed, needle, on_hit)) return;
+#endif
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(needle[0]);
   const __m128i last = _mm_set1_epi8(needle[k]);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/plain_replace.h"
 
@@ -37,6 +39,75 @@ bool could_make(std::string_view replace, std::string_view find) {
     if (replace.ends_with(find.substr(0, s)) || find.ends_with(replace.substr(0, s))) return true;
   }
   return false;
+}
+
+// Which bytes and which pairs of neighbouring bytes occur in a text: a piece with a byte or
+// a pair that does not occur is no part of the text.
+class BytePairs {
+ public:
+  explicit BytePairs(std::string_view text) : pairs_(1 << 16, 0) {
+    const char* p = text.data();
+    for (size_t i = 0; i + 1 < text.size(); ++i) pairs_[pair_at(p + i)] = 1;
+    for (unsigned pair = 0; pair < (1u << 16); ++pair) bytes_[pair & 0xFF] |= pairs_[pair];
+    if (text.empty()) return;
+    // Every byte but the last starts a pair and every one but the first ends one.
+    bytes_[static_cast<unsigned char>(text.front())] = 1;
+    bytes_[static_cast<unsigned char>(text.back())] = 1;
+  }
+
+  bool may_hold(std::string_view piece) const {
+    for (size_t i = 0; i < piece.size(); ++i) {
+      if (bytes_[static_cast<unsigned char>(piece[i])] == 0) return false;
+      if (i + 1 < piece.size() && pairs_[pair_at(piece.data() + i)] == 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The two bytes at p as one number (in whatever order the machine loads them).
+  static unsigned pair_at(const char* p) {
+    std::uint16_t pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+  }
+
+  std::vector<unsigned char> pairs_;
+  unsigned char bytes_[256] = {};
+};
+
+// Whether `find`, which does not occur in the text, could occur once the rules whose
+// replace texts are `inserted` have applied (none of them empty). The text then is a row
+// of stretches, each a part of the text as it was or a part of one inserted replace text,
+// and no two parts of the text are neighbours (an inserted text always lies between
+// them). So an occurrence of `find` is cut into such parts: it could occur only if it can
+// be cut into pieces, each held by an inserted text or (by its bytes and pairs) possibly
+// by the text, at least one of them inserted and no two from the text side by side.
+bool could_be_formed(std::string_view find, const std::vector<std::string_view>& inserted,
+                     const BytePairs& text) {
+  // How find[0, i) can be cut, as bits of reach[i], by what its last piece is.
+  constexpr unsigned char kStart = 1;           // nothing yet (i = 0)
+  constexpr unsigned char kInserted = 2;        // an inserted piece
+  constexpr unsigned char kTextAlone = 4;       // a piece of the text, the only piece so far
+  constexpr unsigned char kTextAfterInsert = 8;  // a piece of the text after an inserted one
+  const size_t n = find.size();
+  if (n == 0 || n > 4096) return true;  // no such find text is asked about
+  std::vector<unsigned char> reach(n + 1, 0);
+  reach[0] = kStart;
+  for (size_t a = 0; a < n; ++a) {
+    if (reach[a] == 0) continue;
+    for (size_t b = a + 1; b <= n; ++b) {
+      const std::string_view piece = find.substr(a, b - a);
+      if (std::any_of(inserted.begin(), inserted.end(), [&](std::string_view r) {
+            return r.find(piece) != std::string_view::npos;
+          }))
+        reach[b] |= kInserted;
+      if ((reach[a] & (kStart | kInserted)) != 0 && text.may_hold(piece)) {
+        if (reach[a] & kStart) reach[b] |= kTextAlone;
+        if (reach[a] & kInserted) reach[b] |= kTextAfterInsert;
+      }
+    }
+  }
+  return (reach[n] & (kInserted | kTextAfterInsert)) != 0;
 }
 
 }  // namespace
@@ -104,13 +175,30 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
 
 std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) const {
   std::vector<bool> can = rules_that_occur(text);
+  // A rule that does not occur but overlaps the replace text of one that can apply is
+  // looked at more closely: whether its find text could be put together from the inserted
+  // texts and the text around them. That costs a look at the text's bytes (once) and a
+  // few comparisons for each piece; past this many it is taken as able to apply.
+  constexpr size_t kFormBudget = 1 << 16;
+  std::vector<bool> overlapped(rules_.size(), false);
+  std::vector<std::string_view> inserted;
+  std::optional<BytePairs> pairs;
   for (size_t j = 0; j < rules_.size(); ++j) {
-    if (!can[j]) continue;
+    if (!can[j]) {
+      if (!overlapped[j]) continue;
+      const std::string& find = rules_[j].find;
+      if (find.size() * find.size() * (inserted.size() + 1) <= kFormBudget) {
+        if (!pairs) pairs.emplace(text);
+        if (!could_be_formed(find, inserted, *pairs)) continue;
+      }
+      can[j] = true;
+    }
     if (rules_[j].replace.empty()) {
       for (size_t k = j + 1; k < rules_.size(); ++k) can[k] = !rules_[k].find.empty();
       break;
     }
-    for (const std::uint32_t k : later_made_by_[j]) can[k] = true;
+    inserted.push_back(rules_[j].replace);
+    for (const std::uint32_t k : later_made_by_[j]) overlapped[k] = true;
   }
   return can;
 }

@@ -14,7 +14,8 @@ namespace quillmere {
 // Made once for a rule set and asked for many texts. A rule can apply when its find text
 // occurs in the text, or when an earlier rule that can apply could make it occur: its
 // replace text overlaps the find text (one holds the other, or an end of one is the other's
-// start), or it is empty, so that it joins the text on either side. A rule left out can
+// start) and the rest of the find text could come from the text and the other inserted
+// texts, or it is empty, so that it joins the text on either side. A rule left out can
 // therefore never replace anything: the rules that can apply give the same result, with
 // the same counts, as the whole rule set. Rules with an empty find text never apply.
 class PlainRuleFilter {

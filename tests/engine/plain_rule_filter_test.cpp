@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/plain_replace.h"
 
 namespace quillmere {
 namespace {
@@ -65,6 +69,14 @@ TEST(PlainRuleFilter, KeepsTheRulesThatOccurOrThatEarlierRulesCouldBringAbout) {
        {{"o w", "_"}, {"wor", "!"}, {"hello", "H"}, {"xyz", "!"}},
        {true, true, true, false}},
       {"an empty find text never applies", "abc", {{"", "x"}, {"b", "c"}}, {false, true}},
+      {"an overlap whose rest the text cannot hold",
+       "hello world",
+       {{"world", "World"}, {"data base", "database"}, {"lo W", "!"}},
+       {true, false, true}},
+      {"a find text put together from two inserted texts and the text",
+       "xqy",
+       {{"x", "ab"}, {"y", "de"}, {"bqd", "!"}, {"bzd", "!"}},
+       {true, true, true, false}},
   };
   for (const Case& c : cases) {
     for (size_t absent : {size_t{0}, size_t{20}}) {
@@ -76,6 +88,50 @@ TEST(PlainRuleFilter, KeepsTheRulesThatOccurOrThatEarlierRulesCouldBringAbout) {
       const bool joined = c.what == std::string("an empty replace text joins its neighbours");
       expected.resize(c.rules.size() + absent, joined);
       EXPECT_EQ(can, expected) << c.what << ", " << absent << " absent rules";
+    }
+  }
+}
+
+std::pair<std::string, std::vector<size_t>> run_chain(const RuleSet& rules,
+                                                     const std::string& text) {
+  std::string out;
+  StringSink sink(out);
+  PlainRuleChain chain(rules, sink);
+  chain.write(text);
+  chain.finish();
+  return {out, chain.replacements()};
+}
+
+// Random rule sets over a few letters, where replace texts keep making find texts: the
+// rules the filter keeps give what all of them give, with the same counts, and every rule
+// left out replaced nothing.
+TEST(PlainRuleFilter, LeavesOutOnlyRulesThatReplaceNothing) {
+  std::mt19937 rng(15);
+  const auto word = [&](size_t most) {
+    std::string w;
+    for (size_t n = rng() % (most + 1); n > 0; --n) w += "abc甲"[rng() % 3];
+    if (rng() % 8 == 0) w += "甲";
+    return w;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    RuleSet rules;
+    for (size_t n = 1 + rng() % 12; n > 0; --n) {
+      std::string find = word(3);
+      if (find.empty()) find = "a";
+      rules.push_back({find, word(3)});
+    }
+    const std::string text = word(14);
+    const std::vector<bool> can = PlainRuleFilter(rules).rules_that_can_apply(text);
+    RuleSet kept;
+    for (size_t i = 0; i < rules.size(); ++i)
+      if (can[i]) kept.push_back(rules[i]);
+    const auto [all_out, all_counts] = run_chain(rules, text);
+    const auto [kept_out, kept_counts] = run_chain(kept, text);
+    SCOPED_TRACE(::testing::PrintToString(text));
+    ASSERT_EQ(kept_out, all_out);
+    for (size_t i = 0, k = 0; i < rules.size(); ++i) {
+      ASSERT_EQ(all_counts[i], can[i] ? kept_counts[k++] : 0)
+          << "rule " << i << ": " << rules[i].find << " -> " << rules[i].replace;
     }
   }
 }
