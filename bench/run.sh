@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
 cmake --preset release >/dev/null
-cmake --build --preset release --target quillmere-batch
+cmake --build --preset release --target quillmere-batch window_run_bench
 exec python3 bench/run_bench.py "$@"

@@ -3,14 +3,16 @@
 one run, and prints every figure and every ratio.
 
 usage: bench/run_bench.py [--runs N] [--mb MB] [--keep]
-Expects build/release/quillmere-batch (bench/run.sh builds it first). The last lines are a
+Expects build/release/quillmere-batch and build/release/bench/window_run_bench (bench/run.sh
+builds them first; without the second, the window's run is left out). The last lines are a
 Markdown table for the README.
 """
-import argparse, glob, os, shlex, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, glob, os, re, shlex, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED = os.path.join(os.path.dirname(ROOT), "shared", "bench")
 BATCH = os.path.join(ROOT, "build", "release", "quillmere-batch")
+WINDOW_RUN = os.path.join(ROOT, "build", "release", "bench", "window_run_bench")
 PLAIN = os.path.join(SHARED, "rules_plain.json")
 REGEX = os.path.join(SHARED, "rules_regex.json")
 PEER = os.path.join(SHARED, "peer.py")
@@ -137,6 +139,22 @@ def main():
                            fresh=False)
         row("P4' 2000 small files, existing", p4x, "cp over existing files", cp4x, "<= 1.1 x",
             True)
+
+        # The window's own run over the same files (the real window on a private Xvfb).
+        if os.access(WINDOW_RUN, os.X_OK) and shutil.which("xvfb-run"):
+            listing = os.path.join(work, "small_files.txt")
+            with open(listing, "w", encoding="utf-8") as f:
+                f.write("\n".join(small) + "\n")
+            env = dict(os.environ, QUILLMERE_BENCH_LIST=listing, QUILLMERE_BENCH_RULES=PLAIN,
+                       QUILLMERE_BENCH_RUNS=str(runs))
+            out = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+                                  WINDOW_RUN], env=env, check=True, capture_output=True,
+                                 text=True).stdout
+            found = re.search(r"window run: ([0-9.]+)", out)
+            if not found:
+                sys.exit("window_run_bench printed no time:\n" + out)
+            row("window run, 2000 small files", float(found.group(1)), "quillmere-batch (P4)", p4,
+                "<= 1.2 x", True)
 
         rss = peak_rss_kib([BATCH, "--rules", PLAIN, crlf])
         rss_gl = peak_rss_kib([BATCH, "--rules", glossary, crlf])

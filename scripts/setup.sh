@@ -11,7 +11,8 @@ build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
             tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils)
 gui_pkgs=(fonts-wqy-microhei xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
-bench_pkgs=(time python3 sed sd)
+# The window's run is timed in the real window on a private Xvfb (GoogleTest drives it).
+bench_pkgs=(time python3 sed sd googletest libgtest-dev xvfb xauth fonts-wqy-microhei)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
               wine wine64 xvfb xauth xdotool tk8.6 tkdnd dpkg-dev make cmake ninja-build
               pkg-config nlohmann-json3-dev googletest icoutils imagemagick nsis)

@@ -12,6 +12,9 @@ namespace quillmere {
 ConversionOptions WinGUI::conversion_options() const {
   ConversionOptions options;
   options.mode = search_mode();
+  // Many small files go through several converters at once, as in the batch tool; the
+  // console lines, the status and the report are the same as one after the other.
+  options.workers = ConversionOptions::workers_for_many_files();
   if (!beside_sources_check().is_on()) options.output_folder = output_path_;
   return options;
 }

@@ -1,9 +1,6 @@
 // quillmere-batch: the conversion run over the paths of the command line.
 #include "cli/batch_main.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "cli/batch_options.h"
 #include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
@@ -72,7 +69,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ConversionOptions conversion;
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
-  conversion.workers = std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
+  conversion.workers = ConversionOptions::workers_for_many_files();
   conversion.write_copies = !options.dry_run;
   const auto write_line = [&](const std::string& line) { out << line << '\n'; };
   ConsoleLines console(write_line);

@@ -177,6 +177,10 @@ void several_at_once(const std::vector<std::string>& paths, const CopyPlan& plan
 
 }  // namespace
 
+unsigned ConversionOptions::workers_for_many_files() {
+  return std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
+}
+
 std::size_t FileOutcome::replacements() const {
   std::size_t total = 0;
   for (std::size_t n : replacements_by_rule) total += n;

@@ -10,8 +10,10 @@ namespace quillmere::tk {
 
 namespace {
 
-// How often the toolkit's thread looks for what the work posted, in milliseconds.
-constexpr int kPollInterval = 25;
+// How often the toolkit's thread looks for what the work posted, in milliseconds, while
+// work goes on: often enough that the end of a run of many small files is seen within a
+// few milliseconds, and still a small cost.
+constexpr int kPollInterval = 10;
 
 }  // namespace
 
