@@ -178,7 +178,7 @@ void several_at_once(const std::vector<std::string>& paths, const CopyPlan& plan
 }  // namespace
 
 unsigned ConversionOptions::workers_for_many_files() {
-  return std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
+  return std::min(std::max(1u, std::thread::hardware_concurrency()), 6u);
 }
 
 std::size_t FileOutcome::replacements() const {

@@ -35,8 +35,8 @@ struct ConversionOptions {
   // At most this many files are converted at once. More than one only takes effect when
   // the order of the files cannot matter (see paths_are_independent).
   unsigned workers = 1;
-  // The workers for a run of many files: as many as the processor has cores, up to four
-  // (past that the files' folder, not the processor, sets the pace).
+  // The workers for a run of many files: as many as the processor has cores, up to six
+  // (past that, on eight cores, the kernel's work on the one folder sets the pace).
   static unsigned workers_for_many_files();
   // False for a dry run: everything a run does (reading, every rule, the checks of the
   // copies' places) except writing; the outcomes say what a run would have done.
