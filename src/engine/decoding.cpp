@@ -207,34 +207,31 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
   return out;
 }
 
-bool GbkPieceDecoder::append(std::string_view piece, std::string& out) {
-  if (piece.empty()) return true;
+std::optional<size_t> GbkPieceDecoder::decode(std::string_view piece, char* out) {
+  if (piece.empty()) return 0;
   const DbcsDecoder& decoder = gbk_decoder();
   const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
   const unsigned char* const end = p + piece.size();
-  const size_t before = out.size();
-  out.resize(before + 3 * piece.size() + 16);
-  char* dst = out.data() + before;
+  char* dst = out;
   if (after_cr_) {  // the LF of a CR LF the piece before ended with
     after_cr_ = false;
     if (*p == '\n') ++p;
   }
   if (held_) {  // the second byte of a pair the piece before ended with
     const unsigned char pair[2] = {lead_, *p};
-    if (decoder.decode_run(pair, pair + 1, pair + 2, dst, true) < pair + 1) return false;
+    if (decoder.decode_run(pair, pair + 1, pair + 2, dst, true) < pair + 1) return std::nullopt;
     held_ = false;
     ++p;
   }
   const unsigned char* const stop = decoder.decode_run(p, end, end, dst, true);
   if (stop < end) {
-    if (stop + 1 != end || !decoder.is_lead(*stop)) return false;
+    if (stop + 1 != end || !decoder.is_lead(*stop)) return std::nullopt;
     held_ = true;
     lead_ = *stop;
   } else {
     after_cr_ = end[-1] == '\r';
   }
-  out.resize(static_cast<size_t>(dst - out.data()));
-  return true;
+  return static_cast<size_t>(dst - out);
 }
 
 namespace {

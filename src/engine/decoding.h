@@ -3,6 +3,7 @@
 // The working text is UTF-8 in which every line break is a single LF.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,11 @@ std::optional<DecodedText> decode_after_utf8(std::string_view bytes);
 // between two pieces is put together again.
 class GbkPieceDecoder {
  public:
-  // Appends the text of the next piece to out. False as soon as the bytes are not GBK.
-  bool append(std::string_view piece, std::string& out);
+  // The room the text of a piece of `size` bytes may take.
+  static constexpr std::size_t room_for(std::size_t size) { return 3 * size + 16; }
+  // Decodes the next piece into out, which has room_for(piece.size()) bytes; the length
+  // of its text, or nothing as soon as the bytes are not GBK.
+  std::optional<std::size_t> decode(std::string_view piece, char* out);
   // After the last piece: false when the bytes ended inside a pair.
   bool finish() const { return !held_; }
 

@@ -133,21 +133,22 @@ bool stream_gbk_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver
   piece_size = std::max<size_t>(piece_size, 1);
   FileReader file(utf8_path);
   const std::unique_ptr<char[]> buffer(new char[piece_size]);
-  std::string text;
-  text.reserve(3 * piece_size + 16);
+  const std::unique_ptr<char[]> text(new char[GbkPieceDecoder::room_for(piece_size)]);
   GbkPieceDecoder decoder;
   size_t read = 0;
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get(), piece_size);
     read += got;
-    text.clear();
-    if (!decoder.append(std::string_view(buffer.get(), got), text)) return false;
+    const std::optional<size_t> length =
+        decoder.decode(std::string_view(buffer.get(), got), text.get());
+    if (!length) return false;
     if (first) receiver.begin(false);
     const size_t size = std::max(file.size_hint(), read);
-    if (!text.empty())
+    if (*length != 0)
       receiver.piece(
-          text, static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
+          std::string_view(text.get(), *length),
+          static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
     if (got < piece_size) break;
   }
   return decoder.finish();
