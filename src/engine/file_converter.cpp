@@ -52,7 +52,7 @@ class RuleProgress : public ProgressHook {
 // The pattern rules of a run, each compiled or with the failure that kept it from compiling.
 class CompiledRules {
  public:
-  explicit CompiledRules(const RuleSet& rules) {
+  explicit CompiledRules(const RuleSet& rules) : rules_(rules) {
     slots_.reserve(rules.size());
     for (size_t i = 0; i < rules.size(); ++i) {
       const Rule& rule = rules[i];
@@ -82,8 +82,12 @@ class CompiledRules {
       if (std::holds_alternative<std::monostate>(slot)) continue;
       if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
       PatternRule& rule = std::get<PatternRule>(slot);
-      if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
-        working = std::move(*replaced);
+      try {
+        if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
+          working = std::move(*replaced);
+      } catch (const PatternError& e) {  // while matching: the rule is named as well
+        throw FailureError(failure_of_rule(e.failure(), i, rules_[i]));
+      }
       counts[i] = rule.matches();
       progress.next_rule();
     }
@@ -91,6 +95,7 @@ class CompiledRules {
   }
 
  private:
+  const RuleSet& rules_;
   std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
 };
 

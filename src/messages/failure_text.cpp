@@ -130,15 +130,16 @@ std::string describe(const Failure& f) {
     case FailureKind::template_bad_escape:
       return rule_prefix(f) + rule_failure_text(f);
     case FailureKind::match_limit:
-      return "正则表达式回溯过多，已超出匹配上限：" + match_limit_text(f.code, f.detail);
+      return rule_prefix(f) + "正则表达式回溯过多，已超出匹配上限：" +
+             match_limit_text(f.code, f.detail);
     case FailureKind::match_failed:
-      return "正则匹配失败（PCRE2：" + f.detail + "）";
+      return rule_prefix(f) + "正则匹配失败（PCRE2：" + f.detail + "）";
     case FailureKind::out_of_memory:
       return "内存不足";
     case FailureKind::unsupported_match:
-      return "不支持的匹配结果 (\\K 的用法)";
+      return rule_prefix(f) + "不支持的匹配结果 (\\K 的用法)";
     case FailureKind::text_too_long:
-      return "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
+      return rule_prefix(f) + "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
     case FailureKind::other:
       return f.detail.empty() ? "未知错误" : f.detail;
     case FailureKind::unknown:

@@ -94,6 +94,17 @@ TEST(FailureText, RunFailuresNameTheRule) {
     ASSERT_TRUE(summary.files[0].failure.has_value());
     EXPECT_EQ(describe(*summary.files[0].failure), c.text);
   }
+  // A rule that fails while it matches, not as it compiles, is named as well.
+  testing::write_bytes(file, std::string(40, 'a') + "b\n");
+  ConversionOptions options;
+  options.mode = SearchMode::pattern;
+  options.write_copies = false;
+  RunObserver observer;
+  const RunSummary summary =
+      convert_files({file}, {{"b", "c"}, {"(a+)+$", "x"}}, options, observer);
+  ASSERT_TRUE(summary.files.at(0).failure.has_value());
+  EXPECT_EQ(describe(*summary.files[0].failure),
+            "规则 2「(a+)+$」的正则表达式回溯过多，已超出匹配上限：匹配次数");
 }
 
 TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
