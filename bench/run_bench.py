@@ -120,6 +120,12 @@ def main():
 
         gl = timed([BATCH, "--rules", glossary, crlf], runs)
         row("1000 plain rules, big_crlf", gl, "3 plain rules", p1, "(sub-linear)", True)
+        # Three times as many rules that never occur: what each of them costs.
+        glossary3 = os.path.join(work, "glossary3000.json")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_glossary.py"), glossary3,
+                        "3000"], check=True)
+        gl3 = timed([BATCH, "--rules", glossary3, crlf], runs)
+        row("3000 plain rules, big_crlf", gl3, "1000 plain rules", gl, "(sub-linear)", True)
 
         p2 = timed([BATCH, "--regex", "--rules", REGEX, crlf], runs)
         py2 = timed([sys.executable, PEER, "--regex", REGEX, crlf], max(1, runs // 2))

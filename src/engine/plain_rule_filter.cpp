@@ -19,9 +19,13 @@ constexpr size_t kOneByOne = 8;
 constexpr size_t kAnchor = 4;  // bytes that pick a find text's candidates in the shared look
 constexpr unsigned kHashBits = 18;
 
-std::uint32_t anchor_hash(const char* at) {
+std::uint32_t anchor_at(const char* at) {
   std::uint32_t anchor;
   std::memcpy(&anchor, at, sizeof anchor);
+  return anchor;
+}
+
+std::uint32_t anchor_hash(std::uint32_t anchor) {
   return (anchor * 0x9E3779B1u) >> (32 - kHashBits);
 }
 
@@ -36,7 +40,10 @@ bool could_make(std::string_view replace, std::string_view find) {
   if (replace.find(find) != std::string_view::npos) return true;
   const size_t shorter = std::min(replace.size(), find.size());
   for (size_t s = 1; s < shorter; ++s) {
-    if (replace.ends_with(find.substr(0, s)) || find.ends_with(replace.substr(0, s))) return true;
+    // The first bytes are compared before the rest, which rarely needs comparing.
+    if (replace[replace.size() - s] == find[0] && replace.ends_with(find.substr(0, s)))
+      return true;
+    if (find[find.size() - s] == replace[0] && find.ends_with(replace.substr(0, s))) return true;
   }
   return false;
 }
@@ -114,6 +121,7 @@ bool could_be_formed(std::string_view find, const std::vector<std::string_view>&
 
 PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
   later_made_by_.resize(rules_.size());
+  anchor_of_.resize(rules_.size(), 0);
   for (size_t j = 0; j < rules_.size(); ++j) {
     const std::string& find = rules_[j].find;
     if (find.empty()) continue;
@@ -121,7 +129,8 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
     if (find.size() < kAnchor) {
       short_finds_.push_back(static_cast<std::uint32_t>(j));
     } else {
-      by_anchor_[anchor_hash(find.data())].push_back(static_cast<std::uint32_t>(j));
+      anchor_of_[j] = anchor_at(find.data());
+      by_anchor_[anchor_hash(anchor_of_[j])].push_back(static_cast<std::uint32_t>(j));
     }
     if (rules_[j].replace.empty()) continue;  // joins text: every later rule may follow
     for (size_t k = j + 1; k < rules_.size(); ++k) {
@@ -156,12 +165,14 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
   const char* const data = text.data();
   for (size_t at = 0; left != 0 && at + kAnchor <= text.size(); ++at) {
     if (skip_inside && is_continuation(data[at])) continue;
-    const std::uint32_t hash = anchor_hash(data + at);
+    const std::uint32_t anchor = anchor_at(data + at);
+    const std::uint32_t hash = anchor_hash(anchor);
     if ((wanted[hash / 64] >> (hash % 64) & 1) == 0) continue;
     bool waiting = false;
     for (const std::uint32_t r : by_anchor_.find(hash)->second) {
       if (found[r]) continue;
-      if (text.substr(at).starts_with(rules_[r].find)) {
+      // Most candidates behind a hash have other first bytes: they cost no comparison.
+      if (anchor_of_[r] == anchor && text.substr(at).starts_with(rules_[r].find)) {
         found[r] = true;
         --left;
       } else {

@@ -34,6 +34,7 @@ class PlainRuleFilter {
   // The rules by the hash of their find text's first bytes (up to four), for the shared
   // look; rules with shorter find texts than four bytes are looked for one by one.
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_anchor_;
+  std::vector<std::uint32_t> anchor_of_;  // each rule's first four bytes, where it has them
   std::vector<std::uint32_t> short_finds_;
   bool any_find_starts_inside_character_ = false;
 };
