@@ -86,6 +86,23 @@ TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
   }
 }
 
+// A file read as it streams by that turns out late to fit neither UTF-8 nor GBK leaves
+// nothing behind: no copy and no temporary file, whatever had been written of it.
+TEST_F(ConvertFiles, LateUndecodableBytesLeaveNothingBehind) {
+  std::string bytes;
+  while (bytes.size() < (1u << 20)) bytes += "\xBC\xD7\xD2\xD2 line\r\n";  // 甲乙 in GBK
+  bytes += "\xFF";  // no encoding takes it (an odd length is not UTF-16 either)
+  if (bytes.size() % 2 == 0) bytes += 'x';
+  write_bytes(path("late.txt"), bytes);
+  const RunSummary summary = run({path("late.txt")}, {{"甲", "乙"}}, false, 1);
+  ASSERT_EQ(summary.files.size(), 1u);
+  EXPECT_EQ(summary.files[0].result, FileResult::undecodable);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"late.txt"});
+}
+
 // The failure names the rule (its number and find text) and keeps the engine's error code;
 // the place in the pattern counts characters, not bytes.
 TEST_F(ConvertFiles, PatternThatDoesNotCompileFailsEveryFileWithItsFailure) {
