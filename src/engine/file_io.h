@@ -79,9 +79,11 @@ class AtomicFileWriter {
 
  private:
   void discard() noexcept;
+  void make_named_temporary(const std::filesystem::path& folder,
+                            const std::filesystem::path& name);
 
   std::string path_;
-  std::filesystem::path temporary_;
+  std::filesystem::path temporary_;  // empty while the file has no name (Linux's O_TMPFILE)
   void* file_ = nullptr;  // std::FILE*
   bool durable_;
 };
