@@ -300,8 +300,8 @@ void AtomicFileWriter::commit() {
   if (durable_) ok = ok && fsync(fileno(f)) == 0;
   // A file that is replaced keeps its permissions.
   struct stat old {};
-  if (ok && stat(native_path(path_).c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    fchmod(fileno(f), old.st_mode & 07777);
+  const bool replaces = ok && stat(native_path(path_).c_str(), &old) == 0;
+  if (replaces && S_ISREG(old.st_mode)) fchmod(fileno(f), old.st_mode & 07777);
 #endif
   int err = ok ? 0 : errno;
 #ifdef QUILLMERE_UNNAMED_TEMPORARY
@@ -309,7 +309,7 @@ void AtomicFileWriter::commit() {
     // The unnamed file takes the target's name at once when there is nothing there yet;
     // over something that is there, it gets a temporary name to be renamed from.
     const std::filesystem::path target = native_path(path_);
-    if (link_unnamed(fileno(f), target)) {
+    if (!replaces && link_unnamed(fileno(f), target)) {
       file_ = nullptr;
       if (std::fclose(f) != 0) {  // the copy is in place; only closing failed
         err = errno;
