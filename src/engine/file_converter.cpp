@@ -306,17 +306,14 @@ struct FileConverter::Impl {
     if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
       // UTF-8 and then GBK, the first two of the read order, are read as they stream by;
       // a run that finds the file is neither leaves nothing behind.
-      {
+      for (const bool utf8 : {true, false}) {
         StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
-        if (stream_utf8_text_file(path, run)) {
+        if (!(utf8 ? stream_utf8_text_file(path, run) : stream_gbk_text_file(path, run))) continue;
+        if (!utf8) {
+          outcome.encoding = ReadEncoding::gbk;
+        } else {
           outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
-          if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
-          return outcome;
         }
-      }
-      StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
-      if (stream_gbk_text_file(path, run)) {
-        outcome.encoding = ReadEncoding::gbk;
         if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
         return outcome;
       }

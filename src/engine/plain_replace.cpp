@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/large_buffer.h"
+#include "text/cpu_features.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,11 +33,6 @@ inline bool same_middle(const char* at, std::string_view needle) {
 }
 
 #if defined(QUILLMERE_SCAN_AVX2)
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
-
 // The loop of scan_occurrences below with 32 candidate starts at a time, where the
 // processor has AVX2: from p while a whole block of starts lies before last_start. Returns
 // false once on_hit asked to stop.
@@ -91,7 +87,8 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   const char* next_allowed = p;  // the first start after the previous occurrence
   const size_t k = n - 1;
 #if defined(QUILLMERE_SCAN_AVX2)
-  if (has_avx2() && !scan_blocks_avx2(base, p, last_start, next_allowed, needle, on_hit)) return;
+  if (cpu_has_avx2() && !scan_blocks_avx2(base, p, last_start, next_allowed, needle, on_hit))
+    return;
 #endif
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(needle[0]);

@@ -33,6 +33,13 @@ size_t settled_prefix(const unsigned char* buffer, size_t size) {
   return size;
 }
 
+// How much of the file had been read before a piece (`before` of `read` bytes so far),
+// from 0 to 1: the file may have grown past the size it had when it was opened.
+double read_fraction(size_t before, size_t read, const FileReader& file) {
+  const size_t size = std::max({file.size_hint(), read, size_t{1}});
+  return static_cast<double>(before) / static_cast<double>(size);
+}
+
 }  // namespace
 
 std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t piece_size) {
@@ -117,10 +124,7 @@ bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receive
     }
     text.clear();
     unifier.append(piece, text);
-    const size_t size = std::max(file.size_hint(), read);
-    if (!piece.empty())
-      receiver.piece(
-          text, static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
+    if (!piece.empty()) receiver.piece(text, read_fraction(read_before, read, file));
     held = available - settled;
     std::memmove(buffer.get(), buffer.get() + settled, held);
     if (at_end) break;
@@ -144,11 +148,8 @@ bool stream_gbk_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver
         decoder.decode(std::string_view(buffer.get(), got), text.get());
     if (!length) return false;
     if (first) receiver.begin(false);
-    const size_t size = std::max(file.size_hint(), read);
     if (*length != 0)
-      receiver.piece(
-          std::string_view(text.get(), *length),
-          static_cast<double>(read_before) / static_cast<double>(std::max<size_t>(size, 1)));
+      receiver.piece(std::string_view(text.get(), *length), read_fraction(read_before, read, file));
     if (got < piece_size) break;
   }
   return decoder.finish();

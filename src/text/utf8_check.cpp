@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "text/ascii_run.h"
+#include "text/cpu_features.h"
 #include "text/utf8_lead_byte.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -198,16 +199,6 @@ __attribute__((target("avx2"))) bool check_blocks_avx2(const unsigned char* p, s
   return _mm256_testz_si256(error, error) != 0;
 }
 
-bool has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
-
-bool has_ssse3() {
-  static const bool supported = __builtin_cpu_supports("ssse3");
-  return supported;
-}
-
 #endif  // QUILLMERE_HAVE_SSSE3_PATH
 
 }  // namespace
@@ -216,8 +207,8 @@ bool is_strict_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* end = p + bytes.size();
 #ifdef QUILLMERE_HAVE_SSSE3_PATH
-  if (bytes.size() >= 64 && has_ssse3()) {
-    const size_t block_size = has_avx2() ? 32 : 16;
+  if (bytes.size() >= 64 && cpu_has_ssse3()) {
+    const size_t block_size = cpu_has_avx2() ? 32 : 16;
     const size_t blocks = bytes.size() / block_size;
     if (!(block_size == 32 ? check_blocks_avx2(p, blocks) : check_blocks_ssse3(p, blocks)))
       return false;
