@@ -1,0 +1,136 @@
+// The preview's dry run without its window: each file's row, each rule's count in it, and
+// the totals the window words from the rows.
+#include "app/preview_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/preview_texts.h"
+#include "support/temp_dir.h"
+
+namespace quillmere {
+namespace {
+
+using testing::write_bytes;
+
+// Keeps every row and the order in which the files were started and finished.
+class RowCollector : public PreviewReceiver {
+ public:
+  void file_started(std::size_t index) override { started.push_back(index); }
+  void row_ready(std::size_t index, PreviewRow row) override {
+    ready.push_back(index);
+    rows.push_back(std::move(row));
+  }
+
+  std::vector<std::size_t> started, ready;
+  std::vector<PreviewRow> rows;
+};
+
+struct ExpectedRow {
+  const char* name;  // of the file in the temporary folder
+  std::string bytes;  // what the file holds; nothing is written for a missing file
+  FileResult result;
+  const char* encoding;
+  std::vector<std::size_t> counts;  // per rule
+  const char* outcome;
+  std::size_t changed_lines;
+};
+
+struct PreviewCase {
+  const char* name;
+  SearchMode mode;
+  RuleSet rules;
+  std::vector<ExpectedRow> files;
+  const char* totals;
+};
+
+const PreviewCase kCases[] = {
+    {"plain rules, each counted in each file",
+     SearchMode::plain,
+     {{"甲", "乙"}, {"乙", "丁"}, {"丙", "戊"}},
+     {
+         // The second rule also counts what the first one made.
+         {"both.txt", "甲乙甲\n乙\n", FileResult::changed, "UTF-8", {2, 4, 0}, "将转换", 2},
+         // Only the last rule finds anything.
+         {"last.txt", "only 丙 here\n", FileResult::changed, "UTF-8", {0, 0, 1}, "将转换", 1},
+         {"same.txt", "nothing\n", FileResult::unchanged, "UTF-8", {0, 0, 0}, "无变化", 0},
+         {"gbk.txt", "x\n\xD2\xD2\n", FileResult::changed, "GBK", {0, 1, 0}, "将转换", 1},
+         {"gone.txt", "", FileResult::missing, "", {}, "文件不存在", 0},
+     },
+     "共 5 个文件：将转换 3 个，无变化 1 个，失败 1 个；共 8 处替换"},
+    {"pattern rules",
+     SearchMode::pattern,
+     {{"\\d+", "{counter}"}, {"x", "y"}},
+     {
+         {"both.txt", "x7 x22\n", FileResult::changed, "UTF-8", {2, 2}, "将转换", 1},
+         {"later.txt", "xx\n", FileResult::changed, "UTF-8", {0, 2}, "将转换", 1},
+         {"same.txt", "1\n", FileResult::unchanged, "UTF-8", {1, 0}, "无变化", 0},
+     },
+     "共 3 个文件：将转换 2 个，无变化 1 个，失败 0 个；共 7 处替换"},
+    {"a text changed back counts its replacements and stays unchanged",
+     SearchMode::extended,
+     {{"a", "b"}, {"b", "a"}},
+     {
+         {"back.txt", "a\n", FileResult::unchanged, "UTF-8", {1, 1}, "无变化", 0},
+         {"later.txt", "b\n", FileResult::changed, "UTF-8", {0, 1}, "将转换", 1},
+         {"bad.txt", std::string("\x91\x03\x3D", 3), FileResult::undecodable, "", {}, "无法读取",
+          0},
+     },
+     "共 3 个文件：将转换 1 个，无变化 1 个，失败 1 个；共 3 处替换"},
+};
+
+TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {
+  for (const PreviewCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    PreviewJob job;
+    job.rules = c.rules;
+    job.options.mode = c.mode;  // write_copies stays true: the preview writes nothing anyway
+    for (const ExpectedRow& file : c.files) {
+      job.paths.push_back(dir.file(file.name));
+      if (file.result != FileResult::missing) write_bytes(job.paths.back(), file.bytes);
+    }
+    const std::atomic<bool> stop{false};
+    RowCollector collector;
+    EXPECT_TRUE(run_preview(job, stop, collector));
+
+    const std::vector<std::size_t> in_order = [&] {
+      std::vector<std::size_t> indices;
+      for (std::size_t i = 0; i < c.files.size(); ++i) indices.push_back(i);
+      return indices;
+    }();
+    EXPECT_EQ(collector.started, in_order);
+    EXPECT_EQ(collector.ready, in_order);
+    ASSERT_EQ(collector.rows.size(), c.files.size());
+    PreviewTotals totals;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      const ExpectedRow& expected = c.files[i];
+      const PreviewRow& row = collector.rows[i];
+      SCOPED_TRACE(expected.name);
+      EXPECT_EQ(row.path, job.paths[i]);
+      EXPECT_EQ(row.result, expected.result);
+      EXPECT_EQ(row.encoding, expected.encoding);
+      EXPECT_EQ(row.replacements_by_rule, expected.counts);
+      std::size_t sum = 0;
+      for (const std::size_t n : expected.counts) sum += n;
+      EXPECT_EQ(row.replacements, sum);
+      EXPECT_EQ(row.outcome, expected.outcome);
+      EXPECT_EQ(row.changes.lines, expected.changed_lines);
+      totals.add(row.result, row.replacements);
+    }
+    EXPECT_EQ(preview_totals_text(totals), c.totals);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().filename().string().find("OK"), std::string::npos)
+          << "a copy was written: " << entry.path();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
