@@ -23,9 +23,9 @@ std::string rule_file(int never) {
 
 class BatchReadOrder : public BatchInTempDir {};
 
-// Every byte sequence the GB2312 table takes, the GBK table takes too (compared pair by pair,
-// there is none that only GB2312 takes), so no file reaches GB2312: GBK before GB2312 shows
-// in a file both take. A1 A4 is one of the two pairs they read differently (GBK U+00B7 "·",
+// Every byte sequence iconv's GB2312 table takes, its GBK table takes too (compared pair by
+// pair, there is none that only GB2312 takes), so no file reaches GB2312: GBK before GB2312
+// shows in a file both take. A1 A4 is one of the two pairs they read differently (GBK U+00B7 "·",
 // GB2312 U+30FB "・"), so its label and its copy say which table read it.
 TEST_F(BatchReadOrder, GbkComesBeforeGb2312AndUtf16WhicheverWayTheRulesGo) {
   write_bytes("both.txt", "\xA1\xA4\xD6\xD0\r\n");  // ·中 in GBK and in GB2312

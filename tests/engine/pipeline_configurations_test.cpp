@@ -30,8 +30,10 @@ struct Configuration {
   bool write_copies = true;
 };
 
+// With the case's own rules (at most eight) plain and extended rules stream through the
+// file as it is read; patterns always take the whole text.
 constexpr Configuration kConfigurations[] = {
-    {.name = "streamed"},
+    {.name = "few rules: streamed"},
     {.name = "many rules", .many_rules = true},
     {.name = "preview: texts wanted, dry run", .wants_texts = true, .write_copies = false},
     {.name = "texts wanted with a copy", .wants_texts = true},
@@ -115,9 +117,9 @@ const PipelineCase kCases[] = {
      "\xEF\xBB\xBF" "c\r\nb"},
     {"GBK", "\xD6\xD0" "a\r\n", SearchMode::plain, {{"中", "文"}}, FileResult::changed, "GBK",
      {1}, "文a\r\n"},
-    // Every byte sequence the GB2312 table takes, the GBK table takes too (compared pair by
-    // pair: none is GB2312's only), so a file is read as GB2312 only if GBK is not tried
-    // first. A1 A4 is one of the two pairs the tables read differently (GBK U+00B7, GB2312
+    // Every byte sequence iconv's GB2312 table takes, its GBK table takes too (compared
+    // pair by pair: none is GB2312's only), so no file is read as GB2312 unless GBK is not
+    // tried first. A1 A4 is one of the two pairs the tables read differently (GBK U+00B7, GB2312
     // U+30FB), so the copy shows which table read it.
     {"GB2312 bytes are read as GBK, which comes first", "\xA1\xA4\xD6\xD0\n",
      SearchMode::plain, {{"中", "文"}}, FileResult::changed, "GBK", {1},
@@ -145,7 +147,8 @@ const PipelineCase kCases[] = {
      {{"a", "b"}}, FileResult::undecodable, nullptr, {}, std::nullopt},
     {"invalid in every encoding, pattern", std::string("\x91\x03\x3D", 3), SearchMode::pattern,
      {{"a", "b"}}, FileResult::undecodable, nullptr, {}, std::nullopt},
-    // The result is the start of the unchanged text: only its length tells them apart.
+    // The result is the start of the unchanged text: only its length tells them apart
+    // (with the padding, nine rules whose copy is "abx" and that count as changed).
     {"shrinks to a start of the text", "abxyz", SearchMode::plain, {{"xyz", "x"}},
      FileResult::changed, "UTF-8", {1}, "abx"},
     {"shrinks to a start of the text, extended", "abxyz", SearchMode::extended, {{"xyz", "x"}},
@@ -187,6 +190,7 @@ const PipelineCase kCases[] = {
 
 TEST(PipelineConfigurations, EveryWayThroughAFileGivesTheSameOutcomeCountsAndCopy) {
   for (const PipelineCase& c : kCases) {
+    ASSERT_LE(c.rules.size(), 8u) << c.name << ": too many rules to stream";
     for (const Configuration& config : kConfigurations) {
       SCOPED_TRACE(std::string(c.name) + " / " + config.name);
       testing::TempDir dir;
