@@ -45,7 +45,7 @@ class CopyPlan {
  private:
   const std::vector<std::string>& paths_;
   std::vector<std::string> copies_;
-  std::vector<std::string> copy_keys_;           // where the name is shared, else empty
+  std::vector<std::string> copy_keys_;            // where the name is shared, else empty
   std::vector<std::optional<Failure>> replaces_;  // copy_is_source, known from the start
   std::vector<bool> checked_;
   std::map<std::string, std::size_t> taken_;  // copy key -> the file that took it

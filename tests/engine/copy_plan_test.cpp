@@ -28,11 +28,16 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // path, bytes
 // source that took the name.
 std::string summary_of(const FileOutcome& outcome) {
   switch (outcome.result) {
-    case FileResult::changed: return "changed";
-    case FileResult::unchanged: return "unchanged";
-    case FileResult::missing: return "missing";
-    case FileResult::undecodable: return "undecodable";
-    case FileResult::failed: break;
+    case FileResult::changed:
+      return "changed";
+    case FileResult::unchanged:
+      return "unchanged";
+    case FileResult::missing:
+      return "missing";
+    case FileResult::undecodable:
+      return "undecodable";
+    case FileResult::failed:
+      break;
   }
   if (!outcome.failure) return "failed";
   switch (outcome.failure->kind) {
@@ -47,12 +52,12 @@ std::string summary_of(const FileOutcome& outcome) {
 
 struct Case {
   const char* what;
-  Files files;                         // before the run
-  std::vector<std::string> links;      // "LINK>TARGET": symbolic links made before the run
-  std::optional<std::string> folder;   // the output folder
+  Files files;                        // before the run
+  std::vector<std::string> links;     // "LINK>TARGET": symbolic links made before the run
+  std::optional<std::string> folder;  // the output folder
   std::vector<std::string> paths;
-  std::vector<std::string> outcomes;   // summary_of, in path order
-  Files after;                         // some files after the run
+  std::vector<std::string> outcomes;  // summary_of, in path order
+  Files after;                        // some files after the run
 };
 
 const std::string kUndecodable("\x91\x03\x3D", 3);
@@ -114,8 +119,11 @@ std::vector<Case> cases() {
        {"changed", "missing", "missing"},
        {{"o/xOK.txt", "b\r\n"}}},
       {"failed files before",
-       {{"bad/x.txt", kUndecodable}, {"dir/x.txt/.keep", ""}, {"a/x.txt", "a\n"},
-        {"b/x.txt", "a\n"}, {"o/.keep", ""}},
+       {{"bad/x.txt", kUndecodable},
+        {"dir/x.txt/.keep", ""},
+        {"a/x.txt", "a\n"},
+        {"b/x.txt", "a\n"},
+        {"o/.keep", ""}},
        {},
        "o",
        {"bad/x.txt", "dir/x.txt", "a/x.txt", "b/x.txt", "a/x.txt"},
