@@ -4,78 +4,31 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
-#include <filesystem>
-#include <map>
 #include <mutex>
 #include <thread>
 
+#include "engine/copy_plan.h"
 #include "engine/file_converter.h"
 #include "engine/file_io.h"
-#include "engine/output_copy.h"
 
 namespace quillmere {
 
 namespace {
 
-// Where each path's copy goes, and the sources that may not make theirs because an earlier
-// source of the run makes the same one.
-struct CopyPlan {
-  std::vector<std::string> copies;
-  std::vector<std::optional<Failure>> clashes;
-  bool any_clash = false;
-};
-
-bool same_source(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  const auto lexical = [&](const std::string& p) {
-    return std::filesystem::absolute(native_path(p), ec).lexically_normal();
-  };
-  if (lexical(a) == lexical(b) && !ec) return true;
-  return std::filesystem::equivalent(native_path(a), native_path(b), ec) && !ec;
-}
-
-// Copies compared by name; names that differ only in ASCII case are one file on Windows.
-std::string copy_key(const std::string& copy) {
-#ifdef _WIN32
-  std::string key = std::filesystem::absolute(native_path(copy)).lexically_normal().string();
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return key;
-#else
-  std::error_code ec;
-  return std::filesystem::absolute(native_path(copy), ec).lexically_normal().string();
-#endif
-}
-
-CopyPlan plan_copies(const std::vector<std::string>& paths, const ConversionOptions& options) {
-  CopyPlan plan;
-  plan.copies.reserve(paths.size());
-  plan.clashes.resize(paths.size());
-  for (const std::string& path : paths) {
-    plan.copies.push_back(options.output_folder ? output_copy_path_in(*options.output_folder, path)
-                                                : output_copy_path(path));
-  }
-  if (!options.output_folder) return plan;
-  std::map<std::string, size_t> first_with_copy;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const auto [first, inserted] = first_with_copy.try_emplace(copy_key(plan.copies[i]), i);
-    if (inserted || same_source(paths[first->second], paths[i])) continue;
-    plan.clashes[i] = Failure{FailureKind::copy_name_clash, paths[first->second], plan.copies[i], 0};
-    plan.any_clash = true;
-  }
-  return plan;
-}
-
 bool stop_requested(const ConversionOptions& options) {
   return options.stop && options.stop->load();
 }
 
+// The checks of the copy's place come after the one for the path's existence, as a file
+// that is not there is only ever reported missing.
 FileOutcome convert_one(FileConverter& converter, const std::vector<std::string>& paths,
                         const CopyPlan& plan, size_t i, FileWatch* watch = nullptr) {
-  if (plan.clashes[i]) return {paths[i], FileResult::failed, plan.clashes[i]};
-  return converter.convert(paths[i], plan.copies[i], watch);
+  if (plan.may_refuse(i)) {
+    if (!path_exists(paths[i])) return {paths[i], FileResult::missing};
+    if (auto refusal = plan.refusal(i)) return {paths[i], FileResult::failed, std::move(refusal)};
+  }
+  return converter.convert(paths[i], plan.copies()[i], watch);
 }
 
 // The file in progress as the observer hears of it: its progress in steps of a thousandth,
@@ -106,7 +59,7 @@ class ObservedFile : public FileWatch {
   int last_step_ = 0;
 };
 
-void one_after_the_other(const std::vector<std::string>& paths, const CopyPlan& plan,
+void one_after_the_other(const std::vector<std::string>& paths, CopyPlan& plan,
                          const RuleSet& rules, const ConversionOptions& options,
                          RunObserver& observer, RunSummary& summary) {
   FileConverter converter(rules, options);
@@ -119,6 +72,7 @@ void one_after_the_other(const std::vector<std::string>& paths, const CopyPlan& 
     ObservedFile watch(observer, options, i);
     try {
       summary.files.push_back(convert_one(converter, paths, plan, i, &watch));
+      plan.file_ended(i, summary.files.back());
     } catch (const ConversionStopped&) {
       summary.stopped = true;
       return;
@@ -129,7 +83,8 @@ void one_after_the_other(const std::vector<std::string>& paths, const CopyPlan& 
 }
 
 // Workers take the next path in turn; the calling thread hands the outcomes to the
-// observer in path order as they become ready.
+// observer in path order as they become ready. No two paths share a copy name here, so no
+// file's outcome depends on another's.
 void several_at_once(const std::vector<std::string>& paths, const CopyPlan& plan,
                      const RuleSet& rules, const ConversionOptions& options, unsigned workers,
                      RunObserver& observer, RunSummary& summary) {
@@ -202,11 +157,11 @@ RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& r
                          const ConversionOptions& options, RunObserver& observer) {
   RunSummary summary;
   summary.files.reserve(paths.size());
-  const CopyPlan plan = plan_copies(paths, options);
+  CopyPlan plan(paths, options);
   const unsigned workers =
       static_cast<unsigned>(std::min<size_t>(options.workers, paths.size()));
-  if (workers > 1 && paths.size() >= 4 && !plan.any_clash && !observer.wants_texts() &&
-      paths_are_independent(paths, plan.copies)) {
+  if (workers > 1 && paths.size() >= 4 && !plan.copy_names_shared() && !observer.wants_texts() &&
+      paths_are_independent(paths, plan.copies())) {
     several_at_once(paths, plan, rules, options, workers, observer, summary);
   } else {
     one_after_the_other(paths, plan, rules, options, observer, summary);

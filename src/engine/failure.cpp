@@ -18,6 +18,7 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::is_folder: return "a folder, not a file";
     case FailureKind::output_folder_missing: return "no output folder";
     case FailureKind::copy_name_clash: return "the copy is made from another source, after";
+    case FailureKind::copy_is_source: return "the copy would replace a source of the run,";
     case FailureKind::not_regular_file: return "not a regular file";
     case FailureKind::no_free_backup_name: return "no free backup name for";
     case FailureKind::invalid_pattern: return "invalid pattern";

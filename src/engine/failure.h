@@ -19,6 +19,7 @@ enum class FailureKind {
   is_folder,
   output_folder_missing,  // subject: the folder
   copy_name_clash,        // subject: the earlier source with that copy; detail: the copy
+  copy_is_source,         // subject: the source of the run at the copy's place; detail: the copy
   not_regular_file,  // a device, a pipe or a socket
   no_free_backup_name,
   // Patterns. detail: the regex engine's own text.

@@ -116,6 +116,8 @@ std::string describe(const Failure& f) {
       return "输出文件夹不存在: " + f.subject;
     case FailureKind::copy_name_clash:
       return "输出文件 " + f.detail + " 已由本次转换的 " + f.subject + " 生成，不会覆盖";
+    case FailureKind::copy_is_source:
+      return "输出文件 " + f.detail + " 是本次转换的源文件，不会覆盖";
     case FailureKind::not_regular_file:
       return subject_text("无法读取", f) + ": 这不是普通文件（设备、管道或套接字）";
     case FailureKind::no_free_backup_name:

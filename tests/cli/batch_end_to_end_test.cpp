@@ -204,6 +204,57 @@ TEST_F(BatchTool, ExtendedRulesIntoAnOutputFolder) {
   EXPECT_EQ(bad.out, "处理文件时出错: a/x.txt, 错误: 规则 1「a」的扩展式转义无效：\\q\n");
 }
 
+// No copy is written over a path of the run, beside the sources or into an output folder,
+// in either order: that file fails before it is read, the other converts. A missing path
+// takes no copy name.
+TEST_F(BatchTool, NoCopyOverwritesAListedSource) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string kept;  // a listed file whose bytes stay "keep a\n"
+  };
+  const Case cases[] = {
+      {{"a.txt", "aOK.txt"},
+       "处理文件时出错: a.txt, 错误: 输出文件 aOK.txt 是本次转换的源文件，不会覆盖\n"
+       "文件已成功转换: aOK.txt\n",
+       "aOK.txt"},
+      {{"aOK.txt", "a.txt"},
+       "文件已成功转换: aOK.txt\n"
+       "处理文件时出错: a.txt, 错误: 输出文件 aOK.txt 是本次转换的源文件，不会覆盖\n",
+       "aOK.txt"},
+      {{"--output-dir", "o2", "o2/nOK.txt", "s2/n.txt"},
+       "文件已成功转换: o2/nOK.txt\n"
+       "处理文件时出错: s2/n.txt, 错误: 输出文件 o2" QUILLMERE_NATIVE_SEPARATOR
+       "nOK.txt 是本次转换的源文件，不会覆盖\n",
+       "o2/nOK.txt"},
+      {{"--output-dir", "s2", "s2/nOK.txt", "s2/n.txt"},
+       "文件已成功转换: s2/nOK.txt\n"
+       "处理文件时出错: s2/n.txt, 错误: 输出文件 s2" QUILLMERE_NATIVE_SEPARATOR
+       "nOK.txt 是本次转换的源文件，不会覆盖\n",
+       "s2/nOK.txt"},
+      {{"--output-dir", "o2", "no/such/dir/x.txt", "x.txt"},
+       "文件不存在: no/such/dir/x.txt\n文件已成功转换: x.txt\n",
+       "aOK.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    testing::TempDir scratch;
+    const fs::path at = scratch.path();
+    fs::create_directories(at / "o2");
+    fs::create_directories(at / "s2");
+    write_bytes((at / "r.json").string(), R"({"rules": [{"find": "a", "replace": "b"}]})");
+    for (const char* name : {"a.txt", "x.txt", "s2/n.txt"}) write_bytes((at / name).string(), "a\n");
+    for (const char* name : {"aOK.txt", "o2/nOK.txt", "s2/nOK.txt"})
+      write_bytes((at / name).string(), "keep a\n");
+    std::vector<std::string> args = {"--rules", "r.json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = run_batch(args, at);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(read_bytes((at / c.kept).string()), "keep a\n");
+  }
+}
+
 // 100,000 levels of '[' in a member nobody reads: refused in words, never a crash; as the
 // recorded rule file it is passed over for txtmd.json.
 TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/plain_replace.h"
@@ -27,29 +28,45 @@ struct Collected : quillmere::TextSink {
   void finish() override { finished = true; }
 };
 
+// Rules that lengthen the text, one after the other, make it grow exponentially (eight
+// rules of "a" -> "aa" applied three times over make 2^24 times as many a's): the
+// reference gives up past this many bytes, and the chain is not compared with what it gave
+// up on (the chain would take as long).
+constexpr std::size_t kReferenceLimit = 256 * 1024;
+
 // Every occurrence of find (not empty), left to right without overlap; `count` (when
-// given) gets how many there were.
-std::string replaced_everywhere(const std::string& text, const std::string& find,
-                                const std::string& replace, std::size_t* count = nullptr) {
+// given) gets how many there were. Nothing once the result passes `limit` bytes.
+std::optional<std::string> replaced_everywhere(const std::string& text, const std::string& find,
+                                               const std::string& replace,
+                                               std::size_t* count = nullptr,
+                                               std::size_t limit = SIZE_MAX) {
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
     out.append(text, from, at - from);
     out += replace;
+    if (out.size() > limit) return std::nullopt;
     from = at + find.size();
     if (count) ++*count;
   }
   out.append(text, from);
+  if (out.size() > limit) return std::nullopt;
   return out;
 }
 
 // Rule after rule over the whole text; the chain leaves out a rule with an empty find or
-// replace text. `counts` (when given) gets each rule's number of replacements.
-std::string replaced_naively(std::string text, const quillmere::RuleSet& rules,
-                             std::vector<std::size_t>* counts = nullptr) {
+// replace text. `counts` (when given) gets each rule's number of replacements. Nothing
+// once the text passes kReferenceLimit.
+std::optional<std::string> replaced_naively(std::string text, const quillmere::RuleSet& rules,
+                                            std::vector<std::size_t>* counts = nullptr) {
   for (const quillmere::Rule& rule : rules) {
     std::size_t count = 0;
-    if (!rule.find.empty()) text = replaced_everywhere(text, rule.find, rule.replace, &count);
+    if (!rule.find.empty()) {
+      std::optional<std::string> replaced =
+          replaced_everywhere(text, rule.find, rule.replace, &count, kReferenceLimit);
+      if (!replaced) return std::nullopt;
+      text = std::move(*replaced);
+    }
     if (counts) counts->push_back(count);
   }
   return text;
@@ -114,10 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quillmere::replace_plain_copy(text, rule.find, rule.replace);
     FUZZ_REQUIRE(copy.has_value() == (text.find(rule.find) != std::string_view::npos));
     if (copy)
-      FUZZ_REQUIRE(*copy == replaced_everywhere(std::string(text), rule.find, rule.replace));
+      FUZZ_REQUIRE(*copy == *replaced_everywhere(std::string(text), rule.find, rule.replace));
   }
 
-  const std::string expected = replaced_naively(std::string(text), rules);
+  const std::optional<std::string> expected = replaced_naively(std::string(text), rules);
+  if (!expected) return 0;
   // The filter never leaves out a rule that replaces anything, so the rules it keeps give
   // the same text: for the rules as they are and three times over (more rules than are
   // looked for one by one).
@@ -125,19 +143,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int copy = 0; copy < 3; ++copy) thrice.insert(thrice.end(), rules.begin(), rules.end());
   for (const quillmere::RuleSet* set : {&rules, &thrice}) {
     std::vector<std::size_t> counts;
-    const std::string all_applied = replaced_naively(std::string(text), *set, &counts);
+    const std::optional<std::string> all_applied =
+        replaced_naively(std::string(text), *set, &counts);
+    if (!all_applied) continue;
     const std::vector<bool> can = quillmere::PlainRuleFilter(*set).rules_that_can_apply(text);
     quillmere::RuleSet kept;
     for (std::size_t r = 0; r < set->size(); ++r) {
       FUZZ_REQUIRE(can[r] || counts[r] == 0);
       if (can[r]) kept.push_back((*set)[r]);
     }
-    FUZZ_REQUIRE(through_chain(kept, text, first_size, second_size) == all_applied);
+    FUZZ_REQUIRE(through_chain(kept, text, first_size, second_size) == *all_applied);
   }
-  FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == expected);
-  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == expected);
+  FUZZ_REQUIRE(through_chain(rules, text, text.size() + 1, 1) == *expected);
+  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size) == *expected);
   // Small step bounds make the stages take most pieces in parts.
-  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size, 1 + first_size % 7) == expected);
-  FUZZ_REQUIRE(through_chain(rules, text, 1, 1) == expected);
+  FUZZ_REQUIRE(through_chain(rules, text, first_size, second_size, 1 + first_size % 7) ==
+               *expected);
+  FUZZ_REQUIRE(through_chain(rules, text, 1, 1) == *expected);
   return 0;
 }
