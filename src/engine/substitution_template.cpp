@@ -60,8 +60,9 @@ char escape_value(char c) {
   }
 }
 
-// A numbering placeholder at the start of `rest` (which starts with "{"): its piece, with
-// the arguments still unread, and its length; nothing when `rest` starts with none.
+// A numbering placeholder at the start of `rest` (which starts with "{"): its piece, whose
+// text is the placeholder as written, with the arguments still unread; nothing when `rest`
+// starts with none.
 struct Placeholder {
   TemplatePiece piece;
   std::string_view arguments;  // between the colon and the "}"; empty for the plain forms
