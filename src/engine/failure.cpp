@@ -34,6 +34,8 @@ const char* kind_name(FailureKind kind) {
     case FailureKind::template_g_without_brackets: return "template has \\g without <...>";
     case FailureKind::template_g_empty: return "template has an empty \\g<>";
     case FailureKind::template_bad_escape: return "template has an invalid escape";
+    case FailureKind::template_bad_placeholder: return "template has an invalid placeholder";
+    case FailureKind::counter_out_of_range: return "counter past the 64-bit range";
     case FailureKind::other: return "failure";
     case FailureKind::unknown: return "unknown failure";
   }

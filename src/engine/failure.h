@@ -38,6 +38,8 @@ enum class FailureKind {
   template_g_without_brackets,
   template_g_empty,
   template_bad_escape,  // subject: the letter after the backslash
+  template_bad_placeholder,  // a malformed numbering placeholder; subject: it as written
+  counter_out_of_range,      // a counter stepped past 64 bits; subject: its placeholder
   // Anything else; detail: the text the failure came with (empty when none).
   other,
   unknown,

@@ -4,6 +4,8 @@
 
 #include <pcre2.h>
 
+#include <limits>
+
 #include "engine/chinese_numerals.h"
 #include "engine/large_buffer.h"
 #include "engine/start_filter.h"
@@ -82,11 +84,38 @@ size_t utf8_length(unsigned char lead) {
 }  // namespace
 
 bool is_numbering_template(std::string_view replace) {
-  return replace.find("{counter}") != std::string_view::npos ||
-         replace.find("{countzhcn}") != std::string_view::npos;
+  return holds_numbering_placeholder(replace);
 }
 
 namespace {
+
+// What a counter shows on match `number` (from 1): its start and a step for every match
+// before. A value past the 64 bits fails the rule; the arithmetic is unsigned, so that
+// the check itself cannot overflow.
+long long counter_value(const TemplatePiece& counter, long long number) {
+  using Unsigned = unsigned long long;
+  const Unsigned steps = static_cast<Unsigned>(number) - 1;
+  const Unsigned start = static_cast<Unsigned>(counter.start);
+  const bool down = counter.step < 0;
+  const Unsigned step =
+      down ? 0 - static_cast<Unsigned>(counter.step) : static_cast<Unsigned>(counter.step);
+  const Unsigned room = down ? start - static_cast<Unsigned>(std::numeric_limits<long long>::min())
+                             : static_cast<Unsigned>(std::numeric_limits<long long>::max()) - start;
+  if (step != 0 && steps > room / step)
+    throw PatternError(FailureKind::counter_out_of_range, counter.text);
+  const Unsigned offset = steps * step;
+  return static_cast<long long>(down ? start - offset : start + offset);
+}
+
+// Decimal digits, zero-padded to `width` digits after the minus sign.
+void append_decimal(std::string& out, long long value, int width) {
+  const auto magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                   : static_cast<unsigned long long>(value);
+  const std::string digits = std::to_string(magnitude);
+  if (value < 0) out += '-';
+  if (digits.size() < static_cast<size_t>(width)) out.append(width - digits.size(), '0');
+  out += digits;
+}
 
 // Appends one replacement: the template's pieces, with the match's groups and number.
 void expand_template(std::string& out, const ParsedTemplate& pieces, std::string_view subject,
@@ -97,10 +126,10 @@ void expand_template(std::string& out, const ParsedTemplate& pieces, std::string
         out += piece.text;
         break;
       case TemplatePiece::Kind::counter:
-        out += std::to_string(number);
+        append_decimal(out, counter_value(piece, number), piece.width);
         break;
       case TemplatePiece::Kind::counter_chinese:
-        out += number_to_chinese(number);
+        out += number_to_chinese(counter_value(piece, number));
         break;
       case TemplatePiece::Kind::group: {
         if (piece.group >= pairs) break;  // took no part in the match

@@ -21,10 +21,13 @@ class PatternError : public FailureError {
   explicit PatternError(Failure failure) : FailureError(std::move(failure)) {}
 };
 
-// True when the replace text holds "{counter}" or "{countzhcn}".
+// True when the replace text holds a numbering placeholder ("{counter}", "{countzhcn}",
+// "{counter:…}", "{countzhcn:…}"; see parse_numbering_template), well-formed or not.
 bool is_numbering_template(std::string_view replace);
 
-// The replacement for match number n in numbering mode.
+// The replacement for match number n (from 1) in numbering mode. Throws PatternError for
+// a malformed placeholder, and for a counter whose value on this match would pass the
+// 64 bits (FailureKind::counter_out_of_range, naming its placeholder).
 std::string replace_with_counter(std::string_view replace, long long n);
 
 // How a pattern rule looks for its matches; the results never depend on it.

@@ -1,6 +1,10 @@
 // Replacement templates of pattern rules.
 #include "engine/substitution_template.h"
 
+#include <charconv>
+#include <optional>
+#include <utility>
+
 #include "engine/pattern_replace.h"
 
 namespace quillmere {
@@ -9,6 +13,9 @@ namespace {
 
 constexpr std::string_view kCounter = "{counter}";
 constexpr std::string_view kCounterChinese = "{countzhcn}";
+constexpr std::string_view kCounterFrom = "{counter:";
+constexpr std::string_view kCounterChineseFrom = "{countzhcn:";
+constexpr int kWidestCounter = 20;
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -51,6 +58,64 @@ char escape_value(char c) {
     default:
       return 0;
   }
+}
+
+// A numbering placeholder at the start of `rest` (which starts with "{"): its piece, whose
+// text is the placeholder as written, with the arguments still unread; nothing when `rest`
+// starts with none.
+struct Placeholder {
+  TemplatePiece piece;
+  std::string_view arguments;  // between the colon and the "}"; empty for the plain forms
+  bool has_arguments = false;
+};
+
+std::optional<Placeholder> placeholder_at(std::string_view rest) {
+  using Kind = TemplatePiece::Kind;
+  for (const auto& [plain, kind] :
+       {std::pair{kCounter, Kind::counter}, std::pair{kCounterChinese, Kind::counter_chinese}}) {
+    if (rest.starts_with(plain)) return Placeholder{{kind, std::string(plain)}, {}, false};
+  }
+  for (const auto& [from, kind] : {std::pair{kCounterFrom, Kind::counter},
+                                   std::pair{kCounterChineseFrom, Kind::counter_chinese}}) {
+    if (!rest.starts_with(from)) continue;
+    const size_t close = rest.find('}', from.size());
+    if (close == std::string_view::npos) return std::nullopt;  // unclosed: literal
+    return Placeholder{{kind, std::string(rest.substr(0, close + 1))},
+                       rest.substr(from.size(), close - from.size()),
+                       true};
+  }
+  return std::nullopt;
+}
+
+// An optional minus sign and ASCII digits, within 64 bits.
+bool read_integer(std::string_view text, long long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool read_width(std::string_view text, int& width) {
+  if (text.empty() || !is_digit(text.front())) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
+  return error == std::errc() && end == text.data() + text.size() && width >= 1 &&
+         width <= kWidestCounter;
+}
+
+// START[,STEP[,WIDTH]] into the piece (WIDTH for decimal counters only).
+bool read_arguments(std::string_view arguments, TemplatePiece& piece) {
+  std::string_view fields[3];
+  size_t count = 0;
+  for (size_t from = 0;;) {
+    const size_t comma = arguments.find(',', from);
+    if (count == std::size(fields)) return false;
+    fields[count++] = arguments.substr(from, comma - from);
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  const size_t most = piece.kind == TemplatePiece::Kind::counter ? 3 : 2;
+  if (count > most || !read_integer(fields[0], piece.start)) return false;
+  if (count >= 2 && !read_integer(fields[1], piece.step)) return false;
+  if (count == 3 && !read_width(fields[2], piece.width)) return false;
+  return true;
 }
 
 }  // namespace
@@ -101,27 +166,39 @@ ParsedTemplate parse_substitution_template(std::string_view text, int capture_co
 
 ParsedTemplate parse_numbering_template(std::string_view text) {
   ParsedTemplate pieces;
+  // Every placeholder ends in "}": past the last one the text is literal, which also keeps
+  // a long run of unclosed "{counter:" from being searched to its end again and again.
+  const size_t last_close = text.rfind('}');
   size_t i = 0;
   while (i < text.size()) {
     const size_t brace = text.find('{', i);
-    if (brace == std::string_view::npos) {
+    if (brace == std::string_view::npos || last_close == std::string_view::npos ||
+        brace > last_close) {
       add_literal(pieces, text.substr(i));
       break;
     }
     add_literal(pieces, text.substr(i, brace - i));
-    const std::string_view rest = text.substr(brace);
-    if (rest.starts_with(kCounter)) {
-      pieces.push_back({TemplatePiece::Kind::counter, {}, 0});
-      i = brace + kCounter.size();
-    } else if (rest.starts_with(kCounterChinese)) {
-      pieces.push_back({TemplatePiece::Kind::counter_chinese, {}, 0});
-      i = brace + kCounterChinese.size();
-    } else {
+    std::optional<Placeholder> found = placeholder_at(text.substr(brace));
+    if (!found) {
       add_literal(pieces, "{");
       i = brace + 1;
+      continue;
     }
+    if (found->has_arguments && !read_arguments(found->arguments, found->piece))
+      throw PatternError(FailureKind::template_bad_placeholder, found->piece.text);
+    i = brace + found->piece.text.size();
+    pieces.push_back(std::move(found->piece));
   }
   return pieces;
+}
+
+bool holds_numbering_placeholder(std::string_view text) {
+  const size_t last_close = text.rfind('}');
+  if (last_close == std::string_view::npos) return false;
+  for (size_t brace = text.find('{'); brace < last_close; brace = text.find('{', brace + 1)) {
+    if (placeholder_at(text.substr(brace))) return true;
+  }
+  return false;
 }
 
 }  // namespace quillmere

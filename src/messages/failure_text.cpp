@@ -87,6 +87,8 @@ std::string rule_failure_text(const Failure& f) {
       return "替换模板中 \\g<> 缺少组号或组名";
     case FailureKind::template_bad_escape:
       return "替换模板中有无效的转义 \\" + f.subject;
+    case FailureKind::template_bad_placeholder:
+      return "替换模板中有无效的编号占位符 " + f.subject;
     default:
       return {};
   }
@@ -130,7 +132,10 @@ std::string describe(const Failure& f) {
     case FailureKind::template_g_without_brackets:
     case FailureKind::template_g_empty:
     case FailureKind::template_bad_escape:
+    case FailureKind::template_bad_placeholder:
       return rule_prefix(f) + rule_failure_text(f);
+    case FailureKind::counter_out_of_range:
+      return rule_prefix(f) + "编号 " + f.subject + " 超出 64 位整数的范围，此文件未转换";
     case FailureKind::match_limit:
       return rule_prefix(f) + "正则表达式回溯过多，已超出匹配上限：" +
              match_limit_text(f.code, f.detail);

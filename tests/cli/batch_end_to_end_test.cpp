@@ -275,6 +275,31 @@ TEST_F(BatchTool, ADeeplyNestedRuleFileIsRefusedWithStatusTwo) {
   EXPECT_EQ(read_bytes((cwd() / "inOK.txt").string()), "b\r\n");
 }
 
+// Chapter headings renumbered from 第九十八章 on, past 第九十九章; a malformed counter in
+// the same rule file fails every file and is named.
+TEST_F(BatchTool, NumberingFromAStartGoesOnPastNinetyNine) {
+  write_bytes((cwd() / "r.json").string(),
+              R"({"rules": [{"find": "^第[^\n]+?章", "replace": "第{countzhcn:98}章"}]})");
+  write_bytes((cwd() / "book.txt").string(),
+              "第1章 起\r\n正文\r\n第2章 承\r\n第三章 转\r\n第4章 合\r\n第二天\r\n");
+  const Result r = run_batch({"--regex", "--rules", "r.json", "book.txt"}, cwd());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "文件已成功转换: book.txt\n");
+  EXPECT_EQ(read_bytes((cwd() / "bookOK.txt").string()),
+            "第九十八章 起\r\n正文\r\n第九十九章 承\r\n"
+            "第一百章 转\r\n第一百零一章 合\r\n第二天\r\n");
+
+  write_bytes(
+      (cwd() / "bad.json").string(),
+      R"({"rules": [{"find": "a", "replace": "b"}, {"find": "^第", "replace": "{countzhcn:}"}]})");
+  write_bytes((cwd() / "other.txt").string(), "abc\n");
+  const Result bad = run_batch({"--regex", "--rules", "bad.json", "book.txt", "other.txt"}, cwd());
+  EXPECT_EQ(bad.status, 1);
+  const std::string reason = "规则 2「^第」的替换模板中有无效的编号占位符 {countzhcn:}\n";
+  EXPECT_EQ(bad.out, "处理文件时出错: book.txt, 错误: " + reason +
+                         "处理文件时出错: other.txt, 错误: " + reason);
+}
+
 TEST_F(BatchTool, HelpAndEmptyFiles) {
   const Result help = run_batch({"--help"}, cwd());
   EXPECT_EQ(help.status, 0);

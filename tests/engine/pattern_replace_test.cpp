@@ -110,7 +110,8 @@ TEST(Numbering, CountsMatchesInBothForms) {
   const std::string out = replace_pattern(chapters, {"^第.+?章", "第{countzhcn}章"});
   EXPECT_NE(out.find("第一章 标题\n正文\n第二章"), std::string::npos);
   EXPECT_NE(out.find("第十章 标题\n正文\n第十一章"), std::string::npos);
-  EXPECT_NE(out.find("第九十九章 标题\n正文\n第100章 标题\n正文\n第101章"), std::string::npos);
+  EXPECT_NE(out.find("第九十九章 标题\n正文\n第一百章 标题\n正文\n第一百零一章"),
+            std::string::npos);
   expect_cases({
       {"x", "({counter}) {countzhcn}", "x x x", "(1) 一 (2) 二 (3) 三"},
       {"(x)", "\\1{counter}", "xx", "\\11\\12"},  // no group references here
@@ -119,6 +120,110 @@ TEST(Numbering, CountsMatchesInBothForms) {
       {"x*", "{counter}", "ab", "1a2b3"},
   });
   EXPECT_EQ(replace_with_counter("{counter}-{countzhcn}", 21), "21-二十一");
+}
+
+// Each placeholder counts on its own, from its start by its step, once per match.
+TEST(Numbering, PlaceholdersWithAStartAStepAndAWidth) {
+  expect_cases({
+      {"x", "{counter:5}", "x x x", "5 6 7"},
+      {"x", "{counter:0}", "x x", "0 1"},
+      {"x", "{counter:-0}", "x x", "0 1"},
+      {"x", "{counter:10,-3}", "x x x x x", "10 7 4 1 -2"},
+      {"x", "{counter:7,0}", "x x", "7 7"},
+      {"x", "{counter:1,10,3}", "x x x", "001 011 021"},
+      {"x", "{counter:-5,3,3}", "x x x", "-005 -002 001"},  // the sign before the padding
+      {"x", "{counter:1234,1,2}", "x", "1234"},             // a width is the least
+      {"x", "{counter:007,1,01}", "x x", "7 8"},
+      {"x", "{counter:5,1,20}", "x", "00000000000000000005"},
+      {"x", "{counter:-9223372036854775808,1,20}", "x", "-09223372036854775808"},
+      {"x", "{counter:9223372036854775806}", "x x", "9223372036854775806 9223372036854775807"},
+      {"x", "{countzhcn:98}", "x x x x", "九十八 九十九 一百 一百零一"},
+      {"x", "{countzhcn:1,-1}", "x x x", "一 零 负一"},
+      {"x", "{countzhcn:99999999}", "x x", "九千九百九十九万九千九百九十九 100000000"},
+      {"x", "{countzhcn:10,100000}", "x x", "十 十万零一十"},
+      {"x", "{counter}.{counter:10,10}.{countzhcn:3}.{counter}", "x x", "1.10.三.1 2.20.四.2"},
+      {"x", "{counter:2}{counter:2}", "x x", "22 33"},
+      {"(x)", "\\1{counter:2}", "xx", "\\12\\13"},  // a numbering template: no groups
+      {"x", "{counter:2}}{", "x", "2}{"},
+      // An unclosed placeholder is literal text, and then the template is a substitution one.
+      {"(x)", "\\1{counter:5", "x", "x{counter:5"},
+      {"(x)", "\\1{countzhcn:", "x", "x{countzhcn:"},
+      {"x", "{Counter:1}{counter :1}", "x", "{Counter:1}{counter :1}"},
+      {"x", "{counter:3}{counter:", "x x", "3{counter: 4{counter:"},
+  });
+}
+
+TEST(Numbering, MalformedPlaceholdersFailTheRuleAndAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{counter:}", "{counter:}"},
+      {"{counter:a}", "{counter:a}"},
+      {"{countzhcn:}", "{countzhcn:}"},
+      {"{counter:1,1,0}", "{counter:1,1,0}"},
+      {"{counter:1,1,21}", "{counter:1,1,21}"},
+      {"{counter:1,1,-3}", "{counter:1,1,-3}"},
+      {"{counter:1,1,+3}", "{counter:1,1,+3}"},
+      {"{counter:+1}", "{counter:+1}"},
+      {"{counter: 1}", "{counter: 1}"},
+      {"{counter:1 }", "{counter:1 }"},
+      {"{counter:-}", "{counter:-}"},
+      {"{counter:1,}", "{counter:1,}"},
+      {"{counter:,1}", "{counter:,1}"},
+      {"{counter:1.5}", "{counter:1.5}"},
+      {"{counter:１}", "{counter:１}"},  // full-width digits are not ASCII
+      {"{counter:1,2,3,4}", "{counter:1,2,3,4}"},
+      {"{countzhcn:1,1,3}", "{countzhcn:1,1,3}"},  // Chinese numerals have no width
+      {"{counter:9223372036854775808}", "{counter:9223372036854775808}"},
+      {"{counter:-9223372036854775809}", "{counter:-9223372036854775809}"},
+      {"{counter:1,99999999999999999999}", "{counter:1,99999999999999999999}"},
+      {"第{counter}章{counter:x}{counter:y}", "{counter:x}"},  // the first bad one
+      {"{counter:{counter}", "{counter:{counter}"},            // the arguments run to the first }
+  };
+  for (const auto& [replace, named] : cases) {
+    try {
+      PatternRule compiled({"zzz", replace});  // fails even when nothing would match
+      ADD_FAILURE() << replace << " compiled";
+    } catch (const PatternError& e) {
+      EXPECT_EQ(e.failure().kind, FailureKind::template_bad_placeholder) << replace;
+      EXPECT_EQ(e.failure().subject, named) << replace;
+    }
+  }
+}
+
+// A counter never leaves the 64 bits: the match that would take it past them fails the
+// rule, naming the placeholder; every value up to there is shown.
+TEST(Numbering, ACounterThatStepsPastSixtyFourBitsFailsTheRule) {
+  const struct {
+    std::string replace;
+    size_t last_good;  // how many matches still have a value
+    std::string named;
+  } cases[] = {
+      {"{counter:9223372036854775807}", 1, "{counter:9223372036854775807}"},
+      {"{counter:-9223372036854775807,-1}", 2, "{counter:-9223372036854775807,-1}"},
+      {"{countzhcn:-9223372036854775808,-1}", 1, "{countzhcn:-9223372036854775808,-1}"},
+      {"{counter:0,9223372036854775807}", 2, "{counter:0,9223372036854775807}"},
+      // -2^63, -2^62, 0, 2^62: the fourth step is past 2^63 though the value is not
+      {"{counter:-9223372036854775808,4611686018427387904}", 4,
+       "{counter:-9223372036854775808,4611686018427387904}"},
+      {"{counter:9223372036854775807,-9223372036854775808}", 2,
+       "{counter:9223372036854775807,-9223372036854775808}"},
+      {"<{counter}>{counter:9223372036854775806,1,20}", 2, "{counter:9223372036854775806,1,20}"},
+  };
+  for (const auto& c : cases) {
+    PatternRule rule({"x", c.replace});
+    EXPECT_TRUE(rule.apply(std::string(c.last_good, 'x'))) << c.replace;
+    try {
+      rule.apply(std::string(c.last_good + 1, 'x'));
+      ADD_FAILURE() << c.replace << " went past 64 bits";
+    } catch (const PatternError& e) {
+      EXPECT_EQ(e.failure().kind, FailureKind::counter_out_of_range) << c.replace;
+      EXPECT_EQ(e.failure().subject, c.named);
+    }
+  }
+  EXPECT_EQ(replace_pattern("xxxx", {"x", "{counter:-9223372036854775808,4611686018427387904},"}),
+            "-9223372036854775808,-4611686018427387904,0,4611686018427387904,");
+  // A counter that stays put never leaves its range.
+  EXPECT_EQ(replace_pattern("xxx", {"x", "{counter:9223372036854775807,0}"}),
+            "922337203685477580792233720368547758079223372036854775807");
 }
 
 TEST(RunawayPatterns, FailInsteadOfHanging) {

@@ -1,8 +1,11 @@
 // Fuzz target: the replacement-template parsers. A parsed template, spelled out again in
 // the template syntax, parses to the same pieces; a numbering template's pieces give back
-// its text.
+// its text, a counter's start, step and width spelled out in full give the same counter,
+// and a malformed placeholder is named as written. Expanding a numbering template on the
+// first match always succeeds; on later ones a counter may only fail by passing 64 bits.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -53,22 +56,66 @@ std::string spelled_out(const ParsedTemplate& pieces) {
 std::string numbering_spelled_out(const ParsedTemplate& pieces) {
   std::string text;
   for (const TemplatePiece& piece : pieces) {
-    switch (piece.kind) {
-      case Kind::literal:
-        text += piece.text;
-        break;
-      case Kind::counter:
-        text += "{counter}";
-        break;
-      case Kind::counter_chinese:
-        text += "{countzhcn}";
-        break;
-      case Kind::group:
-        text += "<group>";  // never in a numbering template; breaks the comparison
-        break;
+    if (piece.kind == Kind::group) {
+      text += "<group>";  // never in a numbering template; breaks the comparison
+      continue;
     }
+    text += piece.text;  // a counter keeps its placeholder as written
   }
   return text;
+}
+
+// A counter's placeholder with every argument written out.
+std::string counter_in_full(const TemplatePiece& counter) {
+  std::string text = counter.kind == Kind::counter ? "{counter:" : "{countzhcn:";
+  text += std::to_string(counter.start) + "," + std::to_string(counter.step);
+  if (counter.width != 0) text += "," + std::to_string(counter.width);
+  return text + "}";
+}
+
+bool is_counter(const TemplatePiece& piece) {
+  return piece.kind == Kind::counter || piece.kind == Kind::counter_chinese;
+}
+
+void check_numbering(std::string_view text) {
+  ParsedTemplate numbering;
+  try {
+    numbering = quillmere::parse_numbering_template(text);
+  } catch (const quillmere::PatternError& e) {
+    const quillmere::Failure& failure = e.failure();
+    FUZZ_REQUIRE(failure.kind == quillmere::FailureKind::template_bad_placeholder);
+    const std::string_view named = failure.subject;
+    FUZZ_REQUIRE(named.starts_with("{counter:") || named.starts_with("{countzhcn:"));
+    FUZZ_REQUIRE(named.find('}') == named.size() - 1);
+    FUZZ_REQUIRE(text.find(named) != std::string_view::npos);
+    FUZZ_REQUIRE(quillmere::is_numbering_template(text));
+    return;
+  }
+  FUZZ_REQUIRE(literals_merged(numbering));
+  FUZZ_REQUIRE(numbering_spelled_out(numbering) == text);
+  bool counters = false;
+  for (const TemplatePiece& piece : numbering) {
+    FUZZ_REQUIRE(piece.kind != Kind::group);
+    if (!is_counter(piece)) continue;
+    counters = true;
+    FUZZ_REQUIRE(piece.width >= 0 && piece.width <= 20);
+    FUZZ_REQUIRE(piece.kind == Kind::counter || piece.width == 0);
+    const ParsedTemplate again = quillmere::parse_numbering_template(counter_in_full(piece));
+    FUZZ_REQUIRE(again.size() == 1 && again[0].kind == piece.kind &&
+                 again[0].start == piece.start && again[0].step == piece.step &&
+                 again[0].width == piece.width);
+  }
+  FUZZ_REQUIRE(quillmere::is_numbering_template(text) == counters);
+  if (!counters) return;
+  (void)quillmere::replace_with_counter(text, 1);  // every start is a value
+  for (const long long n : {2LL, std::numeric_limits<long long>::max()}) {
+    try {
+      (void)quillmere::replace_with_counter(text, n);
+    } catch (const quillmere::PatternError& e) {
+      FUZZ_REQUIRE(e.failure().kind == quillmere::FailureKind::counter_out_of_range);
+      FUZZ_REQUIRE(text.find(e.failure().subject) != std::string_view::npos);
+    }
+  }
 }
 
 }  // namespace
@@ -85,9 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return number <= capture_count ? number : -1;
   };
 
-  const ParsedTemplate numbering = quillmere::parse_numbering_template(text);
-  FUZZ_REQUIRE(literals_merged(numbering));
-  FUZZ_REQUIRE(numbering_spelled_out(numbering) == text);
+  check_numbering(text);
 
   ParsedTemplate pieces;
   try {

@@ -39,6 +39,9 @@ TEST(FailureText, PatternsAndTemplates) {
       {{"a", "\\gx"}, "替换模板中 \\g 之后应为 <组号> 或 <组名>"},
       {{"a", "\\g<>"}, "替换模板中 \\g<> 缺少组号或组名"},
       {{"a", "\\q"}, "替换模板中有无效的转义 \\q"},
+      {{"a", "第{countzhcn:一}章"}, "替换模板中有无效的编号占位符 {countzhcn:一}"},
+      {{"a", "{counter:9223372036854775806}"},
+       "编号 {counter:9223372036854775806} 超出 64 位整数的范围，此文件未转换"},
   };
   for (const Case& c : cases) EXPECT_EQ(text_of_pattern_failure(c.rule), c.text) << c.rule.find;
   const std::string runaway = text_of_pattern_failure({"(a+)+$", "x"}, std::string(40, 'a') + "b");
@@ -81,6 +84,10 @@ TEST(FailureText, RunFailuresNameTheRule) {
       {SearchMode::pattern, {{"a\n(", "x"}}, "规则 1「a\\n(」的正则表达式无效（位置 3）：缺少右括号 )"},
       {SearchMode::pattern, {{"t", "\\2"}}, "规则 1「t」的替换模板引用了不存在的分组 2"},
       {SearchMode::pattern, {{"t", "\\q"}}, "规则 1「t」的替换模板中有无效的转义 \\q"},
+      {SearchMode::pattern, {{"t", "x"}, {"x", "第{counter:1,1,0}章"}},
+       "规则 2「x」的替换模板中有无效的编号占位符 {counter:1,1,0}"},
+      {SearchMode::pattern, {{"t", "{counter:9223372036854775807}"}},
+       "规则 1「t」的编号 {counter:9223372036854775807} 超出 64 位整数的范围，此文件未转换"},
       {SearchMode::extended, {{"t", "x"}, {"换行\\q", "y"}}, "规则 2「换行\\q」的扩展式转义无效：\\q"},
   };
   for (const Case& c : cases) {
