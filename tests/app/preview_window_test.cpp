@@ -28,6 +28,8 @@ class PreviewTest : public WindowTest {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
     window_->on_drop(text);
+    // A folder among them is walked in the background first.
+    EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
   // F5 as the user presses it, with the focus in the main window.
   void press_f5(const std::string& window = ".") {
