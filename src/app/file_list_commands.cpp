@@ -29,12 +29,11 @@ constexpr const char* kImportFolderTitle = "导入文件夹";
 
 }  // namespace
 
-void WinGUI::append_file_row(const std::string& path) {
-  file_list().append(normalize_path(path));
-}
-
 void WinGUI::add_file_rows(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) append_file_row(path);
+  std::vector<std::string> rows;
+  rows.reserve(paths.size());
+  for (const std::string& path : paths) rows.push_back(normalize_path(path));
+  file_list().append_all(rows);
   if (!paths.empty()) file_list().call("see", "end");
   set_status("已添加 " + std::to_string(paths.size()) + " 个文件");
 }

@@ -44,8 +44,12 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_of(const fs::pat
 }
 
 std::string utf8_text(const fs::path& path) {
+#ifdef _WIN32
   const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+#else
+  return path.native();  // the name's bytes as they are, UTF-8 where the names are
+#endif
 }
 
 char ascii_lower(char c) {
@@ -148,20 +152,24 @@ FolderScan::Step FolderScan::walk(std::size_t limit, const std::atomic<bool>& st
         continue;
       }
       const fs::directory_entry entry = std::move(innermost.entries[innermost.next++]);
+      // The entry's kind as its folder gave it, where the system tells it: a look at the
+      // file itself only for a link or an unknown kind.
       std::error_code ec;
+      const bool link = entry.is_symlink(ec);
       // A link counts only when it leads inside the tree; then as what it leads to.
-      if (entry.is_symlink(ec) && !leads_inside(entry.path())) continue;
-      if (ec) continue;
-      const fs::file_status status = fs::status(entry.path(), ec);
+      if (ec || (link && !leads_inside(entry.path()))) continue;
+      const bool folder = entry.is_directory(ec);
       if (ec) continue;  // a broken link, or a name that cannot be looked at
-      if (fs::is_directory(status)) {
+      if (folder) {
         if (!open_folder(entry.path(), stop)) {
           stopped_ = true;
           return Step::stopped;
         }
-      } else if (fs::is_regular_file(status) &&
-                 has_supported_extension(utf8_text(entry.path().filename()))) {
-        files_[current_].push_back(utf8_text(entry.path()));
+      } else if (entry.is_regular_file(ec) && !ec) {
+        // The path ends as its name does.
+        std::string text = utf8_text(entry.path());
+        if (!has_supported_extension(text)) continue;
+        files_[current_].push_back(std::move(text));
         ++found_;
         if (on_found) on_found(found_);
         if (found_ > limit) return Step::past_limit;

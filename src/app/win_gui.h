@@ -157,7 +157,6 @@ class WinGUI {
   void end_scan();
   // The Convert button's text and the file list's buttons while a walk goes on.
   void show_scan_controls(bool scanning);
-  void append_file_row(const std::string& path);
   // Appends the rows, shows the last of them and says how many were added.
   void add_file_rows(const std::vector<std::string>& paths);
   RuleListCallbacks rule_list_callbacks();
