@@ -6,7 +6,8 @@
 // window itself keeps only the imported rule file (through its rule store) and the
 // chosen output folder. Every command runs on the toolkit's one thread; the conversion
 // run goes on a thread of its own, and while it does the commands that would change the
-// file list or the rules do nothing (their buttons are disabled).
+// file list or the rules do nothing (their buttons are disabled). The walk of a dropped or
+// chosen folder goes on a thread of its own too, and holds the file list likewise.
 #pragma once
 
 #include <functional>
