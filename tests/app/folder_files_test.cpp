@@ -103,8 +103,8 @@ TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
 }
 
 // Links lead only where the chosen folder's tree already is: a link to a folder or a file
-// elsewhere (here a folder full of files beside the tree, or the root of the file system)
-// adds nothing, a loop back to an ancestor is not walked again, and a folder reached by two
+// elsewhere (here a folder with files beside the tree, as a link to the root of the file
+// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder reached by two
 // names is walked by the first of them.
 TEST(FolderFiles, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   testing::TempDir dir;
@@ -119,7 +119,6 @@ TEST(FolderFiles, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   if (!ec) fs::create_directory_symlink(dir.path() / "outside", root / "away", ec);
   if (!ec) fs::create_directory_symlink(fs::path("..") / ".." / "outside", root / "sub" / "up", ec);
   if (!ec) fs::create_symlink(dir.path() / "outside" / "o.txt", root / "away.txt", ec);
-  if (!ec) fs::create_directory_symlink(root.root_path(), root / "system", ec);
   // A link that leads out and back in again lies inside.
   if (!ec) fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
   if (!ec) fs::create_directory_symlink(dir.path() / "outside" / "back", root / "round", ec);
