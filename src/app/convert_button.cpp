@@ -87,6 +87,11 @@ bool WinGUI::copies_have_a_place() {
 }
 
 void WinGUI::apply_rules() {
+  // While a folder is walked the button reads "停止扫描".
+  if (scanning_folder()) {
+    folder_walk_.request_stop();
+    return;
+  }
   if (conversion_.busy()) {
     conversion_.request_stop();
     return;

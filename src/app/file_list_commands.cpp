@@ -29,18 +29,17 @@ constexpr const char* kImportFolderTitle = "导入文件夹";
 
 }  // namespace
 
-void WinGUI::append_file_row(const std::string& path) {
-  file_list().append(normalize_path(path));
-}
-
 void WinGUI::add_file_rows(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) append_file_row(path);
+  std::vector<std::string> rows;
+  rows.reserve(paths.size());
+  for (const std::string& path : paths) rows.push_back(normalize_path(path));
+  file_list().append_all(rows);
   if (!paths.empty()) file_list().call("see", "end");
   set_status("已添加 " + std::to_string(paths.size()) + " 个文件");
 }
 
 void WinGUI::import_files() {
-  if (conversion_running()) return;  // the run holds the lists
+  if (file_list_held()) return;
   const std::vector<std::string> chosen =
       tk::ask_open_files(interp_, kInputFileTypes, dialog_folder());
   if (chosen.empty()) return;  // cancelled
@@ -49,34 +48,40 @@ void WinGUI::import_files() {
 }
 
 void WinGUI::on_drop(const std::string& dropped_text) {
-  if (conversion_running()) return;  // the run holds the lists
-  add_file_rows(with_folders_opened(parse_drop_text(dropped_text)));
+  if (file_list_held()) return;
+  std::vector<std::string> paths = parse_drop_text(dropped_text);
+  // Files alone are listed at once; a folder among them is walked first.
+  if (!any_folder(paths)) return add_file_rows(paths);
+  scan_folders(std::move(paths),
+               [this](const FolderScan& scan) { add_file_rows(scan.rows()); });
 }
 
 // Unlike a drop, a chosen folder without supported files is not listed: the box says so
 // at once, where a listed folder would only fail in the run.
 void WinGUI::import_folder() {
-  if (conversion_running()) return;  // the run holds the lists
+  if (file_list_held()) return;
   const std::optional<std::string> folder =
       tk::ask_directory(interp_, dialog_folder(), kImportFolderTitle, true);
   if (!folder) return;  // cancelled
   remember_dialog_folder(normalize_path(*folder));
-  const std::vector<std::string> files = supported_files_in_folder(*folder);
-  if (files.empty()) {
-    std::string extensions;
-    for (std::string_view extension : kSupportedExtensions) {
-      if (!extensions.empty()) extensions += ' ';
-      extensions += extension;
+  scan_folders({*folder}, [this, shown = normalize_path(*folder)](const FolderScan& scan) {
+    const std::vector<std::string>& files = scan.files_by_path().front();
+    if (files.empty()) {
+      std::string extensions;
+      for (std::string_view extension : kSupportedExtensions) {
+        if (!extensions.empty()) extensions += ' ';
+        extensions += extension;
+      }
+      tk::show_info_box(interp_, "提示",
+                        "所选文件夹中（包括子文件夹）没有支持的文件（" + extensions + "）：\n" +
+                            shown);
     }
-    tk::show_info_box(interp_, "提示",
-                      "所选文件夹中（包括子文件夹）没有支持的文件（" + extensions + "）：\n" +
-                          normalize_path(*folder));
-  }
-  add_file_rows(files);
+    add_file_rows(files);
+  });
 }
 
 void WinGUI::clear_file_list() {
-  if (conversion_running()) return;  // the run holds the lists
+  if (file_list_held()) return;
   file_list().clear();
   set_status("文件列表已清空");
 }
@@ -102,7 +107,7 @@ void WinGUI::create_file_context_menu() {
 }
 
 void WinGUI::delete_selected_file() {
-  if (conversion_running()) return;  // the run holds the lists
+  if (file_list_held()) return;
   if (const std::optional<std::size_t> selected = file_list().selected_index()) {
     file_list().remove(*selected);
   }

@@ -1,12 +1,9 @@
-// The files a folder gives the file list.
+// The files a folder gives the file list: the walk in steps, links kept inside the tree.
 #include "app/folder_files.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
+#include <limits>
 #include <optional>
-#include <set>
-#include <utility>
 
 #include "engine/file_io.h"
 
@@ -24,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What tells one folder from another whatever the path it is reached by: its device (or
-// volume) and its number on it.
-using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
-
-std::optional<FolderIdentity> identity_of(const fs::path& folder) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_of(const fs::path& folder) {
 #ifdef _WIN32
   // A folder opens only with backup semantics; reading its attributes needs no rights to
   // its content.
@@ -40,19 +33,23 @@ std::optional<FolderIdentity> identity_of(const fs::path& folder) {
   const bool known = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
   if (!known) return std::nullopt;
-  return FolderIdentity{info.dwVolumeSerialNumber,
-                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return std::pair<std::uint64_t, std::uint64_t>{
+      info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 #else
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
-                        static_cast<std::uint64_t>(st.st_ino)};
+  return std::pair<std::uint64_t, std::uint64_t>{static_cast<std::uint64_t>(st.st_dev),
+                                                 static_cast<std::uint64_t>(st.st_ino)};
 #endif
 }
 
 std::string utf8_text(const fs::path& path) {
+#ifdef _WIN32
   const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+#else
+  return path.native();  // the name's bytes as they are, UTF-8 where the names are
+#endif
 }
 
 char ascii_lower(char c) {
@@ -66,6 +63,14 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view ending) {
                     [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
 }
 
+// Whether `path` is `tree` or lies under it, component by component (both with their
+// links resolved, so that no ".." or link is left to lead out).
+bool within(const fs::path& path, const fs::path& tree) {
+  return std::mismatch(tree.begin(), tree.end(), path.begin(), path.end()).first == tree.end();
+}
+
+const std::atomic<bool> kNeverStop{false};
+
 }  // namespace
 
 bool has_supported_extension(std::string_view name) {
@@ -74,56 +79,132 @@ bool has_supported_extension(std::string_view name) {
       [name](std::string_view ending) { return ends_with_ignoring_case(name, ending); });
 }
 
-std::vector<std::string> supported_files_in_folder(std::string_view folder) {
-  std::vector<fs::path> found;
-  std::set<FolderIdentity> walked;
-  std::vector<fs::path> pending;
+bool any_folder(const std::vector<std::string>& paths) {
+  return std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(native_path(path), ec);
+  });
+}
+
+FolderScan::FolderScan(std::vector<std::string> paths)
+    : paths_(std::move(paths)), files_(paths_.size()) {}
+
+bool FolderScan::begin_path(const std::atomic<bool>& stop) {
+  tree_.clear();
+  walked_.clear();
+  open_.clear();
+  const fs::path root = native_path(paths_[current_]);
   std::error_code ec;
-  if (fs::is_directory(native_path(folder), ec)) pending.push_back(native_path(folder));
-  while (!pending.empty()) {
-    const fs::path current = std::move(pending.back());
-    pending.pop_back();
-    // A folder whose identity cannot be read might be one already walked: passed over.
-    const std::optional<FolderIdentity> identity = identity_of(current);
-    if (!identity || !walked.insert(*identity).second) continue;
-    std::vector<fs::path> subfolders;
-    for (fs::directory_iterator entry(current, ec), end; !ec && entry != end; entry.increment(ec)) {
-      std::error_code status_error;
-      const fs::file_status status = fs::status(entry->path(), status_error);
-      if (status_error) continue;  // a broken link, or a name that cannot be looked at
-      if (fs::is_directory(status)) {
-        subfolders.push_back(entry->path());
-      } else if (fs::is_regular_file(status) &&
-                 has_supported_extension(utf8_text(entry->path().filename()))) {
-        found.push_back(entry->path());
+  if (!fs::is_directory(root, ec)) return true;
+  // Without the resolved path no link can be told to lead inside: none is followed.
+  fs::path tree = fs::canonical(root, ec);
+  if (!ec) tree_ = std::move(tree);
+  return open_folder(root, stop);
+}
+
+bool FolderScan::open_folder(const fs::path& folder, const std::atomic<bool>& stop) {
+  // A folder whose identity cannot be read might be one already walked: passed over.
+  const auto identity = identity_of(folder);
+  if (!identity || !walked_.insert(*identity).second) return true;
+  OpenFolder opened;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    opened.entries.push_back(*entry);
+  }
+  // An unreadable folder gives what could be read of it, if anything. In path order, so
+  // that the files come in the order the list shows them and a folder reached by more
+  // than one name is walked by the first of them.
+  std::sort(opened.entries.begin(), opened.entries.end());
+  open_.push_back(std::move(opened));
+  return true;
+}
+
+bool FolderScan::leads_inside(const fs::path& link) const {
+  if (tree_.empty()) return false;
+  std::error_code ec;
+  const fs::path target = fs::canonical(link, ec);
+  return !ec && within(target, tree_);
+}
+
+FolderScan::Step FolderScan::walk(std::size_t limit, const std::atomic<bool>& stop,
+                                  const std::function<void(std::size_t)>& on_found) {
+  while (current_ < paths_.size()) {
+    if (stopped_ || stop.load(std::memory_order_relaxed)) {
+      stopped_ = true;
+      return Step::stopped;
+    }
+    if (!begun_) {
+      begun_ = true;
+      if (!begin_path(stop)) {
+        stopped_ = true;
+        return Step::stopped;
       }
     }
-    ec.clear();  // an unreadable folder gives what could be read of it, if anything
-    // Walked in path order, so that a folder reached by more than one path is always
-    // walked by the first of them.
-    std::sort(subfolders.begin(), subfolders.end());
-    pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()),
-                   std::make_move_iterator(subfolders.rend()));
+    while (!open_.empty()) {
+      if (stop.load(std::memory_order_relaxed)) {
+        stopped_ = true;
+        return Step::stopped;
+      }
+      OpenFolder& innermost = open_.back();
+      if (innermost.next == innermost.entries.size()) {
+        open_.pop_back();
+        continue;
+      }
+      const fs::directory_entry entry = std::move(innermost.entries[innermost.next++]);
+      // The entry's kind as its folder gave it, where the system tells it: a look at the
+      // file itself only for a link or an unknown kind.
+      std::error_code ec;
+      const bool link = entry.is_symlink(ec);
+      // A link counts only when it leads inside the tree; then as what it leads to.
+      if (ec || (link && !leads_inside(entry.path()))) continue;
+      const bool folder = entry.is_directory(ec);
+      if (ec) continue;  // a broken link, or a name that cannot be looked at
+      if (folder) {
+        if (!open_folder(entry.path(), stop)) {
+          stopped_ = true;
+          return Step::stopped;
+        }
+      } else if (entry.is_regular_file(ec) && !ec) {
+        // The path ends as its name does.
+        std::string text = utf8_text(entry.path());
+        if (!has_supported_extension(text)) continue;
+        files_[current_].push_back(std::move(text));
+        ++found_;
+        if (on_found) on_found(found_);
+        if (found_ > limit) return Step::past_limit;
+      }
+    }
+    ++current_;
+    begun_ = false;
   }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> texts;
-  texts.reserve(found.size());
-  for (const fs::path& path : found) texts.push_back(utf8_text(path));
-  return texts;
+  tree_.clear();
+  walked_.clear();
+  return Step::done;
+}
+
+std::vector<std::string> FolderScan::rows() const {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (files_[i].empty()) {
+      rows.push_back(paths_[i]);
+    } else {
+      rows.insert(rows.end(), files_[i].begin(), files_[i].end());
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> supported_files_in_folder(std::string_view folder) {
+  FolderScan scan({std::string(folder)});
+  scan.walk(std::numeric_limits<std::size_t>::max(), kNeverStop);
+  return scan.files_by_path().front();
 }
 
 std::vector<std::string> with_folders_opened(const std::vector<std::string>& paths) {
-  std::vector<std::string> opened;
-  for (const std::string& path : paths) {
-    std::vector<std::string> files = supported_files_in_folder(path);
-    if (files.empty()) {
-      opened.push_back(path);
-    } else {
-      opened.insert(opened.end(), std::make_move_iterator(files.begin()),
-                    std::make_move_iterator(files.end()));
-    }
-  }
-  return opened;
+  FolderScan scan(paths);
+  scan.walk(std::numeric_limits<std::size_t>::max(), kNeverStop);
+  return scan.rows();
 }
 
 }  // namespace quillmere

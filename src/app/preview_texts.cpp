@@ -5,6 +5,16 @@
 
 namespace quillmere {
 
+std::string grouped_digits(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 std::string preview_outcome_text(const FileOutcome& outcome) {
   switch (outcome.result) {
     case FileResult::changed:
@@ -23,7 +33,7 @@ std::string preview_outcome_text(const FileOutcome& outcome) {
 
 std::string preview_progress_text(std::size_t done, std::size_t total,
                                   std::optional<int> percent_of_next) {
-  std::string text = "预览中... " + std::to_string(done) + "/" + std::to_string(total);
+  std::string text = "预览中... " + grouped_digits(done) + "/" + grouped_digits(total);
   if (percent_of_next) text += " (" + std::to_string(*percent_of_next) + "%)";
   return text;
 }
@@ -41,10 +51,10 @@ void PreviewTotals::add(FileResult result, std::size_t file_replacements) {
 }
 
 std::string preview_totals_text(const PreviewTotals& totals) {
-  return "共 " + std::to_string(totals.files) + " 个文件：将转换 " +
-         std::to_string(totals.changed) + " 个，无变化 " + std::to_string(totals.unchanged) +
-         " 个，失败 " + std::to_string(totals.failed) + " 个；共 " +
-         std::to_string(totals.replacements) + " 处替换";
+  return "共 " + grouped_digits(totals.files) + " 个文件：将转换 " +
+         grouped_digits(totals.changed) + " 个，无变化 " + grouped_digits(totals.unchanged) +
+         " 个，失败 " + grouped_digits(totals.failed) + " 个；共 " +
+         grouped_digits(totals.replacements) + " 处替换";
 }
 
 std::string more_changes_note(std::size_t shown_lines) {

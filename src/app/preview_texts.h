@@ -14,12 +14,17 @@ namespace quillmere {
 // The window's title, and the entry of the file list's pop-up menu that opens it.
 inline constexpr std::string_view kPreviewTitle = "预览替换";
 
+// A count as the preview window shows it: its digits in groups of three, with commas
+// between them ("138,654,656"), so that a large one reads at a glance. Console lines keep
+// their plain numbers.
+std::string grouped_digits(std::size_t count);
+
 // What a run would do with a file: "将转换" (some rule changes its text), "无变化",
 // "文件不存在", "无法读取" (no read encoding fits), or "出错：" + the failure's description.
 std::string preview_outcome_text(const FileOutcome& outcome);
 
 // "预览中... 3/10" while files are previewed; "预览中... 3/10 (45%)" while the next file
-// has got that far.
+// has got that far. The counts are grouped as grouped_digits does.
 std::string preview_progress_text(std::size_t done, std::size_t total,
                                   std::optional<int> percent_of_next = std::nullopt);
 
@@ -35,7 +40,8 @@ struct PreviewTotals {
   void add(FileResult result, std::size_t file_replacements);
 };
 
-// "共 4 个文件：将转换 2 个，无变化 1 个，失败 1 个；共 37 处替换"
+// "共 4 个文件：将转换 2 个，无变化 1 个，失败 1 个；共 37 处替换", the counts grouped as
+// grouped_digits does ("共 1,200 个文件：…").
 std::string preview_totals_text(const PreviewTotals& totals);
 
 // The note under the changed lines when there are more than are shown.

@@ -147,6 +147,15 @@ void PreviewWindow::create_widgets() {
   close_button_ = tk::Widget(interp_, top + ".buttons.close");
 }
 
+void PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
+                                     const std::string& count) const {
+  const int needed = std::stoi(interp_.call("font", "measure", path_font_, count)) + kCellPadding;
+  // Only ever wider: a column that changed width with every row would keep moving.
+  if (needed > std::stoi(table.call("column", column, "-width"))) {
+    table.call("column", column, "-width", std::to_string(needed));
+  }
+}
+
 std::string PreviewWindow::shown_path(const std::string& path) const {
   auto fits = [&](const std::string& text) {
     return std::stoi(interp_.call("font", "measure", path_font_, text)) <= path_room_;
@@ -266,10 +275,10 @@ void PreviewWindow::on_file_progress(int percent) {
 
 void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   const bool read = row.converted();
+  const std::string count = read ? grouped_digits(row.replacements) : std::string();
+  fit_count_column(table_, "replacements", count);
   table_.call("item", row_id(index), "-values",
-              interp_.make_list({shown_path(row.path), row.encoding,
-                                 read ? std::to_string(row.replacements) : std::string(),
-                                 row.outcome, row.path}),
+              interp_.make_list({shown_path(row.path), row.encoding, count, row.outcome, row.path}),
               "-tags", read ? "" : "failed");
   totals_.add(row.result, row.replacements);
   rows_.at(index) = std::move(row);
@@ -332,8 +341,9 @@ void PreviewWindow::show_file(std::size_t index) {
   const std::optional<PreviewRow>& row = rows_.at(index);
   if (!row) return set_detail({std::string(kPreviewPending), ""});
   for (std::size_t i = 0; i < row->replacements_by_rule.size() && i < rule_texts_.size(); ++i) {
-    rules_.call("insert", "", "end", "-values",
-                interp_.make_list({rule_texts_[i], std::to_string(row->replacements_by_rule[i])}));
+    const std::string count = grouped_digits(row->replacements_by_rule[i]);
+    fit_count_column(rules_, "count", count);
+    rules_.call("insert", "", "end", "-values", interp_.make_list({rule_texts_[i], count}));
   }
   if (!row->converted()) return set_detail({row->outcome, ""});
   if (row->changes.changes.empty() && !row->changes.more) {

@@ -45,7 +45,8 @@ class PreviewWindow {
   // The widgets, for those who drive the window.
   const tk::Widget& window() const noexcept { return window_; }
   // Columns file (the shown path), encoding, replacements, outcome, path (the whole path,
-  // not shown); one row per file, with the item id row_id(index).
+  // not shown); one row per file, with the item id row_id(index). The counts are grouped
+  // (grouped_digits), and their column grows to fit the widest.
   const tk::Widget& table() const noexcept { return table_; }
   // Progress while the table fills, then the totals.
   const tk::Label& status_label() const noexcept { return status_; }
@@ -53,7 +54,8 @@ class PreviewWindow {
   const tk::Label& path_label() const noexcept { return path_; }
   // The chosen file's changed lines; tags line_number, removed, inserted, note.
   const tk::Widget& detail() const noexcept { return detail_; }
-  // Columns rule, count: the chosen file's replacements by rule.
+  // Columns rule, count: the chosen file's replacements by rule, the counts grouped and
+  // their column as wide as the widest needs.
   const tk::Widget& rule_table() const noexcept { return rules_; }
   const tk::Widget& close_button() const noexcept { return close_button_; }
   static std::string row_id(std::size_t index);
@@ -70,6 +72,9 @@ class PreviewWindow {
   void show_selected();
   void show_file(std::size_t index);
   void set_detail(const std::vector<std::string>& text_and_tags);
+  // Widens the table's count column when the count would not fit it.
+  void fit_count_column(const tk::Widget& table, const char* column,
+                        const std::string& count) const;
   // The path as the table's path column shows it: whole, or as much of its end as fits.
   std::string shown_path(const std::string& path) const;
 

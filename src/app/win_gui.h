@@ -6,15 +6,18 @@
 // window itself keeps only the imported rule file (through its rule store) and the
 // chosen output folder. Every command runs on the toolkit's one thread; the conversion
 // run goes on a thread of its own, and while it does the commands that would change the
-// file list or the rules do nothing (their buttons are disabled).
+// file list or the rules do nothing (their buttons are disabled). The walk of a dropped or
+// chosen folder goes on a thread of its own too, and holds the file list likewise.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/desktop_actions.h"
+#include "app/folder_files.h"
 #include "app/preview_window.h"
 #include "app/rule_store.h"
 #include "app/window_settings.h"
@@ -88,7 +91,13 @@ class WinGUI {
 
   // The file list. Every way in says how many rows it added ("已添加 N 个文件"); a
   // dropped folder, and one chosen with "导入文件夹…", adds the supported files in it and
-  // its subfolders.
+  // its subfolders (see FolderScan).
+  //
+  // A drop that names a folder, and a chosen folder, are walked on a thread of their own:
+  // meanwhile the status counts the files found ("正在扫描文件夹… N"), the Convert button
+  // reads "停止扫描" and stops the walk (nothing is added), and the file list's commands
+  // do nothing. Past kFilesBeforeAsking files a box asks whether to go on and add them all
+  // (是) or to add none (否).
   void import_files();
   void on_drop(const std::string& dropped_text);
   void import_folder();
@@ -96,6 +105,8 @@ class WinGUI {
   void show_file_context_menu(int screen_x, int screen_y);
   void delete_selected_file();
   void open_file_location();
+  // A folder's walk is going on, or waits for the answer to its box.
+  bool scanning_folder() const noexcept { return scan_ != nullptr; }
 
   // The rule list and the rule files.
   void save_current_rules();
@@ -137,7 +148,16 @@ class WinGUI {
   bool copies_have_a_place();
   // The Convert button's text and the controls that are off while a run goes on.
   void show_run_controls(bool running);
-  void append_file_row(const std::string& path);
+  // A run or a folder's walk is going on: the file list stays as it is.
+  bool file_list_held() const noexcept { return conversion_running() || scanning_folder(); }
+  // The walk of the paths of a drop or of the chooser; `finish` gets the finished walk.
+  void scan_folders(std::vector<std::string> paths, std::function<void(const FolderScan&)> finish);
+  // Goes on with the walk until it is done, stopped, or past `limit` files.
+  void walk_on(std::size_t limit);
+  void after_walk(FolderScan::Step step);
+  void end_scan();
+  // The Convert button's text and the file list's buttons while a walk goes on.
+  void show_scan_controls(bool scanning);
   // Appends the rows, shows the last of them and says how many were added.
   void add_file_rows(const std::vector<std::string>& paths);
   RuleListCallbacks rule_list_callbacks();
@@ -180,9 +200,15 @@ class WinGUI {
 
   std::unique_ptr<PreviewWindow> preview_;
 
-  // Last, so that a run still going on is stopped before anything else is taken down.
+  // The folder walk in progress, and what its end does.
+  std::shared_ptr<FolderScan> scan_;
+  std::function<void(const FolderScan&)> scan_finish_;
+
+  // Last, so that a run or a walk still going on is stopped before anything else is taken
+  // down.
   bool close_after_run_ = false;
   tk::BackgroundWork conversion_{interp_};
+  tk::BackgroundWork folder_walk_{interp_};
 };
 
 }  // namespace quillmere

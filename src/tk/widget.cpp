@@ -1,7 +1,9 @@
 // Handles to Tk widgets.
 #include "tk/widget.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 
 #include "tk/tk_error.h"
 
@@ -59,6 +61,19 @@ std::vector<std::string> ListBox::rows() const {
 
 void ListBox::append(std::string_view row) const {
   call("insert", "end", row);
+}
+
+void ListBox::append_all(const std::vector<std::string>& rows) const {
+  // A hundred thousand rows of a folder one call each would hold the window for seconds;
+  // in chunks the words of one call stay a modest list.
+  constexpr std::size_t kRowsPerCall = 4096;
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerCall) {
+    const std::size_t end = std::min(rows.size(), first + kRowsPerCall);
+    std::vector<std::string> words = {path_, "insert", "end"};
+    words.insert(words.end(), rows.begin() + static_cast<std::ptrdiff_t>(first),
+                 rows.begin() + static_cast<std::ptrdiff_t>(end));
+    interp_->call_words(words);
+  }
 }
 
 void ListBox::insert(std::size_t index, std::string_view row) const {

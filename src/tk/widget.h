@@ -59,6 +59,8 @@ class ListBox : public Widget {
 
   std::vector<std::string> rows() const;
   void append(std::string_view row) const;
+  // Appends the rows in order, many in one call of the list's command.
+  void append_all(const std::vector<std::string>& rows) const;
   // Inserts the row before row `index`; at the end when `index` is the number of rows.
   void insert(std::size_t index, std::string_view row) const;
   void remove(std::size_t index) const;

@@ -27,6 +27,8 @@ class ConversionTest : public WindowTest {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
     window_->on_drop(text);
+    // A folder among them is walked in the background first.
+    EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
 };
 

@@ -28,6 +28,7 @@ TEST_F(WindowTest, EveryFileDialogOpensInTheFolderUsedLast) {
   press(window_->output_folder_button());
   answer("tk_chooseDirectory", file("more"));
   window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
+  ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   press(window_->import_files_button());
 
   std::vector<std::string> opened_in;

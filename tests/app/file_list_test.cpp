@@ -95,6 +95,7 @@ TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows)
   make_input_tree(work_);
   press(window_->clear_files_button());
   window_->on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" + file("in/x.png") + "\"");
+  ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));  // walked in the background
   // A folder without supported files is listed itself, so that the run reports it; a
   // dropped file is listed whatever its extension.
   EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json"),
@@ -116,7 +117,10 @@ TEST_F(WindowTest, ImportFolderAddsTheSupportedFilesOfTheChosenFolder) {
   answer("tk_chooseDirectory", "");  // cancelled
   answer("tk_chooseDirectory", file("in"));
   answer("tk_chooseDirectory", file("in/nothing"));
-  for (int i = 0; i < 3; ++i) menu.call("invoke", "end");
+  for (int i = 0; i < 3; ++i) {
+    menu.call("invoke", "end");
+    ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
+  }
   EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json")}));
   // A chosen folder without supported files is not listed: the box says why at once.
   EXPECT_EQ(message_boxes(), Rows({"info|提示|所选文件夹中（包括子文件夹）没有支持的文件"

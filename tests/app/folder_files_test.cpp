@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,19 +102,67 @@ TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
                    text_of(root / "sub" / "a.csv"), text_of(root / "sub" / "b.txt")}));
 }
 
-TEST(FolderFiles, LinksAreFollowedButNoFolderIsWalkedTwice) {
+// Links lead only where the chosen folder's tree already is: a link to a folder or a file
+// elsewhere (here a folder with files beside the tree, as a link to the root of the file
+// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder reached by two
+// names is walked by the first of them.
+TEST(FolderFiles, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
   make_tree(root, {"b.txt", "sub/z.json", "sub/deeper/x.html"});
+  make_tree(dir.path(), {"outside/o.txt", "outside/deep/p.md"});
   std::error_code ec;
   fs::create_directory_symlink(root, root / "sub" / "loop", ec);  // back to an ancestor
   if (!ec) fs::create_directory_symlink(root / "sub", root / "alias", ec);
   if (!ec) fs::create_symlink(root / "b.txt", root / "link.txt", ec);
   if (!ec) fs::create_symlink(root / "gone.txt", root / "dangling.txt", ec);
+  if (!ec) fs::create_directory_symlink(dir.path() / "outside", root / "away", ec);
+  if (!ec) fs::create_directory_symlink(fs::path("..") / ".." / "outside", root / "sub" / "up", ec);
+  if (!ec) fs::create_symlink(dir.path() / "outside" / "o.txt", root / "away.txt", ec);
+  // A link that leads out and back in again lies inside.
+  if (!ec) fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
+  if (!ec) fs::create_directory_symlink(dir.path() / "outside" / "back", root / "round", ec);
+  // The chosen folder itself reached by a link: its tree is the one the link leads to.
+  if (!ec) fs::create_directory_symlink(root, dir.path() / "chosen", ec);
   if (ec) GTEST_SKIP() << "no links here: " << ec.message();
-  // "alias" comes before "sub" in path order, so the folder is walked by that name only.
+  // "alias" comes before "sub" in path order, so the folder is walked by that name only;
+  // "round" leads to sub/deeper, walked already by then as alias/deeper.
   EXPECT_EQ(supported_files_in_folder(text_of(root)),
             under(root, {"alias/deeper/x.html", "alias/z.json", "b.txt", "link.txt"}));
+  EXPECT_EQ(supported_files_in_folder(text_of(dir.path() / "chosen")),
+            under(dir.path() / "chosen", {"alias/deeper/x.html", "alias/z.json", "b.txt", "link.txt"}));
+  fs::remove(root / "alias");
+  EXPECT_EQ(supported_files_in_folder(text_of(root)),
+            under(root, {"b.txt", "link.txt", "round/x.html", "sub/z.json"}));
+}
+
+// The walk in steps: past the limit it pauses and goes on where it paused; a stop ends it.
+TEST(FolderFiles, AWalkPausesPastItsLimitAndStopsWhenAsked) {
+  testing::TempDir dir;
+  const fs::path root = dir.path();
+  make_tree(root, {"one/a.txt", "one/b/c.txt", "one/d.txt", "two/e.md", "two/f.csv", "g.txt"});
+  const Paths paths = {text_of(root / "one"), text_of(root / "g.txt"), text_of(root / "two")};
+  std::atomic<bool> stop{false};
+  std::vector<std::size_t> counts;
+  FolderScan scan(paths);
+  auto count = [&](std::size_t found) { counts.push_back(found); };
+  EXPECT_EQ(scan.walk(2, stop, count), FolderScan::Step::past_limit);
+  EXPECT_EQ(scan.files_found(), 3u);
+  EXPECT_EQ(scan.walk(3, stop, count), FolderScan::Step::past_limit);  // across the paths
+  EXPECT_EQ(scan.files_found(), 4u);
+  EXPECT_EQ(scan.walk(1000, stop, count), FolderScan::Step::done);
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(scan.rows(), with_folders_opened(paths));
+  EXPECT_EQ(scan.rows(), under(root, {"one/a.txt", "one/b/c.txt", "one/d.txt", "g.txt",
+                                      "two/e.md", "two/f.csv"}));
+
+  FolderScan stopped(paths);
+  EXPECT_EQ(stopped.walk(1000, stop, [&](std::size_t found) { stop = found == 2; }),
+            FolderScan::Step::stopped);
+  EXPECT_EQ(stopped.files_found(), 2u);
+  stop = false;
+  EXPECT_EQ(stopped.walk(1000, stop), FolderScan::Step::stopped) << "a stopped walk stays so";
+  EXPECT_EQ(stopped.files_found(), 2u);
 }
 
 #ifndef _WIN32

@@ -32,9 +32,26 @@ TEST(PreviewTexts, EachOutcomeInWords) {
   }
 }
 
+// The window groups the digits of every count it shows; a 500 MB file can have hundreds of
+// millions of replacements.
+TEST(PreviewTexts, CountsShowTheirDigitsInGroupsOfThree) {
+  const struct {
+    std::size_t count;
+    const char* shown;
+  } cases[] = {
+      {0, "0"},           {7, "7"},
+      {999, "999"},       {1000, "1,000"},
+      {65536, "65,536"},  {100000, "100,000"},
+      {999999, "999,999"}, {1000000, "1,000,000"},
+      {138654656, "138,654,656"},
+      {18446744073709551615u, "18,446,744,073,709,551,615"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grouped_digits(c.count), c.shown) << c.count;
+}
+
 TEST(PreviewTexts, ProgressCountsFilesAndThePercentOfALargeOne) {
   EXPECT_EQ(preview_progress_text(3, 10), "预览中... 3/10");
-  EXPECT_EQ(preview_progress_text(0, 2001, 45), "预览中... 0/2001 (45%)");
+  EXPECT_EQ(preview_progress_text(1999, 2001, 45), "预览中... 1,999/2,001 (45%)");
 }
 
 TEST(PreviewTexts, TotalsCountFilesByOutcomeAndAddUpTheReplacements) {
@@ -46,6 +63,9 @@ TEST(PreviewTexts, TotalsCountFilesByOutcomeAndAddUpTheReplacements) {
   totals.add(FileResult::failed, 0);
   EXPECT_EQ(preview_totals_text(totals),
             "共 5 个文件：将转换 2 个，无变化 1 个，失败 2 个；共 37 处替换");
+  totals.add(FileResult::changed, 138654656);
+  EXPECT_EQ(preview_totals_text(totals),
+            "共 6 个文件：将转换 3 个，无变化 1 个，失败 2 个；共 138,654,693 处替换");
   EXPECT_EQ(more_changes_note(500), "……只显示前 500 个改动的行，后面还有改动");
   EXPECT_EQ(preview_failure_text(std::runtime_error("disk gone")), "预览过程出错: disk gone");
 }

@@ -28,6 +28,8 @@ class PreviewTest : public WindowTest {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
     window_->on_drop(text);
+    // A folder among them is walked in the background first.
+    EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
   // F5 as the user presses it, with the focus in the main window.
   void press_f5(const std::string& window = ".") {
@@ -218,6 +220,40 @@ TEST_F(PreviewTest, LongPathsShowTheirEnd) {
             std::stoi(table.call("column", "file", "-width")));
   choose(0);
   EXPECT_EQ(preview().path_label().cget("-text"), "文件：" + path);
+}
+
+// A count shows whole, its digits grouped: its column grows to fit it, in the table and in
+// the rule panel, also in a font larger than the columns were laid out for.
+TEST_F(PreviewTest, CountsShowWholeWithTheirDigitsGrouped) {
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"find": "a", "replace": "b"}, {"find": "c", "replace": "d"}]})");
+  write_bytes(file("many.txt"), std::string(1234567, 'a') + "c\n");
+  write_bytes(file("few.txt"), "ac\n");
+  start_window();
+  tcl("font create preview_test_font -family Helvetica -size 20");
+  tcl("ttk::style configure Treeview -font preview_test_font");
+  drop({file("few.txt"), file("many.txt")});
+  press_f5();
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table(), Table({{file("few.txt"), "UTF-8", "2", "将转换"},
+                            {file("many.txt"), "UTF-8", "1,234,568", "将转换"}}));
+  EXPECT_EQ(preview_status(), "共 2 个文件：将转换 2 个，无变化 0 个，失败 0 个；共 1,234,570 处替换");
+  choose(1);
+  EXPECT_EQ(rule_counts(), Table({{"a -> b", "1,234,567"}, {"c -> d", "1"}}));
+  settle();
+  auto width_of = [&](const tk::Widget& table, const std::string& column) {
+    return std::stoi(table.call("column", column, "-width"));
+  };
+  auto text_width = [&](const std::string& text) {
+    return std::stoi(interp().call("font", "measure", "preview_test_font", text));
+  };
+  EXPECT_GT(width_of(preview().table(), "replacements"), text_width("1,234,568"));
+  EXPECT_GT(width_of(preview().rule_table(), "count"), text_width("1,234,567"));
+  // The wider column takes its room from the others: the table still fits its window.
+  int columns = 0;
+  for (const char* column : {"file", "encoding", "replacements", "outcome"})
+    columns += width_of(preview().table(), column);
+  EXPECT_LE(columns, std::stoi(tcl("winfo width " + preview().table().path())));
 }
 
 // F5 while the table fills: the preview in progress stops and its rows never show; the
