@@ -39,14 +39,15 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   const std::string before = "\xEF\xBB\xBF" + full_form(kFiveRules);
   put_file(imported, before);
   store.load_rules(imported);
-  EXPECT_EQ(window.statuses.back(), "规则保存成功");  // the import's own save
+  // The import's own save keeps the file as it was before rewriting it.
+  EXPECT_EQ(file_bytes(imported + ".bak"), before);
   const std::string rewritten = file_bytes(imported);
 
   window.rows.clear();
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(file_bytes(imported + ".bak"), rewritten);
+  EXPECT_EQ(file_bytes(imported + ".bak.1"), rewritten);
   EXPECT_EQ(window.statuses.back(),
-            "规则保存成功（原有 5 条规则已备份到 " + in_working_folder(imported + ".bak") + "）");
+            "规则保存成功（原有 5 条规则已备份到 " + in_working_folder(imported + ".bak.1") + "）");
   EXPECT_EQ(file_bytes(imported), full_form({}));
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
 }
@@ -70,7 +71,8 @@ TEST_F(RuleStoreTest, NoBackupWhenTheFileHoldsNoRulesOrTheListIsNotEmpty) {
     std::filesystem::remove("txtmd.json");
     if (!c.bytes.empty()) put_file("txtmd.json", c.bytes);
     window.rows = c.rows;
-    ASSERT_TRUE(store.save_current_rules());
+    RuleStore fresh(window.callbacks());  // one that has not seen the file before
+    ASSERT_TRUE(fresh.save_current_rules());
     EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
     EXPECT_TRUE(window.error_lines.empty());
     EXPECT_FALSE(path_exists("txtmd.json.bak"));
