@@ -348,6 +348,7 @@ bool RuleStore::save_rows(SaveOccasion occasion) {
     } catch (const FileError&) {
       readable = false;  // nothing to compare with: the write says what is wrong
     }
+    // A file another writer removed holds nothing that the write could lose.
     if (!readable || !changed_by_another(path, now) || !now) {
       write_rows(readable ? now : std::nullopt, false);
       return;

@@ -193,8 +193,8 @@ class RuleStore {
   // start-up could not make when `path` names that file. Throws FileError.
   void write_rule_file(const std::string& path, const std::string& bytes);
 
-  // Removes the element a deleted row stands for, as delete_rule_at says; returns the index
-  // it had, or nothing when the file was not changed.
+  // Removes the element a deleted row stands for, as delete_rule_at says, and says what it
+  // did; `read_only_status` is the status when the file is read-only (the row goes back).
   DeleteOutcome delete_element_for_row(std::size_t index, const std::string& deleted_row,
                                        const std::string& read_only_status);
 

@@ -52,6 +52,25 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
 }
 
+// Before a run the run's own statuses replace the save's at once ("没有选择任何文件",
+// "转换中..."): the backup is said in a box too.
+TEST_F(RuleStoreTest, AnEmptySaveBeforeARunSaysInABoxWhereTheRulesWent) {
+  put_file("txtmd.json", full_form(kFiveRules));
+  start_up();
+  window.rows.clear();
+  ASSERT_TRUE(store.save_current_rules_before_run());
+  const std::string backup = in_working_folder("txtmd.json.bak");
+  EXPECT_EQ(window.info_boxes,
+            one_box("提示", "规则列表为空，txtmd.json 中原有的 5 条规则已备份到 " + backup));
+  EXPECT_EQ(window.statuses,
+            std::vector<std::string>{"规则保存成功（原有 5 条规则已备份到 " + backup + "）"});
+
+  // Nothing kept, nothing to say in a box.
+  window = {};
+  ASSERT_TRUE(store.save_current_rules_before_run());
+  EXPECT_TRUE(window.info_boxes.empty());
+}
+
 // Only a file that holds at least one element in its "rules" array is kept; rows that
 // are not empty are never a reason for a backup.
 TEST_F(RuleStoreTest, NoBackupWhenTheFileHoldsNoRulesOrTheListIsNotEmpty) {
