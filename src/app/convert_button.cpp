@@ -57,7 +57,7 @@ struct RunResult {
 
 ConvertSurroundings WinGUI::convert_surroundings() {
   ConvertSurroundings with;
-  with.save_current_rules = [this] { rule_store_.save_current_rules(); };
+  with.save_current_rules = [this] { rule_store_.save_current_rules_before_run(); };
   with.file_rows = [this] { return file_list().rows(); };
   with.set_status = [this](const std::string& text) { set_status(text); };
   with.current_rules = [this] { return rule_store_.current_rules(); };

@@ -52,6 +52,13 @@ void WinGUI::modify_selected_rule() {
 
 void WinGUI::clear_rules_list() {
   if (conversion_running()) return;  // the run holds the lists
+  // The rules are only in the list and the rule file: ask before the list lets them go.
+  const std::size_t rows = rule_list().rows().size();
+  if (rows != 0 &&
+      !tk::ask_yes_no(interp_, "清空规则列表",
+                      clear_question_text(rows, rule_store_.active_rule_file()))) {
+    return;
+  }
   rule_list().clear();
   rule_store_.forget_rule_out_for_editing();
   set_status("规则列表已清空");

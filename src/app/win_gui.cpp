@@ -127,6 +127,9 @@ RuleListCallbacks WinGUI::rule_list_callbacks() {
   callbacks.info_box = [this](const std::string& title, const std::string& text) {
     tk::show_info_box(interp_, title, text);
   };
+  callbacks.ask_yes_no = [this](const std::string& title, const std::string& text) {
+    return tk::ask_yes_no(interp_, title, text);
+  };
   callbacks.set_status = [this](const std::string& text) { set_status(text); };
   callbacks.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
   return callbacks;

@@ -84,6 +84,24 @@ bool is_directory(std::string_view utf8_path) noexcept {
   return std::filesystem::is_directory(native_path(utf8_path), ec);
 }
 
+bool is_read_only_file(std::string_view utf8_path) noexcept {
+  if (utf8_path.empty()) return false;
+#ifdef _WIN32
+  const std::filesystem::path path = native_path(utf8_path);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return true;
+  return _waccess(path.c_str(), 2) != 0 && errno == EACCES;
+#else
+  const std::string path(utf8_path);
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+#endif
+}
+
 FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
 #ifdef _WIN32
   if (is_directory(utf8_path)) throw FileError(FailureKind::is_folder, path_);  // does not open

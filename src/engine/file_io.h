@@ -26,6 +26,12 @@ std::filesystem::path native_path(std::string_view utf8_path);
 bool path_exists(std::string_view utf8_path) noexcept;
 bool is_directory(std::string_view utf8_path) noexcept;
 
+// True when a file (not a folder) is at the path, links followed, and may not be written:
+// it has no write permission bit at all (read-only even for the superuser, who passes
+// every access check), or the system refuses this process write access to it; on Windows,
+// its read-only attribute is set or _waccess refuses writing. False when nothing is there.
+bool is_read_only_file(std::string_view utf8_path) noexcept;
+
 // Reads the whole file in one go. Throws FileError (also for a folder).
 std::string read_file_bytes(std::string_view utf8_path);
 

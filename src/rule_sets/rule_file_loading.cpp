@@ -6,6 +6,10 @@
 namespace quillmere {
 
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness) {
+  return read_rule_file(path, strictness).document;
+}
+
+LoadedRuleFile read_rule_file(const std::string& path, RuleFileStrictness strictness) {
   std::string bytes;
   try {
     bytes = read_file_bytes(path);
@@ -16,7 +20,8 @@ RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictne
     throw error;
   }
   try {
-    return parse_rule_file(bytes, strictness);
+    RuleDocument document = parse_rule_file(bytes, strictness);
+    return LoadedRuleFile{std::move(bytes), std::move(document)};
   } catch (RuleFileError& e) {
     e.set_file(path, std::move(bytes));
     throw;

@@ -14,4 +14,12 @@ namespace quillmere {
 // and the bytes read.
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness);
 
+// A rule file as load_rule_file reads it, with the bytes it was parsed from (so that a
+// later write can tell whether someone else changed the file in between).
+struct LoadedRuleFile {
+  std::string bytes;
+  RuleDocument document;
+};
+LoadedRuleFile read_rule_file(const std::string& path, RuleFileStrictness strictness);
+
 }  // namespace quillmere

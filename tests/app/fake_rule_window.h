@@ -1,6 +1,7 @@
 // A stand-in for the window in rule store tests: the rule list rows and everything shown.
 #pragma once
 
+#include <deque>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ struct FakeRuleWindow {
   std::vector<Box> info_boxes;
   std::vector<std::string> statuses;
   std::vector<std::string> error_lines;
+  std::vector<Box> questions;
+  std::deque<bool> answers;  // to the questions in turn (true: 是); none left: 否
 
   RuleListCallbacks callbacks() {
     return {
@@ -48,13 +51,22 @@ struct FakeRuleWindow {
             [this](const std::string& t, const std::string& x) {
               info_boxes.push_back({t, x});
             },
+        .ask_yes_no =
+            [this](const std::string& t, const std::string& x) {
+              questions.push_back({t, x});
+              if (answers.empty()) return false;
+              const bool answer = answers.front();
+              answers.pop_front();
+              return answer;
+            },
         .set_status = [this](const std::string& text) { statuses.push_back(text); },
         .error_line = [this](const std::string& line) { error_lines.push_back(line); },
     };
   }
 
   bool showed_nothing() const {
-    return error_boxes.empty() && info_boxes.empty() && statuses.empty() && error_lines.empty();
+    return error_boxes.empty() && info_boxes.empty() && statuses.empty() && error_lines.empty() &&
+           questions.empty();
   }
 };
 

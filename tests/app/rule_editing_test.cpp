@@ -105,6 +105,7 @@ TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
   // Once the list is cleared there is no place to go back to: the rule goes to the end.
   select_row(window_->rule_list(), 0);
   menu.call("invoke", kModifyRuleEntry);
+  answer("tk_messageBox", "yes");  // the question before the list is cleared
   press(window_->clear_rules_button());
   window_->rule_list().append("z -> 0");
   press(window_->add_rule_button());
@@ -138,6 +139,7 @@ TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
 TEST_F(WindowTest, ClearRulesEmptiesTheListButNotTheFile) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
+  answer("tk_messageBox", "yes");  // the question before the list is cleared
   press(window_->clear_rules_button());
   EXPECT_TRUE(rule_rows().empty());
   EXPECT_EQ(status(), "规则列表已清空");
@@ -176,7 +178,11 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");
   EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
   EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));
-  EXPECT_EQ(status(), "规则保存成功");
+  // The rewrite dropped a member: the file as it was is kept beside it first.
+  EXPECT_EQ(status(), "规则保存成功（导入的文件已改写为标准格式，原文件已备份到 " +
+                          file("set.json.bak") + "）");
+  EXPECT_EQ(read_bytes(file("set.json.bak")),
+            R"({"rules": [{"find": "甲", "replace": "乙", "extra": 1}]})");
   EXPECT_EQ(rules_in(file("set.json")),
             (RuleSet{{"甲", "乙"}}));
   EXPECT_EQ(read_bytes(file("last_config.json")),

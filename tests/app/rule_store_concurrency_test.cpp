@@ -56,8 +56,8 @@ TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
   EXPECT_EQ(folder_names(), std::set<std::string>{"txtmd.json"});  // no lock file left behind
 }
 
-// A save, a delete and an add interleaved from two stores: each works on the file as the
-// other left it.
+// Deletes and adds interleaved from two windows that started on the file: each works on
+// the file as the other left it, and takes the other's edits into its list.
 TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   RuleSet start;
   for (int i = 0; i < 40; ++i) start.push_back({numbered("r", i), "x"});
@@ -65,10 +65,19 @@ TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   FakeRuleWindow deleting_window, adding_window;
   std::thread deleter([&] {
     RuleStore own(deleting_window.callbacks());
-    for (int i = 0; i < 20; ++i) own.delete_rule_at(0, numbered("r", i) + " -> x");
+    own.load_initial_rules();
+    for (int i = 0; i < 20; ++i) {
+      // As the window does: the row leaves the list, then the file loses the rule.
+      const std::string row = deleting_window.rows.at(0);
+      EXPECT_EQ(row, numbered("r", i) + " -> x");
+      deleting_window.rows.erase(deleting_window.rows.begin());
+      own.delete_rule_at(0, row);
+    }
+    EXPECT_TRUE(own.save_current_rules());
   });
   std::thread adder([&] {
     RuleStore own(adding_window.callbacks());
+    own.load_initial_rules();
     for (int i = 0; i < 20; ++i) own.add_rule_to_config(numbered("new", i), "y");
   });
   deleter.join();
@@ -81,6 +90,7 @@ TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   }
   EXPECT_TRUE(deleting_window.error_lines.empty());
   EXPECT_TRUE(adding_window.error_lines.empty());
+  EXPECT_TRUE(deleting_window.questions.empty());
 }
 
 // A lock file that a killed window left is taken over and removed; one that cannot be

@@ -145,15 +145,20 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   window = {};
   window.rows = {"b -> 2"};
   EXPECT_FALSE(store.add_rule_to_config("z", "0"));
-  EXPECT_EQ(window.rows, (Rows{"z -> 0", "b -> 2"}));
+  // The list was in step with the file before the other window's add: it shows the file.
+  EXPECT_EQ(window.rows, (Rows{"b -> 2", "z -> 0"}));
   EXPECT_EQ(window.info_boxes, one_box("提示", "该规则已存在，无需重复添加"));
+  EXPECT_EQ(window.statuses,
+            std::vector<std::string>{"txtmd.json 已被其他窗口或编辑器改动，规则列表已载入其中的规则"});
   EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{{"b", "2"}, {"z", "0"}}));
 
-  // With the element of the other window's file: its own form, the new rule at the place.
+  // With the element of the file a window starts with: its own form, the new rule at
+  // the place.
   put_file("txtmd.json", before);
   window.rows = {"a -> 1", "b -> 2"};
-  take_out(store, window, 1);
-  EXPECT_TRUE(store.add_rule_to_config("新", "规"));
+  RuleStore fresh(window.callbacks());
+  take_out(fresh, window, 1);
+  EXPECT_TRUE(fresh.add_rule_to_config("新", "规"));
   RuleDocument expected = parse_rule_file(before, RuleFileStrictness::rules_array);
   expected.erase_rule(1);
   expected.insert_rule(1, {"新", "规"});

@@ -126,7 +126,8 @@ TEST_F(RuleStoreTest, DeleteNeverRemovesADifferentRule) {
   for (const auto& c : cases) {
     window = {};
     put_file("txtmd.json", full_form(file));
-    store.delete_rule_at(c.index, c.row);
+    RuleStore fresh(window.callbacks());  // one that has not seen the file before
+    fresh.delete_rule_at(c.index, c.row);
     EXPECT_EQ(rules_in(file_bytes("txtmd.json")), c.left) << c.index << c.row;
     EXPECT_TRUE(window.showed_nothing());
   }

@@ -39,16 +39,36 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   const std::string before = "\xEF\xBB\xBF" + full_form(kFiveRules);
   put_file(imported, before);
   store.load_rules(imported);
-  EXPECT_EQ(window.statuses.back(), "规则保存成功");  // the import's own save
+  // The import's own save keeps the file as it was before rewriting it.
+  EXPECT_EQ(file_bytes(imported + ".bak"), before);
   const std::string rewritten = file_bytes(imported);
 
   window.rows.clear();
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(file_bytes(imported + ".bak"), rewritten);
+  EXPECT_EQ(file_bytes(imported + ".bak.1"), rewritten);
   EXPECT_EQ(window.statuses.back(),
-            "规则保存成功（原有 5 条规则已备份到 " + in_working_folder(imported + ".bak") + "）");
+            "规则保存成功（原有 5 条规则已备份到 " + in_working_folder(imported + ".bak.1") + "）");
   EXPECT_EQ(file_bytes(imported), full_form({}));
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
+}
+
+// Before a run the run's own statuses replace the save's at once ("没有选择任何文件",
+// "转换中..."): the backup is said in a box too.
+TEST_F(RuleStoreTest, AnEmptySaveBeforeARunSaysInABoxWhereTheRulesWent) {
+  put_file("txtmd.json", full_form(kFiveRules));
+  start_up();
+  window.rows.clear();
+  ASSERT_TRUE(store.save_current_rules_before_run());
+  const std::string backup = in_working_folder("txtmd.json.bak");
+  EXPECT_EQ(window.info_boxes,
+            one_box("提示", "规则列表为空，txtmd.json 中原有的 5 条规则已备份到 " + backup));
+  EXPECT_EQ(window.statuses,
+            std::vector<std::string>{"规则保存成功（原有 5 条规则已备份到 " + backup + "）"});
+
+  // Nothing kept, nothing to say in a box.
+  window = {};
+  ASSERT_TRUE(store.save_current_rules_before_run());
+  EXPECT_TRUE(window.info_boxes.empty());
 }
 
 // Only a file that holds at least one element in its "rules" array is kept; rows that
@@ -70,7 +90,8 @@ TEST_F(RuleStoreTest, NoBackupWhenTheFileHoldsNoRulesOrTheListIsNotEmpty) {
     std::filesystem::remove("txtmd.json");
     if (!c.bytes.empty()) put_file("txtmd.json", c.bytes);
     window.rows = c.rows;
-    ASSERT_TRUE(store.save_current_rules());
+    RuleStore fresh(window.callbacks());  // one that has not seen the file before
+    ASSERT_TRUE(fresh.save_current_rules());
     EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
     EXPECT_TRUE(window.error_lines.empty());
     EXPECT_FALSE(path_exists("txtmd.json.bak"));

@@ -118,17 +118,35 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
   put_file("txtmd.json", full_form({{"默认", "规则"}}));
   make_folder(absolute("规则 集"));
   const std::string chosen = absolute("规则 集/导入.json");
-  put_file(chosen,
-           "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
-           "  \"other\": true\n}\n");
+  const std::string original =
+      "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
+      "  \"other\": true\n}\n";
+  put_file(chosen, original);
   window.rows = {"默认 -> 规则"};
   store.load_rules(chosen);
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(store.last_imported_rule_file(), chosen);
   EXPECT_EQ(file_bytes(chosen), full_form({{"甲", "乙"}}));
+  // The rewrite changed the file's bytes: the original is kept beside it first.
+  EXPECT_EQ(file_bytes(chosen + ".bak"), original);
+  const std::string backup = in_working_folder(chosen + ".bak");
+  EXPECT_EQ(window.statuses, std::vector<std::string>{
+                                 "规则保存成功（导入的文件已改写为标准格式，原文件已备份到 " +
+                                 backup + "）"});
+  EXPECT_EQ(window.error_lines,
+            std::vector<std::string>{"导入的规则文件 " + chosen +
+                                     " 已改写为标准格式，原文件已备份到 " + backup});
+  EXPECT_TRUE(window.error_boxes.empty());
   EXPECT_EQ(file_bytes("last_config.json"), last_import_record_form(chosen));
+
+  // A file already in the full form is rewritten to the same bytes: no backup.
+  const std::string plain = absolute("规则 集/标准.json");
+  put_file(plain, full_form({{"丙", "丁"}}));
+  window = {};
+  store.load_rules(plain);
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
-  EXPECT_TRUE(window.error_boxes.empty() && window.error_lines.empty());
+  EXPECT_FALSE(path_exists(plain + ".bak"));
+  store.load_rules(chosen);  // back to the first import for the next start
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"默认", "规则"}}));
 
   // The next start shows the imported rules again.

@@ -24,9 +24,9 @@ TEST_F(WindowTest, ADeeplyNestedDefaultRuleFileIsReportedAndTheWindowStarts) {
   EXPECT_EQ(read_bytes(file("txtmd.json.bak")), deep);
 }
 
-// "清空规则列表", then "一键开始转换": the conversion's own save empties the rule file, and
-// its five rules are kept beside it first.
-TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
+// "清空规则列表" asks first; then "一键开始转换": the conversion's own save empties the rule
+// file, its five rules are kept beside it first, and a box says where.
+TEST_F(WindowTest, ClearingTheListAsksAndConvertingKeepsTheOldRulesInABackup) {
   const std::string before =
       R"({"rules": [{"find": "1", "replace": "x"}, {"find": "2", "replace": "x"}, )"
       R"({"find": "3", "replace": "x"}, {"find": "4", "replace": "x"}, )"
@@ -36,7 +36,20 @@ TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
   start_window();
   const std::string in = file("in.txt");
   window_->on_drop("\"" + in + "\"");
+  const std::string question =
+      "question|清空规则列表|要清空规则列表中的 5 条规则吗？\n\n规则文件 txtmd.json "
+      "要到下次保存或转换时才会随之清空，其中原有的规则会先备份为 txtmd.json.bak。";
+  answer("tk_messageBox", "no");
   press(window_->clear_rules_button());
+  EXPECT_EQ(message_boxes(), Rows{question});
+  EXPECT_EQ(rule_rows().size(), 5u);  // 否 keeps the list
+
+  answer("tk_messageBox", "yes");
+  press(window_->clear_rules_button());
+  EXPECT_TRUE(rule_rows().empty());
+  EXPECT_EQ(status(), "规则列表已清空");
+  press(window_->clear_rules_button());  // an empty list is cleared without a question
+  EXPECT_EQ(message_boxes().size(), 2u);
   convert();
 
   EXPECT_EQ(read_bytes(file("inOK.txt")), "123\r\n");
@@ -46,6 +59,10 @@ TEST_F(WindowTest, ClearingTheListAndConvertingKeepsTheOldRulesInABackup) {
       "保存的规则列表为空，txtmd.json 中原有的 5 条规则已备份到 " + file("txtmd.json.bak");
   EXPECT_NE(std::find(error_lines_.begin(), error_lines_.end(), line), error_lines_.end())
       << ::testing::PrintToString(error_lines_);
+  const Rows boxes = message_boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2], "info|提示|规则列表为空，txtmd.json 中原有的 5 条规则已备份到 " +
+                          file("txtmd.json.bak"));
   EXPECT_EQ(status(), "转换完成");
 }
 
