@@ -1,7 +1,7 @@
 // The changed lines between a text and its replaced form: line alignment by exact diffs of
 // bounded windows (a nearest-agreement look-ahead where those give up), and the marks
 // within each changed stretch.
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 #include <algorithm>
 #include <cstdint>

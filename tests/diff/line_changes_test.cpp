@@ -1,6 +1,6 @@
 // Changed lines between a text and its replaced form: alignment, marks, line numbers, the
 // limit on changed lines, and large texts.
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 #include <gtest/gtest.h>
 
