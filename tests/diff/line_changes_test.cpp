@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "diff/line_alignment.h"
 #include "engine/pattern_replace.h"
 #include "support/text_lines.h"
 #include "text/utf8_check.h"
