@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 namespace quillmere {
 

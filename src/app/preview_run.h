@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "diff/line_changes.h"
 #include "engine/conversion_run.h"
-#include "engine/line_changes.h"
 
 namespace quillmere {
 

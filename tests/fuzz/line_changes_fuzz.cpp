@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 #include "fuzz_check.h"
 #include "support/text_lines.h"
 #include "text/utf8_check.h"

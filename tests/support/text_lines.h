@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 namespace quillmere::testing {
 

@@ -1,7 +1,7 @@
-// The changed lines between a text and its replaced form: line alignment by exact diffs of
-// bounded windows (a nearest-agreement look-ahead where those give up), and the marks
-// within each changed stretch.
-#include "engine/line_changes.h"
+// Line alignment: which lines of before stand against which lines of after. Exact
+// alignments (longest common subsequences) of bounded windows of lines, and a
+// nearest-agreement look-ahead where those give up or find no agreement.
+#include "diff/line_alignment.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "diff/common_prefix.h"
 #include "text/unicode_white_space.h"
 #include "text/utf8_decode.h"
 
@@ -54,22 +56,6 @@ std::size_t count_breaks(std::string_view text) {
 
 std::size_t count_lines(std::string_view text) {
   return count_breaks(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
-}
-
-// Length of the common start of x and y, compared in blocks first.
-std::size_t common_prefix_length(std::string_view x, std::string_view y) {
-  constexpr std::size_t kBlock = 4096;
-  const std::size_t limit = std::min(x.size(), y.size());
-  std::size_t at = 0;
-  while (limit - at >= kBlock && std::memcmp(x.data() + at, y.data() + at, kBlock) == 0) {
-    at += kBlock;
-  }
-  while (at < limit && x[at] == y[at]) ++at;
-  return at;
-}
-
-bool is_continuation_at(std::string_view text, std::size_t at) {
-  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
 // The lines of one text from a cursor on. The lines ahead of the cursor that have been
@@ -428,160 +414,69 @@ class LineAligner {
   std::size_t narrow_after_until_ = 0;
 };
 
-// The common start and end of two texts, never within a UTF-8 sequence, and never
-// overlapping: what lies between them is what differs.
-struct CommonEnds {
-  std::size_t prefix = 0;
-  std::size_t suffix = 0;
-};
-
-CommonEnds common_ends(std::string_view x, std::string_view y) {
-  CommonEnds ends;
-  ends.prefix = common_prefix_length(x, y);
-  while (ends.prefix > 0 &&
-         (is_continuation_at(x, ends.prefix) || is_continuation_at(y, ends.prefix))) {
-    --ends.prefix;
-  }
-  const std::size_t room = std::min(x.size(), y.size()) - ends.prefix;
-  while (ends.suffix < room && x[x.size() - 1 - ends.suffix] == y[y.size() - 1 - ends.suffix]) {
-    ++ends.suffix;
-  }
-  // The bytes of the common end are the same on both sides: checking one is enough.
-  while (ends.suffix > 0 && is_continuation_at(x, x.size() - ends.suffix)) --ends.suffix;
-  return ends;
-}
-
-// Adds text[from, to) to the line, to its last piece when that is marked alike (an empty
-// marked stretch leaves the kept text on both sides of it in one piece).
-void add_piece(PiecedLine& line, std::string_view text, std::size_t from, std::size_t to,
-               bool marked) {
-  if (from >= to) return;
-  if (!line.empty() && line.back().marked == marked) {
-    line.back().text.append(text.substr(from, to - from));
-  } else {
-    line.push_back({std::string(text.substr(from, to - from)), marked});
-  }
-}
-
-// The lines of `span` (whole lines with their line breaks), at most `limit` of them,
-// split into pieces, the bytes from `marked_begin` to `marked_end` of span marked.
-void add_pieced_lines(std::string_view span, std::size_t marked_begin, std::size_t marked_end,
-                      std::size_t limit, std::vector<PiecedLine>& out) {
-  for (std::size_t at = 0; at < span.size() && limit > 0; --limit) {
-    const std::size_t found = span.find('\n', at);
-    const bool has_break = found != std::string_view::npos;
-    const std::size_t end = has_break ? found : span.size();
-    PiecedLine line;
-    add_piece(line, span, at, std::min(end, marked_begin), false);
-    add_piece(line, span, std::max(at, marked_begin), std::min(end, marked_end), true);
-    add_piece(line, span, std::max(at, marked_end), end, false);
-    if (has_break && marked_begin <= end && end < marked_end) line.push_back({"", true});
-    out.push_back(std::move(line));
-    at = has_break ? end + 1 : end;
-  }
-}
-
-// The whole line that starts at `at` in span, with its line break.
-std::string_view line_at(std::string_view span, std::size_t at) {
-  const std::size_t found = span.find('\n', at);
-  return span.substr(at, found == std::string_view::npos ? std::string_view::npos : found + 1 - at);
-}
-
-// The marks of one stretch: `before_span` and `after_span` are its lines with their line
-// breaks, `before_count` and `after_count` how many; at most `limit` lines of each side
-// are kept.
-void mark_stretch(std::string_view before_span, std::size_t before_count,
-                  std::string_view after_span, std::size_t after_count, std::size_t limit,
-                  ChangedLines& change) {
-  if (before_count == after_count) {
-    std::size_t before_at = 0;
-    std::size_t after_at = 0;
-    for (std::size_t n = 0; n < std::min(before_count, limit); ++n) {
-      const std::string_view before_line = line_at(before_span, before_at);
-      const std::string_view after_line = line_at(after_span, after_at);
-      const CommonEnds ends = common_ends(before_line, after_line);
-      add_pieced_lines(before_line, ends.prefix, before_line.size() - ends.suffix, 1,
-                       change.before);
-      add_pieced_lines(after_line, ends.prefix, after_line.size() - ends.suffix, 1, change.after);
-      before_at += before_line.size();
-      after_at += after_line.size();
-    }
-    return;
-  }
-  const CommonEnds ends = common_ends(before_span, after_span);
-  add_pieced_lines(before_span, ends.prefix, before_span.size() - ends.suffix, limit,
-                   change.before);
-  add_pieced_lines(after_span, ends.prefix, after_span.size() - ends.suffix, limit, change.after);
-}
-
 }  // namespace
 
-LineChanges changed_lines(std::string_view before_text, std::string_view after_text,
-                          std::size_t max_lines) {
-  LineChanges result;
-  LineCursor before(before_text);
-  LineCursor after(after_text);
+// The two cursors and the aligner of one run of changed_lines.
+struct LineAlignment::State {
+  LineCursor before;
+  LineCursor after;
   LineAligner aligner;
+};
+
+LineAlignment::LineAlignment(std::string_view before, std::string_view after)
+    : state_(std::make_unique<State>(State{LineCursor(before), LineCursor(after), {}})) {}
+
+LineAlignment::~LineAlignment() = default;
+
+bool LineAlignment::skip_agreeing_lines() {
+  skip_equal_lines(state_->before, state_->after);
+  return !(state_->before.at_end() && state_->after.at_end());
+}
+
+AlignedStretch LineAlignment::next_stretch(std::size_t room) {
+  LineCursor& before = state_->before;
+  LineCursor& after = state_->after;
+  LineAligner& aligner = state_->aligner;
+  AlignedStretch stretch;
+  stretch.before_first = before.number();
+  stretch.after_first = after.number();
+  const std::size_t before_begin = before.pos();
+  const std::size_t after_begin = after.pos();
+  std::size_t before_count = 0;
+  std::size_t after_count = 0;
   for (;;) {
-    skip_equal_lines(before, after);
-    if (before.at_end() && after.at_end()) break;
-    if (result.lines >= max_lines) {
-      result.more = true;
+    if (after.at_end()) {  // the rest of before is gone
+      before.advance(1);
+      ++before_count;
+    } else if (before.at_end()) {  // the rest of after is new
+      after.advance(1);
+      ++after_count;
+    } else if (const std::optional<Resync> resync = aligner.next_agreement(before, after)) {
+      before.advance(resync->skip_before);
+      after.advance(resync->skip_after);
+      before_count += resync->skip_before;
+      after_count += resync->skip_after;
+      break;
+    } else {  // no agreement within reach: the current lines are taken as a pair
+      before.advance(1);
+      after.advance(1);
+      ++before_count;
+      ++after_count;
+    }
+    if (std::max(before_count, after_count) >= room) break;
+    const LineRecord* next_before = before.ahead(0);
+    const LineRecord* next_after = after.ahead(0);
+    if (next_before == nullptr && next_after == nullptr) break;  // both texts end
+    if (next_before != nullptr && next_after != nullptr &&
+        same_line(before, *next_before, after, *next_after)) {
       break;
     }
-    const std::size_t room = max_lines - result.lines;
-
-    // One stretch: from lines that differ to where the sides agree again (or end), or
-    // until it holds as many lines as there is room for.
-    ChangedLines change;
-    change.before_first = before.number();
-    change.after_first = after.number();
-    const std::size_t before_begin = before.pos();
-    const std::size_t after_begin = after.pos();
-    std::size_t before_count = 0;
-    std::size_t after_count = 0;
-    for (;;) {
-      if (after.at_end()) {  // the rest of before is gone
-        before.advance(1);
-        ++before_count;
-      } else if (before.at_end()) {  // the rest of after is new
-        after.advance(1);
-        ++after_count;
-      } else if (const std::optional<Resync> resync = aligner.next_agreement(before, after)) {
-        before.advance(resync->skip_before);
-        after.advance(resync->skip_after);
-        before_count += resync->skip_before;
-        after_count += resync->skip_after;
-        break;
-      } else {  // no agreement within reach: the current lines are taken as a pair
-        before.advance(1);
-        after.advance(1);
-        ++before_count;
-        ++after_count;
-      }
-      if (std::max(before_count, after_count) >= room) break;
-      const LineRecord* next_before = before.ahead(0);
-      const LineRecord* next_after = after.ahead(0);
-      if (next_before == nullptr && next_after == nullptr) break;  // both texts end
-      if (next_before != nullptr && next_after != nullptr &&
-          same_line(before, *next_before, after, *next_after)) {
-        break;
-      }
-    }
-
-    mark_stretch(before_text.substr(before_begin, before.pos() - before_begin), before_count,
-                 after_text.substr(after_begin, after.pos() - after_begin), after_count, room,
-                 change);
-    result.changes.push_back(std::move(change));
-    const std::size_t counted = std::max(before_count, after_count);
-    if (counted > room) {  // cut: what is left of it is more
-      result.lines = max_lines;
-      result.more = true;
-      break;
-    }
-    result.lines += counted;
   }
-  return result;
+  stretch.before = before.text().substr(before_begin, before.pos() - before_begin);
+  stretch.after = after.text().substr(after_begin, after.pos() - after_begin);
+  stretch.before_count = before_count;
+  stretch.after_count = after_count;
+  return stretch;
 }
 
 }  // namespace quillmere

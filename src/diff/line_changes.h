@@ -1,4 +1,6 @@
-// The changed lines between a text and its replaced form, for showing them side by side.
+// The changed lines between a text and its replaced form, for showing them side by side:
+// the types callers use and the function that finds them (the alignment of the lines in
+// line_alignment.h, the marks within them in piece_marking.h).
 #pragma once
 
 #include <cstddef>
@@ -42,22 +44,6 @@ struct LineChanges {
   // Whether the two texts differ beyond what `changes` shows.
   bool more = false;
 };
-
-// Lines that agree on both sides are matched in order. From the first lines that differ,
-// the next kLineDiffWindow lines of each side are aligned exactly (a longest common
-// subsequence of lines), and the stretches found are taken up to the last agreement before
-// the final quarter of the window, whose alignment may still change with the lines beyond
-// it; the next window starts from there.
-inline constexpr std::size_t kLineDiffWindow = 4096;
-// An exact alignment of a window that takes more lines removed and inserted than this is
-// given up; a window of an eighth of the lines, whose alignment always stays within this
-// bound, is aligned instead (for the next kLineDiffWindow lines).
-inline constexpr std::size_t kLineDiffMaxEdits = 1024;
-// Where the exact alignment finds no agreement in its window, a differing
-// stretch ends where the sides agree again within this many lines on each side (the
-// smallest total skip). Without such a point within reach, the current lines are taken as
-// a pair and the search goes on from the next ones.
-inline constexpr std::size_t kLineResyncReach = 256;
 
 // The stretches of lines in which `before` and `after` differ, at most `max_lines`
 // changed lines of them (the last stretch cut, so that `lines` is then exactly

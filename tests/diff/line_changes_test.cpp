@@ -1,6 +1,6 @@
 // Changed lines between a text and its replaced form: alignment, marks, line numbers, the
 // limit on changed lines, and large texts.
-#include "engine/line_changes.h"
+#include "diff/line_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "diff/line_alignment.h"
 #include "engine/pattern_replace.h"
 #include "support/text_lines.h"
 #include "text/utf8_check.h"
