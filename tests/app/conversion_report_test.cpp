@@ -1,5 +1,5 @@
 // What the window says after a run: closing status and the list of failed files.
-#include "app/conversion_report.h"
+#include "app/run/conversion_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Convert command with recording surroundings: console lines, statuses, copies.
-#include "app/convert_command.h"
+#include "app/run/convert_command.h"
 
 #include <gtest/gtest.h>
 

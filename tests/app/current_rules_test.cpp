@@ -1,5 +1,5 @@
 // Reading the rule set out of the rule list's rows, with an error box per bad row.
-#include "app/current_rules.h"
+#include "app/rule_list/current_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text form of a drop: quoting the dropped names and reading paths back.
-#include "app/drop_text.h"
+#include "app/file_list/drop_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/rule_store.h"
+#include "app/rule_list/rule_store.h"
 
 namespace quillmere::testing {
 

@@ -1,5 +1,5 @@
 // The files a folder gives the file list, on temporary trees.
-#include "app/folder_files.h"
+#include "app/file_list/folder_files.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <regex>
 
-#include "app/folder_files.h"
+#include "app/file_list/folder_files.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {

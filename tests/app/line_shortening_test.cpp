@@ -1,5 +1,5 @@
 // Very long changed lines shortened to the marks and a little kept text around them.
-#include "app/line_shortening.h"
+#include "app/preview/line_shortening.h"
 
 #include <gtest/gtest.h>
 

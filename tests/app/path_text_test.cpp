@@ -1,6 +1,6 @@
 // Path normalisation and folder parts of file-list rows, by the Windows rules and by the
 // same rules with '/' alone.
-#include "app/path_text.h"
+#include "app/window/path_text.h"
 
 #include <gtest/gtest.h>
 

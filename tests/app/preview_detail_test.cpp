@@ -1,5 +1,5 @@
 // The detail area's text of one previewed file: numbered lines before and after, marks.
-#include "app/preview_detail.h"
+#include "app/preview/preview_detail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The preview's dry run without its window: each file's row, each rule's count in it, and
 // the totals the window words from the rows.
-#include "app/preview_run.h"
+#include "app/preview/preview_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/preview_texts.h"
+#include "app/preview/preview_texts.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {

@@ -1,5 +1,5 @@
 // The words of the preview window: outcomes, progress, totals, the shown end of a path.
-#include "app/preview_texts.h"
+#include "app/preview/preview_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/preview_window.h"
+#include "app/preview/preview_window.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {

@@ -16,7 +16,7 @@
 #include "fake_rule_window.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_rows.h"
-#include "app/rule_store.h"
+#include "app/rule_list/rule_store.h"
 #include "support/temp_dir.h"
 
 namespace quillmere::testing {

@@ -1,7 +1,7 @@
 // Start-up removes the temporary files of killed writes, once they are a minute old.
 #include <gtest/gtest.h>
 
-#include "app/stale_temporary_files.h"
+#include "app/rule_list/stale_temporary_files.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_measures.h"
-#include "app/widget_table.h"
-#include "app/window_geometry.h"
+#include "app/window/layout_measures.h"
+#include "app/window/widget_table.h"
+#include "app/window/window_geometry.h"
 #include "child_process.h"
 #include "window_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win_gui.h"
+#include "app/window/win_gui.h"
 #include "support/temp_dir.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"

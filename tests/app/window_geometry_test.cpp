@@ -1,11 +1,11 @@
 // Centring the fixed-size window on the screen, and scaling the layout to the display.
-#include "app/window_geometry.h"
+#include "app/window/window_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/widget_table.h"
+#include "app/window/widget_table.h"
 
 namespace quillmere {
 namespace {

@@ -1,5 +1,5 @@
 // The window's settings file: round trips, and defaults for whatever cannot be read.
-#include "app/window_settings.h"
+#include "app/window/window_settings.h"
 
 #include <gtest/gtest.h>
 

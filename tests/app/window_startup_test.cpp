@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/widget_table.h"
-#include "app/window_geometry.h"
+#include "app/window/widget_table.h"
+#include "app/window/window_geometry.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {

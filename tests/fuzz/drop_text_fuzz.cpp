@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/drop_text.h"
+#include "app/file_list/drop_text.h"
 #include "fuzz_check.h"
 
 namespace {

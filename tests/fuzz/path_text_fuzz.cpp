@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/path_text.h"
+#include "app/window/path_text.h"
 #include "fuzz_check.h"
 
 namespace {

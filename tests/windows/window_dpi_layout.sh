@@ -9,14 +9,14 @@
 # widgets overlapping. At 96 and 144 DPI a screenshot of the running window goes to
 # $QUILLMERE_DPI_SHOTS (default build/windows/dpi-shots).
 
-# The faults in a layout report (see src/app/layout_measures.h) at $1 DPI, one a line; the
-# places are checked against the widget table's, read from src/app/widget_table.cpp.
+# The faults in a layout report (see src/app/window/layout_measures.h) at $1 DPI, one a line; the
+# places are checked against the widget table's, read from src/app/window/widget_table.cpp.
 dpi_layout_faults() {
   local dpi=$1 report=$2
   local table
   table=$(sed -n 's/^ *{[a-z_]*, "\(tk_[a-z_0-9]*\)", [a-z_]*, {\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)}.*/\1 \2 \3 \4 \5/p' \
-    "$root/src/app/widget_table.cpp")
-  [ "$(wc -l <<<"$table")" -ge 20 ] || { echo "no widget table in src/app/widget_table.cpp"; return; }
+    "$root/src/app/window/widget_table.cpp")
+  [ "$(wc -l <<<"$table")" -ge 20 ] || { echo "no widget table in src/app/window/widget_table.cpp"; return; }
   tr -d '\r' <"$report" | awk -v dpi="$dpi" -v table="$table" '
     # The 96-DPI coordinate at dpi, rounded to the nearest pixel, halves up.
     function s(v) { return int((v * dpi + 48) / 96) }

@@ -1,0 +1,100 @@
+// The walk of a dropped or chosen folder on a thread of its own: the count in the status,
+// the stop, and the question past kFilesBeforeAsking files.
+#include <chrono>
+#include <limits>
+
+#include "app/window/widget_table.h"
+#include "app/window/win_gui.h"
+#include "tk/dialogs.h"
+
+namespace quillmere {
+namespace {
+
+// How often the status shows the count while a walk goes on: often enough to be seen
+// moving, seldom enough that a walk of many small folders is not held up by its posts.
+constexpr std::chrono::milliseconds kCountInterval{100};
+
+std::string scanning_status(std::size_t found) {
+  return "正在扫描文件夹… " + std::to_string(found);
+}
+
+constexpr const char* kStoppedStatus = "已停止扫描文件夹，未添加文件";
+
+std::string past_limit_question() {
+  const std::string limit = std::to_string(kFilesBeforeAsking);
+  return "文件夹中支持的文件已超过 " + limit +
+         " 个，扫描还没有结束。\n要继续扫描，把它们全部加入文件列表吗？\n\n"
+         "选“否”则不加入任何文件。";
+}
+
+std::string none_added_status() {
+  return "未添加文件：文件夹中的文件超过 " + std::to_string(kFilesBeforeAsking) + " 个";
+}
+
+}  // namespace
+
+void WinGUI::show_scan_controls(bool scanning) {
+  const WidgetRow& convert = widget_row(WidgetRole::convert_button);
+  convert_button().configure("-text", scanning ? "停止扫描" : convert.text);
+  for (const tk::Widget* off : {&import_files_button(), &clear_files_button()}) {
+    off->configure("-state", scanning ? "disabled" : "normal");
+  }
+}
+
+void WinGUI::scan_folders(std::vector<std::string> paths,
+                          std::function<void(const FolderScan&)> finish) {
+  scan_ = std::make_shared<FolderScan>(std::move(paths));
+  scan_finish_ = std::move(finish);
+  show_scan_controls(true);
+  set_status(scanning_status(0));
+  walk_on(kFilesBeforeAsking);
+}
+
+void WinGUI::walk_on(std::size_t limit) {
+  auto step = std::make_shared<FolderScan::Step>(FolderScan::Step::stopped);
+  folder_walk_.start(
+      [this, scan = scan_, limit, step](tk::BackgroundWork::Channel& channel) {
+        auto shown_at = std::chrono::steady_clock::now();
+        *step = scan->walk(limit, channel.stop_flag(), [&](std::size_t found) {
+          const auto now = std::chrono::steady_clock::now();
+          if (now - shown_at < kCountInterval) return;
+          shown_at = now;
+          channel.post([this, found] { set_status(scanning_status(found)); });
+        });
+      },
+      [this, step] { after_walk(*step); });
+}
+
+void WinGUI::after_walk(FolderScan::Step step) {
+  switch (step) {
+    case FolderScan::Step::done: {
+      const std::shared_ptr<FolderScan> scan = scan_;
+      const std::function<void(const FolderScan&)> finish = std::move(scan_finish_);
+      end_scan();
+      finish(*scan);
+      return;
+    }
+    case FolderScan::Step::stopped:
+      end_scan();
+      set_status(kStoppedStatus);
+      return;
+    case FolderScan::Step::past_limit: {
+      set_status(scanning_status(scan_->files_found()));
+      const bool all = tk::ask_yes_no(interp_, "文件很多", past_limit_question());
+      // The window may have been closed while the box was up.
+      if (interp_.eval("winfo exists .") != "1") return;
+      if (all) return walk_on(std::numeric_limits<std::size_t>::max());
+      end_scan();
+      set_status(none_added_status());
+      return;
+    }
+  }
+}
+
+void WinGUI::end_scan() {
+  scan_.reset();
+  scan_finish_ = nullptr;
+  show_scan_controls(false);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,28 @@
+// "预览替换": the preview window over the file list with the rules and mode as they stand.
+#include "app/preview/preview_window.h"
+#include "app/window/widget_kinds.h"
+#include "app/window/win_gui.h"
+
+namespace quillmere {
+
+void WinGUI::bind_preview_key() {
+  // Bound on the main window, F5 reaches it whichever of its widgets has the focus.
+  interp_.call("bind", ".", "<F5>",
+               tk::bind_action(interp_, command_name("preview_key"), [this] { open_preview(); }));
+}
+
+void WinGUI::open_preview() {
+  // As for the Convert button: copies beside their sources, or in a chosen folder.
+  if (!copies_have_a_place()) return;
+  // Reading the rules shows an error box for each bad row, and saves nothing.
+  PreviewJob job{file_list().rows(), rule_store_.current_rules(), conversion_options()};
+  if (preview_ && preview_->is_open()) {
+    preview_->raise();
+  } else {
+    preview_.reset();  // a closed one: its work has been asked to stop
+    preview_ = std::make_unique<PreviewWindow>(interp_, [this] { open_preview(); });
+  }
+  preview_->run(std::move(job));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,369 @@
+// The preview window: its widgets, the rows as the work hands them over, the chosen file.
+#include "app/preview/preview_window.h"
+
+#include <charconv>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "app/preview/preview_detail.h"
+#include "app/window/widget_kinds.h"
+#include "rule_sets/rule_rows.h"
+
+namespace quillmere {
+namespace {
+
+constexpr const char* kWindowPath = ".preview";
+constexpr std::string_view kRowIdPrefix = "file";
+// Room in pixels that a cell of the table keeps free around its text.
+constexpr int kCellPadding = 12;
+
+// The window's layout; the commands it names are bound by the window.
+constexpr const char* kLayoutScript = R"tcl(
+toplevel .preview
+wm withdraw .preview
+wm transient .preview .
+wm minsize .preview 640 460
+set width [expr {min(960, [winfo screenwidth .])}]
+set height [expr {min(680, [winfo screenheight .] - 40)}]
+set x [expr {max(0, [winfo rootx .] + ([winfo width .] - $width) / 2)}]
+set y [expr {max(0, [winfo rooty .] + ([winfo height .] - $height) / 2)}]
+wm geometry .preview ${width}x${height}+$x+$y
+unset width height x y
+
+ttk::frame .preview.files
+ttk::treeview .preview.files.table -columns {file encoding replacements outcome path} \
+    -displaycolumns {file encoding replacements outcome} -show headings -selectmode browse \
+    -height 10 -yscrollcommand {.preview.files.scroll set}
+ttk::scrollbar .preview.files.scroll -orient vertical -command {.preview.files.table yview}
+.preview.files.table heading file -text 文件 -anchor w
+.preview.files.table heading encoding -text 编码 -anchor w
+.preview.files.table heading replacements -text 替换 -anchor e
+.preview.files.table heading outcome -text 结果 -anchor w
+.preview.files.table column file -width 480 -stretch 1 -anchor w
+.preview.files.table column encoding -width 90 -stretch 0 -anchor w
+.preview.files.table column replacements -width 70 -stretch 0 -anchor e
+.preview.files.table column outcome -width 240 -stretch 1 -anchor w
+.preview.files.table tag configure failed -foreground #c62828
+pack .preview.files.scroll -side right -fill y
+pack .preview.files.table -side left -fill both -expand 1
+
+ttk::label .preview.status -anchor w
+ttk::label .preview.path -anchor w
+
+ttk::frame .preview.lower
+ttk::frame .preview.lower.changes
+text .preview.lower.changes.text -wrap none -height 16 -font TkFixedFont -state disabled \
+    -yscrollcommand {.preview.lower.changes.y set} -xscrollcommand {.preview.lower.changes.x set}
+ttk::scrollbar .preview.lower.changes.y -orient vertical \
+    -command {.preview.lower.changes.text yview}
+ttk::scrollbar .preview.lower.changes.x -orient horizontal \
+    -command {.preview.lower.changes.text xview}
+.preview.lower.changes.text tag configure line_number -foreground #78909c
+.preview.lower.changes.text tag configure removed -background #ffd7d7 -foreground #b71c1c
+.preview.lower.changes.text tag configure inserted -background #d2f4d2 -foreground #1b5e20
+.preview.lower.changes.text tag configure note -foreground #546e7a
+grid .preview.lower.changes.text .preview.lower.changes.y -sticky nsew
+grid .preview.lower.changes.x -sticky ew
+grid rowconfigure .preview.lower.changes 0 -weight 1
+grid columnconfigure .preview.lower.changes 0 -weight 1
+ttk::treeview .preview.lower.rules -columns {rule count} -show headings -selectmode none
+.preview.lower.rules heading rule -text 规则 -anchor w
+.preview.lower.rules heading count -text 替换 -anchor e
+.preview.lower.rules column rule -width 200 -stretch 1 -anchor w
+.preview.lower.rules column count -width 60 -stretch 0 -anchor e
+pack .preview.lower.rules -side right -fill y -padx {8 0}
+pack .preview.lower.changes -side left -fill both -expand 1
+
+ttk::frame .preview.buttons
+ttk::button .preview.buttons.close -text 关闭 -command ::quillmere::command::preview_close
+pack .preview.buttons.close -side right
+
+pack .preview.files -side top -fill both -expand 1 -padx 8 -pady {8 0}
+pack .preview.status -side top -fill x -padx 8 -pady 4
+pack .preview.buttons -side bottom -fill x -padx 8 -pady 8
+pack .preview.path -side top -fill x -padx 8
+pack .preview.lower -side top -fill both -expand 1 -padx 8 -pady {4 0}
+
+wm protocol .preview WM_DELETE_WINDOW ::quillmere::command::preview_close
+bind .preview <F5> ::quillmere::command::preview_again
+bind .preview <Destroy> {if {"%W" eq ".preview"} ::quillmere::command::preview_destroyed}
+bind .preview.files.table <<TreeviewSelect>> ::quillmere::command::preview_select
+wm deiconify .preview
+)tcl";
+
+const char* tag_of(DetailMark mark) {
+  switch (mark) {
+    case DetailMark::none:
+      return "";
+    case DetailMark::line_number:
+      return "line_number";
+    case DetailMark::removed:
+      return "removed";
+    case DetailMark::inserted:
+      return "inserted";
+    case DetailMark::note:
+      return "note";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string PreviewWindow::row_id(std::size_t index) {
+  return std::string(kRowIdPrefix) + std::to_string(index);
+}
+
+PreviewWindow::PreviewWindow(tk::Interpreter& interp, std::function<void()> again)
+    : interp_(interp), again_(std::move(again)), work_(interp) {
+  create_widgets();
+}
+
+PreviewWindow::~PreviewWindow() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    interp_.call("destroy", kWindowPath);
+  } catch (const std::exception&) {
+    // The toolkit is going away with the window in it.
+  }
+}
+
+void PreviewWindow::create_widgets() {
+  tk::bind_action(interp_, command_name("preview_close"), [this] { close(); });
+  tk::bind_action(interp_, command_name("preview_again"), [this] { again_(); });
+  tk::bind_action(interp_, command_name("preview_destroyed"), [this] { on_destroyed(); });
+  tk::bind_action(interp_, command_name("preview_select"), [this] { show_selected(); });
+  interp_.eval(kLayoutScript);
+  const std::string top = kWindowPath;
+  window_ = tk::Widget(interp_, top);
+  interp_.call("wm", "title", top, kPreviewTitle);
+  table_ = tk::Widget(interp_, top + ".files.table");
+  status_ = tk::Label(tk::Widget(interp_, top + ".status"));
+  path_ = tk::Label(tk::Widget(interp_, top + ".path"));
+  detail_ = tk::Widget(interp_, top + ".lower.changes.text");
+  rules_ = tk::Widget(interp_, top + ".lower.rules");
+  close_button_ = tk::Widget(interp_, top + ".buttons.close");
+}
+
+void PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
+                                     const std::string& count) const {
+  const int needed = std::stoi(interp_.call("font", "measure", path_font_, count)) + kCellPadding;
+  // Only ever wider: a column that changed width with every row would keep moving.
+  if (needed > std::stoi(table.call("column", column, "-width"))) {
+    table.call("column", column, "-width", std::to_string(needed));
+  }
+}
+
+std::string PreviewWindow::shown_path(const std::string& path) const {
+  auto fits = [&](const std::string& text) {
+    return std::stoi(interp_.call("font", "measure", path_font_, text)) <= path_room_;
+  };
+  if (fits(path)) return path;
+  // The most characters of the path's end that fit; the bytes bound the characters.
+  std::size_t low = 2;
+  std::size_t high = path.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(path_tail(path, middle))) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return path_tail(path, low);
+}
+
+void PreviewWindow::raise() const {
+  if (!open_) return;
+  interp_.call("wm", "deiconify", kWindowPath);
+  interp_.call("raise", kWindowPath);
+}
+
+void PreviewWindow::run(PreviewJob job) {
+  if (!open_) return;
+  if (work_.busy()) {
+    // The rows still coming belong to the run that is stopping.
+    ++generation_;
+    pending_ = std::move(job);
+    work_.request_stop();
+    return;
+  }
+  start(std::move(job));
+}
+
+void PreviewWindow::start(PreviewJob job) {
+  const unsigned generation = ++generation_;
+  paths_ = job.paths;
+  rule_texts_ = rule_rows(job.rules);
+  rows_.assign(paths_.size(), std::nullopt);
+  path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
+  if (path_font_.empty()) path_font_ = "TkDefaultFont";
+  path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
+  done_ = 0;
+  percent_.reset();
+  totals_ = {};
+  failure_.reset();
+
+  table_.call("delete", table_.call("children", ""));
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    table_.call("insert", "", "end", "-id", row_id(i), "-values",
+                interp_.make_list({shown_path(paths_[i]), "", "", "", paths_[i]}));
+  }
+  path_.set_text("");
+  rules_.call("delete", rules_.call("children", ""));
+  set_detail({std::string(kChooseARow), ""});
+  show_status();
+  if (paths_.empty()) return;
+
+  // Runs on the work's thread: everything it hands over is posted to this one, tagged
+  // with the run it belongs to.
+  class Receiver : public PreviewReceiver {
+   public:
+    Receiver(tk::BackgroundWork::Channel& channel, PreviewWindow& window, unsigned generation)
+        : channel_(channel), window_(window), generation_(generation) {}
+    void file_started(std::size_t index) override {
+      post([index](PreviewWindow& w) { w.on_file_started(index); });
+    }
+    void file_progress(std::size_t, int percent) override {
+      post([percent](PreviewWindow& w) { w.on_file_progress(percent); });
+    }
+    void row_ready(std::size_t index, PreviewRow row) override {
+      auto shared = std::make_shared<PreviewRow>(std::move(row));
+      post([index, shared](PreviewWindow& w) { w.on_row(index, std::move(*shared)); });
+    }
+    void failed(std::string text) {
+      post([text](PreviewWindow& w) {
+        w.failure_ = text;
+        w.show_status();
+      });
+    }
+
+   private:
+    void post(std::function<void(PreviewWindow&)> on_main) {
+      channel_.post([&window = window_, generation = generation_, on_main = std::move(on_main)] {
+        if (generation == window.generation_) on_main(window);
+      });
+    }
+    tk::BackgroundWork::Channel& channel_;
+    PreviewWindow& window_;
+    unsigned generation_;
+  };
+
+  work_.start(
+      [this, generation, job = std::move(job)](tk::BackgroundWork::Channel& channel) {
+        Receiver receiver(channel, *this, generation);
+        try {
+          run_preview(job, channel.stop_flag(), receiver);
+        } catch (const std::exception& e) {
+          receiver.failed(preview_failure_text(e));
+        }
+      },
+      [this] { on_work_finished(); });
+}
+
+void PreviewWindow::on_file_started(std::size_t index) {
+  percent_.reset();
+  table_.call("set", row_id(index), "outcome", kFileInProgress);
+}
+
+void PreviewWindow::on_file_progress(int percent) {
+  percent_ = percent;
+  show_status();
+}
+
+void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
+  const bool read = row.converted();
+  const std::string count = read ? grouped_digits(row.replacements) : std::string();
+  fit_count_column(table_, "replacements", count);
+  table_.call("item", row_id(index), "-values",
+              interp_.make_list({shown_path(row.path), row.encoding, count, row.outcome, row.path}),
+              "-tags", read ? "" : "failed");
+  totals_.add(row.result, row.replacements);
+  rows_.at(index) = std::move(row);
+  ++done_;
+  percent_.reset();
+  show_status();
+  if (table_.call("selection") == row_id(index)) show_file(index);
+}
+
+void PreviewWindow::on_work_finished() {
+  if (!open_ || !pending_) return;
+  PreviewJob job = std::move(*pending_);
+  pending_.reset();
+  start(std::move(job));
+}
+
+void PreviewWindow::close() {
+  if (!open_) return;
+  on_destroyed();
+  interp_.call("destroy", kWindowPath);
+}
+
+void PreviewWindow::on_destroyed() {
+  if (!open_) return;
+  open_ = false;
+  ++generation_;
+  pending_.reset();
+  work_.request_stop();
+  rows_.clear();
+}
+
+void PreviewWindow::show_status() {
+  if (failure_) {
+    status_.set_text(*failure_);
+  } else if (paths_.empty()) {
+    status_.set_text(kNoFiles);
+  } else if (done_ < paths_.size()) {
+    const bool within_file = percent_ && *percent_ > 0 && *percent_ < 100;
+    status_.set_text(
+        preview_progress_text(done_, paths_.size(), within_file ? percent_ : std::nullopt));
+  } else {
+    status_.set_text(preview_totals_text(totals_));
+  }
+}
+
+void PreviewWindow::show_selected() {
+  const std::string selected = table_.call("selection");
+  if (!selected.starts_with(kRowIdPrefix)) return;
+  std::size_t index = 0;
+  const char* digits = selected.data() + kRowIdPrefix.size();
+  const auto [end, error] = std::from_chars(digits, selected.data() + selected.size(), index);
+  if (error == std::errc() && end == selected.data() + selected.size() && index < paths_.size()) {
+    show_file(index);
+  }
+}
+
+void PreviewWindow::show_file(std::size_t index) {
+  path_.set_text(std::string(kChosenFilePrefix) + paths_.at(index));
+  rules_.call("delete", rules_.call("children", ""));
+  const std::optional<PreviewRow>& row = rows_.at(index);
+  if (!row) return set_detail({std::string(kPreviewPending), ""});
+  for (std::size_t i = 0; i < row->replacements_by_rule.size() && i < rule_texts_.size(); ++i) {
+    const std::string count = grouped_digits(row->replacements_by_rule[i]);
+    fit_count_column(rules_, "count", count);
+    rules_.call("insert", "", "end", "-values", interp_.make_list({rule_texts_[i], count}));
+  }
+  if (!row->converted()) return set_detail({row->outcome, ""});
+  if (row->changes.changes.empty() && !row->changes.more) {
+    return set_detail({std::string(kNoChangedLines), ""});
+  }
+  std::vector<std::string> text_and_tags;
+  for (const DetailRun& run : changed_lines_text(row->changes)) {
+    text_and_tags.push_back(run.text);
+    text_and_tags.push_back(tag_of(run.mark));
+  }
+  set_detail(text_and_tags);
+}
+
+void PreviewWindow::set_detail(const std::vector<std::string>& text_and_tags) {
+  detail_.call("configure", "-state", "normal");
+  detail_.call("delete", "1.0", "end");
+  std::vector<std::string> words = {detail_.path(), "insert", "end"};
+  words.insert(words.end(), text_and_tags.begin(), text_and_tags.end());
+  interp_.call_words(words);
+  detail_.call("configure", "-state", "disabled");
+}
+
+}  // namespace quillmere
