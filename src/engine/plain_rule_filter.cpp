@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -31,21 +32,6 @@ std::uint32_t anchor_hash(std::uint32_t anchor) {
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Whether an occurrence of `find` could overlap a copy of `replace` put into the text: one
-// holds the other, or an end of one is the start of the other.
-bool could_make(std::string_view replace, std::string_view find) {
-  if (find.find(replace) != std::string_view::npos) return true;
-  if (replace.find(find) != std::string_view::npos) return true;
-  const size_t shorter = std::min(replace.size(), find.size());
-  for (size_t s = 1; s < shorter; ++s) {
-    // The first bytes are compared before the rest, which rarely needs comparing.
-    if (replace[replace.size() - s] == find[0] && replace.ends_with(find.substr(0, s)))
-      return true;
-    if (find[find.size() - s] == replace[0] && find.ends_with(replace.substr(0, s))) return true;
-  }
-  return false;
 }
 
 // Which bytes and which pairs of neighbouring bytes occur in a text: a piece with a byte or
@@ -117,14 +103,38 @@ bool could_be_formed(std::string_view find, const std::vector<std::string_view>&
   return (reach[n] & (kInserted | kTextAfterInsert)) != 0;
 }
 
+// The first eight bytes of a piece as one number whose order is the pieces' byte order
+// (a piece shorter than eight bytes is filled with zero bytes, which sorts it first).
+std::uint64_t leading_key(std::string_view piece) {
+  std::uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < piece.size() ? static_cast<unsigned char>(piece[i]) : 0u);
+  return key;
+}
+
 }  // namespace
 
+bool could_make(std::string_view replace, std::string_view find) {
+  if (find.find(replace) != std::string_view::npos) return true;
+  if (replace.find(find) != std::string_view::npos) return true;
+  const size_t shorter = std::min(replace.size(), find.size());
+  for (size_t s = 1; s < shorter; ++s) {
+    // The first bytes are compared before the rest, which rarely needs comparing.
+    if (replace[replace.size() - s] == find[0] && replace.ends_with(find.substr(0, s)))
+      return true;
+    if (find[find.size() - s] == replace[0] && find.ends_with(replace.substr(0, s))) return true;
+  }
+  return false;
+}
+
 PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
-  later_made_by_.resize(rules_.size());
   anchor_of_.resize(rules_.size(), 0);
+  size_t total = 0;
   for (size_t j = 0; j < rules_.size(); ++j) {
     const std::string& find = rules_[j].find;
+    total += find.size();
     if (find.empty()) continue;
+    ++with_find_;
     any_find_starts_inside_character_ |= is_continuation(find[0]);
     if (find.size() < kAnchor) {
       short_finds_.push_back(static_cast<std::uint32_t>(j));
@@ -132,19 +142,125 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
       anchor_of_[j] = anchor_at(find.data());
       by_anchor_[anchor_hash(anchor_of_[j])].push_back(static_cast<std::uint32_t>(j));
     }
-    if (rules_[j].replace.empty()) continue;  // joins text: every later rule may follow
-    for (size_t k = j + 1; k < rules_.size(); ++k) {
-      if (!rules_[k].find.empty() && could_make(rules_[j].replace, rules_[k].find))
-        later_made_by_[j].push_back(static_cast<std::uint32_t>(k));
-    }
   }
+  if (total >= std::numeric_limits<std::uint32_t>::max() ||
+      rules_.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    index_too_large_ = true;
+    return;
+  }
+  // The index of find texts: every suffix of every find text, sorted. Which later find
+  // texts a replace text could make is then a few walks down that order (mark_made_by),
+  // where comparing every pair of rules would cost the square of their number.
+  finds_.reserve(total);
+  find_start_.reserve(rules_.size() + 1);
+  for (const Rule& rule : rules_) {
+    find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
+    finds_ += rule.find;
+  }
+  find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
+  struct Keyed {
+    std::uint64_t key;
+    Suffix suffix;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(total);
+  for (std::uint32_t r = 0; r < rules_.size(); ++r) {
+    for (std::uint32_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
+      keyed.push_back({leading_key(suffix_text({at, r})), {at, r}});
+  }
+  // Most comparisons are settled by the first eight bytes, without reading the texts.
+  std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return suffix_text(a.suffix) < suffix_text(b.suffix);
+  });
+  suffixes_.reserve(keyed.size());
+  whole_finds_.reserve(with_find_);
+  for (const Keyed& k : keyed) {
+    suffixes_.push_back(k.suffix);
+    if (k.suffix.at == find_start_[k.suffix.rule]) whole_finds_.push_back(k.suffix);
+  }
+}
+
+std::string_view PlainRuleFilter::suffix_text(Suffix suffix) const {
+  return std::string_view(finds_).substr(suffix.at, find_start_[suffix.rule + 1] - suffix.at);
+}
+
+// The byte `depth` bytes into a suffix, or -1 past its end.
+int PlainRuleFilter::byte_at(Suffix suffix, size_t depth) const {
+  const size_t at = suffix.at + depth;
+  return at < find_start_[suffix.rule + 1] ? static_cast<unsigned char>(finds_[at]) : -1;
+}
+
+// Walks `text` down a sorted index of suffixes: calls on_range(from, to) for the suffixes
+// that are the text's first d bytes exactly (d from 1 on), and at the end for those that
+// start with the whole text.
+template <typename OnRange>
+void PlainRuleFilter::walk(const std::vector<Suffix>& index, std::string_view text,
+                           OnRange&& on_range) const {
+  size_t lo = 0;
+  size_t hi = index.size();
+  const auto point = [&](size_t from, size_t to, auto&& before) {
+    return static_cast<size_t>(
+        std::partition_point(index.begin() + static_cast<std::ptrdiff_t>(from),
+                             index.begin() + static_cast<std::ptrdiff_t>(to), before) -
+        index.begin());
+  };
+  for (size_t depth = 0;; ++depth) {
+    // Within [lo, hi) every suffix starts with text[0, depth): the ones that end there
+    // come first.
+    if (depth > 0) {
+      const size_t ended = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) < 0; });
+      on_range(lo, ended);
+      lo = ended;
+    }
+    if (lo == hi) return;
+    if (depth == text.size()) {
+      on_range(lo, hi);
+      return;
+    }
+    const int c = static_cast<unsigned char>(text[depth]);
+    lo = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) < c; });
+    hi = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) <= c; });
+  }
+}
+
+void PlainRuleFilter::mark_made_by(std::uint32_t rule, std::vector<bool>& overlapped) const {
+  const std::string_view replace = rules_[rule].replace;
+  if (replace.empty() || rules_[rule].find.empty()) return;
+  if (index_too_large_) {
+    for (size_t k = rule + 1; k < rules_.size(); ++k)
+      overlapped[k] = overlapped[k] || !rules_[k].find.empty();
+    return;
+  }
+  const auto marking = [&](const std::vector<Suffix>& index) {
+    return [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i)
+        if (index[i].rule > rule) overlapped[index[i].rule] = true;
+    };
+  };
+  // A find text that holds the replace text, or whose end is the replace text's start
+  // (or that is its start): suffixes of find texts that start with the replace text or
+  // are its first bytes.
+  walk(suffixes_, replace, marking(suffixes_));
+  // A find text that the replace text holds, or whose start is the replace text's end:
+  // whole find texts that are the first bytes of one of the replace text's suffixes, or
+  // that start with one.
+  for (size_t from = 0; from < replace.size(); ++from)
+    walk(whole_finds_, replace.substr(from), marking(whole_finds_));
+}
+
+std::vector<std::uint32_t> PlainRuleFilter::later_rules_made_by(std::uint32_t rule) const {
+  std::vector<bool> overlapped(rules_.size(), false);
+  mark_made_by(rule, overlapped);
+  std::vector<std::uint32_t> later;
+  for (std::uint32_t k = 0; k < rules_.size(); ++k)
+    if (overlapped[k]) later.push_back(k);
+  return later;
 }
 
 std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const {
   std::vector<bool> found(rules_.size(), false);
-  size_t with_find = 0;
-  for (const Rule& rule : rules_) with_find += rule.find.empty() ? 0 : 1;
-  if (with_find <= kOneByOne) {
+  if (with_find_ <= kOneByOne) {
     for (size_t r = 0; r < rules_.size(); ++r) {
       found[r] =
           !rules_[r].find.empty() && find_text(text, rules_[r].find) != std::string_view::npos;
@@ -209,7 +325,7 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
       break;
     }
     inserted.push_back(rules_[j].replace);
-    for (const std::uint32_t k : later_made_by_[j]) overlapped[k] = true;
+    mark_made_by(static_cast<std::uint32_t>(j), overlapped);
   }
   return can;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -88,6 +89,67 @@ TEST(PlainRuleFilter, KeepsTheRulesThatOccurOrThatEarlierRulesCouldBringAbout) {
       const bool joined = c.what == std::string("an empty replace text joins its neighbours");
       expected.resize(c.rules.size() + absent, joined);
       EXPECT_EQ(can, expected) << c.what << ", " << absent << " absent rules";
+    }
+  }
+}
+
+// The later rules a replace text could make, found through the index of find texts, are
+// those the pairwise definition names: every rule against every later one.
+TEST(PlainRuleFilter, FindsTheRulesAReplaceTextCouldMakeAsThePairwiseDefinitionDoes) {
+  struct Case {
+    const char* what;
+    RuleSet rules;
+  };
+  const Case cases[] = {
+      {"a find text made from the end of one replace text and the start of another",
+       {{"x", "abc"}, {"y", "def"}, {"cd", "!"}, {"bcde", "!"}, {"cdx", "!"}}},
+      {"a replace text holding a find text, at its start, middle and end",
+       {{"q", "甲乙丙丁"}, {"甲", "!"}, {"乙丙", "!"}, {"丁", "!"}, {"戊", "!"}}},
+      {"a find text holding a replace text, at its start, middle and end",
+       {{"q", "bc"}, {"bcd", "!"}, {"abcd", "!"}, {"abc", "!"}, {"bd", "!"}}},
+      {"ends that meet at one byte, at many, and not quite",
+       {{"q", "hello"}, {"ox", "!"}, {"llox", "!"}, {"xhe", "!"}, {"xhello", "!"}, {"lx", "!"}}},
+      {"bytes inside a character",
+       {{"q", "甲乙"}, {"\xB2", "!"}, {"\x99\xE4", "!"}, {"\xE4\xB9", "!"}}},
+      {"find texts that share their start, and duplicates",
+       {{"q", "数据1"}, {"数据12", "!"}, {"数据12", "!"}, {"数据2", "!"}, {"1号", "!"}}},
+      {"earlier rules are never named, nor empty texts",
+       {{"ab", "x"}, {"q", "ab"}, {"", "a"}, {"b", ""}, {"ab", "!"}}},
+      {"a zero byte and the highest byte values",
+       {{"q", std::string("a\0b", 3)}, {std::string("\0", 1), "!"}, {std::string("b\0", 2), "!"},
+        {"\xF4\x8F", "!"}, {"a", "\xF4\x8F\xBF\xBF"}, {"\xBF\xBFz", "!"}}},
+  };
+  for (const Case& c : cases) {
+    const PlainRuleFilter filter(c.rules);
+    for (std::uint32_t j = 0; j < c.rules.size(); ++j) {
+      std::vector<std::uint32_t> pairwise;
+      for (std::uint32_t k = j + 1; k < c.rules.size(); ++k) {
+        if (!c.rules[j].find.empty() && !c.rules[j].replace.empty() && !c.rules[k].find.empty() &&
+            could_make(c.rules[j].replace, c.rules[k].find))
+          pairwise.push_back(k);
+      }
+      EXPECT_EQ(filter.later_rules_made_by(j), pairwise) << c.what << ", rule " << j;
+    }
+  }
+  // And over random rule sets of a few letters, where overlaps of every kind are common.
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    RuleSet rules;
+    for (size_t n = 2 + rng() % 20; n > 0; --n) {
+      Rule rule;
+      for (size_t m = rng() % 5; m > 0; --m) rule.find += "ab甲"[rng() % 3];
+      for (size_t m = rng() % 6; m > 0; --m) rule.replace += "ab甲"[rng() % 3];
+      rules.push_back(rule);
+    }
+    const PlainRuleFilter filter(rules);
+    for (std::uint32_t j = 0; j < rules.size(); ++j) {
+      std::vector<std::uint32_t> pairwise;
+      for (std::uint32_t k = j + 1; k < rules.size(); ++k) {
+        if (!rules[j].find.empty() && !rules[j].replace.empty() && !rules[k].find.empty() &&
+            could_make(rules[j].replace, rules[k].find))
+          pairwise.push_back(k);
+      }
+      ASSERT_EQ(filter.later_rules_made_by(j), pairwise) << "round " << round << ", rule " << j;
     }
   }
 }
