@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a rule file of N rules for the many-rules cases of the benchmark.
+"""Writes a rule file of N rules for the many-rules cases of the benchmark
+(bench/many_rules.py).
 
 usage: bench/make_many_rules.py KIND N OUT.json
 KIND: plain       distinct terms, none of whose replace texts overlaps a later find text
@@ -22,16 +23,19 @@ def rules(kind, n):
             sys.exit("unknown kind " + kind)
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    kind, n, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+def write_rule_file(kind, n, out):
     with open(out, "w", encoding="utf-8") as f:
         f.write('{"rules": [\n')
         for i, (find, replace) in enumerate(rules(kind, n)):
             f.write(("," if i else "") + json.dumps({"find": find, "replace": replace},
                                                     ensure_ascii=False) + "\n")
         f.write("]}\n")
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    write_rule_file(sys.argv[1], int(sys.argv[2]), sys.argv[3])
 
 
 if __name__ == "__main__":

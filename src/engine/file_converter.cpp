@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ class CompiledRules {
       try {
         slots_.emplace_back(std::in_place_type<PatternRule>, rule);
       } catch (const PatternError& e) {
-        slots_.emplace_back(failure_of_rule(e.failure(), i, rule));
+        slots_.emplace_back(std::make_unique<const Failure>(failure_of_rule(e.failure(), i, rule)));
       }
     }
   }
@@ -80,7 +81,8 @@ class CompiledRules {
     for (size_t i = 0; i < slots_.size(); ++i) {
       auto& slot = slots_[i];
       if (std::holds_alternative<std::monostate>(slot)) continue;
-      if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
+      if (const auto* failure = std::get_if<std::unique_ptr<const Failure>>(&slot))
+        throw FailureError(**failure);
       PatternRule& rule = std::get<PatternRule>(slot);
       try {
         if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
@@ -96,7 +98,8 @@ class CompiledRules {
 
  private:
   const RuleSet& rules_;
-  std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
+  // A failure is kept on the heap: a slot for each of a million rules stays small.
+  std::vector<std::variant<std::monostate, PatternRule, std::unique_ptr<const Failure>>> slots_;
 };
 
 // Lets the text go: a dry run keeps only what the text tracker sees.

@@ -266,6 +266,18 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   return out;
 }
 
+std::size_t compiled_patterns_estimate(const RuleSet& rules) {
+  // About 2 KiB for a short pattern (1.2 KiB of it JIT code), growing with its length.
+  constexpr std::size_t kPerRule = 1024;
+  constexpr std::size_t kPerPatternByte = 96;
+  std::size_t total = 0;
+  for (const Rule& rule : rules) {
+    if (rule.find.empty() || rule.replace.empty()) continue;  // skipped, never compiled
+    total += kPerRule + kPerPatternByte * rule.find.size();
+  }
+  return total;
+}
+
 std::string replace_pattern(std::string_view text, const Rule& rule) {
   PatternRule compiled(rule);
   auto replaced = compiled.apply(text);

@@ -168,10 +168,15 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
     for (std::uint32_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
       keyed.push_back({leading_key(suffix_text({at, r})), {at, r}});
   }
-  // Most comparisons are settled by the first eight bytes, without reading the texts.
+  // Most comparisons are settled by the first eight bytes, without reading the texts; with
+  // those equal, a suffix of at most eight bytes is the other's start, and the shorter one
+  // comes first.
   std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
     if (a.key != b.key) return a.key < b.key;
-    return suffix_text(a.suffix) < suffix_text(b.suffix);
+    const std::string_view x = suffix_text(a.suffix);
+    const std::string_view y = suffix_text(b.suffix);
+    if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
+    return x.substr(8) < y.substr(8);
   });
   suffixes_.reserve(keyed.size());
   whole_finds_.reserve(with_find_);
