@@ -75,10 +75,10 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
   return code;
 }
 
-// One JIT stack for each thread, lent to every pattern rule matched on it (a match uses
-// it only while it runs). A stack of each rule's own would reserve its full size for each
+// One JIT stack for each thread, lent to every pattern rule matched on it (a rule uses it
+// only while it matches). A stack of each rule's own would reserve its full size for each
 // rule: a mapping per rule, of which the system allows only so many.
-pcre2_jit_stack* thread_jit_stack(void*) {
+pcre2_jit_stack* thread_jit_stack() {
   thread_local const Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> stack(
       pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
   return stack.get();
@@ -170,7 +170,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
   impl_->tuning = tuning;
   impl_->code.reset(compile(rule.find, kCompileOptions, true));
   pcre2_code* code = impl_->code.get();
-  const bool jit = impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
   if (is_numbering_template(rule.replace)) {
     impl_->pieces = parse_numbering_template(rule.replace);
@@ -192,7 +192,6 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
   pcre2_set_match_limit(context, kMatchLimit);
   pcre2_set_depth_limit(context, kDepthLimit);
   pcre2_set_heap_limit(context, kHeapLimitKiB);
-  if (jit) pcre2_jit_stack_assign(context, thread_jit_stack, nullptr);
   if (!impl_->match_data || !context) throw PatternError(FailureKind::out_of_memory);
 }
 
@@ -206,6 +205,9 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   constexpr size_t kReportEvery = 4 << 20;
   size_t next_report = kReportEvery;
   impl_->matches = 0;
+  // The thread's stack, given once for the whole text rather than asked for at every
+  // match (without one, the JIT uses a small stack of its own).
+  if (impl_->jit) pcre2_jit_stack_assign(impl_->match_context.get(), nullptr, thread_jit_stack());
   impl_->prepare_filter(text.size());
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   pcre2_match_data* match_data = impl_->match_data.get();
