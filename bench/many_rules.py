@@ -9,6 +9,7 @@ from bench/make_many_rules.py, into a temporary folder:
   60,000 plain rules whose replace texts overlap every later find text
                                             target: <= 300 MiB peak
   1,000,000 plain rules                     target: <= 30 s and <= 2 GiB peak
+  the same over 6 small files               (information: converters at once share the rules)
   1,000,000 pattern rules (--regex)         target: within 3 GiB, or refused (status 2)
                                             before any file is read
 Each case but the last is run N times (median); the last once.
@@ -28,6 +29,7 @@ CASES = [
     ("100,000 plain rules", "plain", 100_000, [], "<= 2 s", None),
     ("60,000 overlapping plain rules", "overlapping", 60_000, [], "<= 300 MiB peak", None),
     ("1,000,000 plain rules", "plain", 1_000_000, [], "<= 30 s, <= 2 GiB peak", None),
+    ("1,000,000 plain rules, 6 such files", "plain", 1_000_000, [], "(one filter for all)", 1),
     ("1,000,000 pattern rules", "pattern", 1_000_000, ["--regex"],
      "<= 3 GiB peak, or refused (status 2)", 1),
 ]
@@ -61,8 +63,14 @@ def main():
     try:
         for name, kind, n, options, target, most in CASES:
             rules = os.path.join(work, "%s_%d.json" % (kind, n))
-            make_many_rules.write_rule_file(kind, n, rules)
-            cmd = [BATCH] + options + ["--rules", rules, "small.txt"]
+            if not os.path.exists(rules):
+                make_many_rules.write_rule_file(kind, n, rules)
+            files = ["small.txt"]
+            if "6 such files" in name:
+                files = ["small%d.txt" % i for i in range(6)]
+                for f in files:
+                    shutil.copy(os.path.join(work, "small.txt"), os.path.join(work, f))
+            cmd = [BATCH] + options + ["--rules", rules] + files
             results = [measured(cmd, work) for _ in range(min(args.runs, most or args.runs))]
             status = results[0][0]
             seconds = statistics.median(r[1] for r in results)
@@ -78,7 +86,8 @@ def main():
                 print("%s, %d-byte file: %.2f s, peak %.0f MiB (median of %d; target %s)"
                       % (name, size, seconds, peak, len(results), target))
                 rows.append((name, "%.2f s" % seconds, "%.0f MiB" % peak, target))
-            os.remove(rules)
+            if kind != "plain" or "6 such files" in name:
+                os.remove(rules)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
