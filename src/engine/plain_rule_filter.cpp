@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/plain_replace.h"
 
@@ -229,7 +230,21 @@ void PlainRuleFilter::walk(const std::vector<Suffix>& index, std::string_view te
   }
 }
 
-void PlainRuleFilter::mark_made_by(std::uint32_t rule, std::vector<bool>& overlapped) const {
+// The rules marked so far in one look at a text. Rules come in rule order, so the places
+// of an index that an earlier rule marked need no look from a later one: what they hold
+// after the earlier rule is marked, and what they hold before it comes before the later
+// rule too. A long range of places is therefore gone through once, whichever rules name it.
+struct PlainRuleFilter::Marks {
+  explicit Marks(size_t rules) : overlapped(rules, false) {}
+
+  std::vector<bool> overlapped;
+  // For each index, once a long range of it was marked: next[i], the first place at or
+  // after i not gone through yet, as a chain that gets shorter as it is followed.
+  std::vector<std::uint32_t> next[2];
+};
+
+void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
+  std::vector<bool>& overlapped = marks.overlapped;
   const std::string_view replace = rules_[rule].replace;
   if (replace.empty() || rules_[rule].find.empty()) return;
   if (index_too_large_) {
@@ -237,29 +252,48 @@ void PlainRuleFilter::mark_made_by(std::uint32_t rule, std::vector<bool>& overla
       overlapped[k] = overlapped[k] || !rules_[k].find.empty();
     return;
   }
-  const auto marking = [&](const std::vector<Suffix>& index) {
+  const auto marking = [&](const std::vector<Suffix>& index, std::vector<std::uint32_t>& next) {
     return [&](size_t from, size_t to) {
-      for (size_t i = from; i < to; ++i)
+      constexpr size_t kShortRange = 64;  // gone through at once, without keeping track
+      if (to - from < kShortRange) {
+        for (size_t i = from; i < to; ++i)
+          if (index[i].rule > rule) overlapped[index[i].rule] = true;
+        return;
+      }
+      if (next.empty()) {
+        next.resize(index.size() + 1);
+        for (size_t i = 0; i < next.size(); ++i) next[i] = static_cast<std::uint32_t>(i);
+      }
+      const auto first_left = [&](std::uint32_t at) {
+        std::uint32_t end = at;
+        while (next[end] != end) end = next[end];
+        while (next[at] != end) at = std::exchange(next[at], end);
+        return end;
+      };
+      for (std::uint32_t i = first_left(static_cast<std::uint32_t>(from)); i < to;
+           i = first_left(i + 1)) {
         if (index[i].rule > rule) overlapped[index[i].rule] = true;
+        next[i] = i + 1;
+      }
     };
   };
   // A find text that holds the replace text, or whose end is the replace text's start
   // (or that is its start): suffixes of find texts that start with the replace text or
   // are its first bytes.
-  walk(suffixes_, replace, marking(suffixes_));
+  walk(suffixes_, replace, marking(suffixes_, marks.next[0]));
   // A find text that the replace text holds, or whose start is the replace text's end:
   // whole find texts that are the first bytes of one of the replace text's suffixes, or
   // that start with one.
   for (size_t from = 0; from < replace.size(); ++from)
-    walk(whole_finds_, replace.substr(from), marking(whole_finds_));
+    walk(whole_finds_, replace.substr(from), marking(whole_finds_, marks.next[1]));
 }
 
 std::vector<std::uint32_t> PlainRuleFilter::later_rules_made_by(std::uint32_t rule) const {
-  std::vector<bool> overlapped(rules_.size(), false);
-  mark_made_by(rule, overlapped);
+  Marks marks(rules_.size());
+  mark_made_by(rule, marks);
   std::vector<std::uint32_t> later;
   for (std::uint32_t k = 0; k < rules_.size(); ++k)
-    if (overlapped[k]) later.push_back(k);
+    if (marks.overlapped[k]) later.push_back(k);
   return later;
 }
 
@@ -312,7 +346,8 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
   // texts and the text around them. That costs a look at the text's bytes (once) and a
   // few comparisons for each piece; past this many it is taken as able to apply.
   constexpr size_t kFormBudget = 1 << 16;
-  std::vector<bool> overlapped(rules_.size(), false);
+  Marks marks(rules_.size());
+  const std::vector<bool>& overlapped = marks.overlapped;
   std::vector<std::string_view> inserted;
   std::optional<BytePairs> pairs;
   for (size_t j = 0; j < rules_.size(); ++j) {
@@ -330,7 +365,7 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
       break;
     }
     inserted.push_back(rules_[j].replace);
-    mark_made_by(static_cast<std::uint32_t>(j), overlapped);
+    mark_made_by(static_cast<std::uint32_t>(j), marks);
   }
   return can;
 }

@@ -40,8 +40,9 @@ class PlainRuleFilter {
   std::vector<bool> rules_that_occur(std::string_view text) const;
 
   // Marks every rule after `rule` whose find text rule's replace text could make (see
-  // could_make in the source): found through the index of find texts, not rule by rule.
-  void mark_made_by(std::uint32_t rule, std::vector<bool>& overlapped) const;
+  // could_make): found through the index of find texts, not rule by rule.
+  struct Marks;
+  void mark_made_by(std::uint32_t rule, Marks& marks) const;
 
   // A place in finds_ and the rule whose find text holds it: the find text from there on.
   struct Suffix {

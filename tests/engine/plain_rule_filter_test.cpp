@@ -198,6 +198,31 @@ TEST(PlainRuleFilter, LeavesOutOnlyRulesThatReplaceNothing) {
   }
 }
 
+// A hundred find texts behind each of two letters, all of them made by the rules before
+// them: "Z" -> "Pa" makes "aQ001" ... "aQ100" of "ZQ001" ..., and each of those, replaced
+// by a text ending in "b", makes its "bS001" ... . Each applied rule names a long range of
+// the index, most of it marked already by the rule before; every rule is kept.
+TEST(PlainRuleFilter, KeepsEveryRuleOfLongRangesThatEarlierRulesMake) {
+  RuleSet rules = {{"Z", "Pa"}};
+  std::string text;
+  const auto number = [](int i) {
+    std::string digits = std::to_string(i);
+    return std::string(3 - digits.size(), '0') + digits;
+  };
+  for (int i = 1; i <= 100; ++i) {
+    rules.push_back({"aQ" + number(i), "<" + std::to_string(i) + ">b"});
+    text += "ZQ" + number(i) + "S" + number(i) + " ";
+  }
+  for (int i = 1; i <= 100; ++i) rules.push_back({"bS" + number(i), "!"});
+  const std::vector<bool> can = PlainRuleFilter(rules).rules_that_can_apply(text);
+  EXPECT_EQ(can, std::vector<bool>(rules.size(), true));
+  const auto [out, counts] = run_chain(rules, text);
+  std::vector<size_t> once(rules.size(), 1);  // each of them replaces, "Z" everywhere
+  once[0] = 100;
+  EXPECT_EQ(counts, once);
+  EXPECT_EQ(out.substr(0, 14), "P<1>! P<2>! P<");
+}
+
 // Many find texts behind the same first bytes, most of them absent, in a long text.
 TEST(PlainRuleFilter, FindTextsThatShareTheirFirstBytes) {
   RuleSet rules;
