@@ -1,10 +1,13 @@
 // quillmere-batch: the conversion run over the paths of the command line.
 #include "cli/batch_main.h"
 
+#include <algorithm>
+
 #include "cli/batch_options.h"
 #include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
+#include "engine/pattern_replace.h"
 #include "messages/failure_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
@@ -26,7 +29,8 @@ void write_stats(const RunSummary& summary, bool dry_run, std::ostream& out) {
 
 }  // namespace
 
-int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const BatchLimits& limits) {
   BatchOptions options;
   try {
     options = parse_batch_options(args);
@@ -70,6 +74,22 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
   conversion.workers = ConversionOptions::workers_for_many_files();
+  if (options.mode == SearchMode::pattern) {
+    // Every converter compiles the pattern rules for itself: no more of them at once than
+    // the memory holds, and none when even one would not fit.
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::size_t compiled = compiled_patterns_estimate(rules);
+    if (compiled > limits.pattern_memory) {
+      err << "quillmere-batch: 正则规则太多: 规则文件 " << rule_file << " 的 " << rules.size()
+          << " 条规则编译后约需 " << (compiled + kMiB - 1) / kMiB << " MiB 内存，超过上限 "
+          << limits.pattern_memory / kMiB << " MiB；请把规则分到几个规则文件中，分次转换\n";
+      return 2;
+    }
+    if (compiled != 0) {
+      conversion.workers = static_cast<unsigned>(std::min<std::size_t>(
+          conversion.workers, std::max<std::size_t>(1, limits.pattern_memory / compiled)));
+    }
+  }
   conversion.write_copies = !options.dry_run;
   const auto write_line = [&](const std::string& line) { out << line << '\n'; };
   ConsoleLines console(write_line);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +65,7 @@ class CompiledRules {
       try {
         slots_.emplace_back(std::in_place_type<PatternRule>, rule);
       } catch (const PatternError& e) {
-        slots_.emplace_back(failure_of_rule(e.failure(), i, rule));
+        slots_.emplace_back(std::make_unique<const Failure>(failure_of_rule(e.failure(), i, rule)));
       }
     }
   }
@@ -80,7 +82,8 @@ class CompiledRules {
     for (size_t i = 0; i < slots_.size(); ++i) {
       auto& slot = slots_[i];
       if (std::holds_alternative<std::monostate>(slot)) continue;
-      if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
+      if (const auto* failure = std::get_if<std::unique_ptr<const Failure>>(&slot))
+        throw FailureError(**failure);
       PatternRule& rule = std::get<PatternRule>(slot);
       try {
         if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
@@ -96,7 +99,8 @@ class CompiledRules {
 
  private:
   const RuleSet& rules_;
-  std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
+  // A failure is kept on the heap: a slot for each of a million rules stays small.
+  std::vector<std::variant<std::monostate, PatternRule, std::unique_ptr<const Failure>>> slots_;
 };
 
 // Lets the text go: a dry run keeps only what the text tracker sees.
@@ -270,28 +274,62 @@ struct ExpandedRules {
   std::optional<Failure> failure;
 };
 
+namespace {
+
+// The plain or extended rules of a rule set with their filter, made once for all the
+// converters that work with the same rules at the same time: they only read them, and
+// with a million rules each converter's own would cost its share of memory and time again.
+struct SharedPlainRules {
+  SearchMode mode = SearchMode::plain;
+  RuleSet source;
+  std::optional<ExpandedRules> expanded;  // extended
+  std::optional<PlainRules> plain;        // plain, without the rules that are skipped
+};
+
+std::shared_ptr<const SharedPlainRules> shared_plain_rules(const RuleSet& rules, SearchMode mode) {
+  static std::mutex mutex;
+  static std::weak_ptr<const SharedPlainRules> last;
+  const std::lock_guard lock(mutex);
+  if (auto made = last.lock(); made && made->mode == mode && made->source == rules) return made;
+  auto made = std::make_shared<SharedPlainRules>();
+  made->mode = mode;
+  made->source = rules;
+  if (mode == SearchMode::extended) {
+    made->expanded.emplace(rules);
+  } else {
+    RuleSet kept;
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < rules.size(); ++i) {
+      if (is_skipped(rules[i])) continue;
+      kept.push_back(rules[i]);
+      indices.push_back(i);
+    }
+    made->plain.emplace(std::move(kept), std::move(indices));
+  }
+  last = made;
+  return made;
+}
+
+}  // namespace
+
 struct FileConverter::Impl {
   Impl(const RuleSet& rule_set, const ConversionOptions& run_options)
       : rules(rule_set), options(run_options) {
-    if (options.mode == SearchMode::pattern) compiled.emplace(rules);
-    if (options.mode == SearchMode::extended) expanded.emplace(rules);
-    if (options.mode == SearchMode::plain) {
-      RuleSet kept;
-      std::vector<size_t> indices;
-      for (size_t i = 0; i < rules.size(); ++i) {
-        if (is_skipped(rules[i])) continue;
-        kept.push_back(rules[i]);
-        indices.push_back(i);
-      }
-      plain.emplace(std::move(kept), std::move(indices));
+    if (options.mode == SearchMode::pattern) {
+      compiled.emplace(rules);
+    } else {
+      shared = shared_plain_rules(rules, options.mode);
+      expanded = shared->expanded ? &*shared->expanded : nullptr;
+      plain = shared->plain ? &*shared->plain : nullptr;
     }
   }
 
   const RuleSet& rules;
   ConversionOptions options;
   std::optional<CompiledRules> compiled;
-  std::optional<ExpandedRules> expanded;
-  std::optional<PlainRules> plain;  // without the rules that are skipped
+  std::shared_ptr<const SharedPlainRules> shared;
+  const ExpandedRules* expanded = nullptr;
+  const PlainRules* plain = nullptr;
 
   FileOutcome convert(const std::string& path, const std::string& output_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
@@ -301,8 +339,7 @@ struct FileConverter::Impl {
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     const PlainRules* streamed = expanded ? (expanded->plain ? &*expanded->plain : nullptr)
-                                 : plain  ? &*plain
-                                          : nullptr;
+                                          : plain;
     if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
       // UTF-8 and then GBK, the first two of the read order, are read as they stream by;
       // a run that finds the file is neither leaves nothing behind.
