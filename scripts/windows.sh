@@ -232,6 +232,7 @@ verb_test() {
   source "$checks/batch_console.sh"      # the batch tool redirected and on a console
   source "$checks/window_from_zip.sh"    # start, shortcut, moved program, a real drop
   source "$checks/installer.sh"          # install, start, uninstall, leftovers
+  source "$checks/window_start_up.sh"    # a start from 😀, a failed start's message box
   source "$checks/window_dpi_layout.sh"  # the window at 96, 120 and 144 DPI
   log "tests ran in $((SECONDS - t0)) s"
   echo "$passed passed, $failed failed"
