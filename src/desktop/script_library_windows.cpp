@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "desktop/own_executable.h"
 #include "desktop/script_library.h"
+#include "messages/system_error_text.h"
 
 namespace quillmere::desktop {
 
@@ -23,15 +27,51 @@ bool beyond_basic_plane(std::wstring_view path) {
                      [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
 }
 
-// The path in its 8.3 form, where the file system keeps one; else unchanged.
-std::wstring short_form(const fs::path& path) {
-  const DWORD needed = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (needed == 0) return path.native();
-  std::wstring buffer(needed, L'\0');
-  const DWORD length = GetShortPathNameW(path.c_str(), buffer.data(), needed);
-  if (length == 0 || length >= needed) return path.native();
-  buffer.resize(length);
-  return buffer;
+// What the copy was made from: the source folder and the times its start-up scripts
+// were written, so that a copy of another or an older folder is made again.
+std::string stamp_of(const fs::path& folder) {
+  std::error_code ec;
+  std::string stamp = to_utf8(folder.native()) + "\n";
+  for (const wchar_t* script : {L"tcl8.6\\init.tcl", L"tk8.6\\tk.tcl"}) {
+    stamp += std::to_string(fs::last_write_time(folder / script, ec).time_since_epoch().count()) + "\n";
+  }
+  return stamp;
+}
+
+std::string read_stamp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A copy of the library in the temporary folder, made once for each source folder.
+fs::path copy_in_temporary_folder(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec) / L"Quillmere-lib";
+  if (ec) throw std::runtime_error("找不到临时文件夹: " + system_error_text(ec));
+  const fs::path copy = base / std::to_wstring(std::hash<std::wstring>{}(folder.native()));
+  if (beyond_basic_plane(copy.native())) {
+    throw std::runtime_error("临时文件夹的路径 " + to_utf8(base.native()) +
+                             " 中也有表情符号等 Tcl/Tk 无法打开的字符。");
+  }
+  const std::string stamp = stamp_of(folder);
+  const fs::path stamp_file = copy / L"quillmere-copy-of.txt";
+  if (read_stamp(stamp_file) == stamp) return copy;
+  const fs::path fresh = copy.native() + L".new-" + std::to_wstring(GetCurrentProcessId());
+  fs::remove_all(fresh, ec);
+  fs::create_directories(base, ec);  // fs::copy makes the copy's own folder
+  if (!ec) fs::copy(folder, fresh, fs::copy_options::recursive, ec);
+  if (!ec) {
+    std::ofstream(fresh / L"quillmere-copy-of.txt", std::ios::binary) << stamp;
+    fs::remove_all(copy, ec);
+    fs::rename(fresh, copy, ec);
+  }
+  if (ec) {
+    const std::string reason = system_error_text(ec);
+    fs::remove_all(fresh, ec);
+    throw std::runtime_error("无法把 Tcl/Tk 的脚本库复制到临时文件夹 " + to_utf8(base.native()) +
+                             ": " + reason);
+  }
+  return copy;
 }
 
 }  // namespace
@@ -45,13 +85,7 @@ std::string packaged_script_library() {
                              "（应有 tcl8.6 和 tk8.6 两个文件夹）。请把压缩包完整解压，或重新安装。");
   }
   if (!beyond_basic_plane(folder.native())) return to_utf8(folder.native());
-  const std::wstring openable = short_form(folder);
-  if (beyond_basic_plane(openable)) {
-    throw std::runtime_error("程序所在文件夹的路径 " + to_utf8(folder.parent_path().native()) +
-                             " 中有表情符号等 Tcl/Tk 无法打开的字符，系统也没有为它提供短文件名。"
-                             "请把程序文件夹移到名称中没有这类字符的位置。");
-  }
-  return to_utf8(openable);
+  return to_utf8(copy_in_temporary_folder(folder).native());
 }
 
 }  // namespace quillmere::desktop

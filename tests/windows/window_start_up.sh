@@ -3,8 +3,8 @@
 # start_and_close_window, pass and fail.
 #
 # Tcl 8.6 cannot open a path with a character beyond the basic plane: unpacked into
-# C:\工具\表情😀\ the program must still find its script library (through the short path)
-# and start. A runnable folder without lib\ cannot start: it must say so in a message box,
+# C:\工具\表情😀\ the program must still find its script library (a copy in the temporary
+# folder) and start. A runnable folder without lib\ cannot start: it must say so in a message box,
 # since a program without a console shows nothing else.
 
 # The runnable folder unpacked from the zip, copied to $1 (a Linux path).
@@ -26,6 +26,24 @@ run_window_beyond_basic_plane() {
     pass "emoji folder: started from C:\\工具\\表情😀\\Quillmere, the program made txtmd.json"
   else
     fail "emoji folder: no txtmd.json in the working folder after a start from C:\\工具\\表情😀\\Quillmere"
+  fi
+  # The script library came from its copy in the temporary folder, which a second start uses
+  # as it is.
+  local stamp before
+  stamp=$(find "$WINEPREFIX/drive_c/users" -path '*/Quillmere-lib/*/quillmere-copy-of.txt' | head -n 1)
+  if [ -n "$stamp" ] && [ -f "$(dirname "$stamp")/tcl8.6/init.tcl" ]; then
+    pass "emoji folder: the script library was copied to $(winepath -w "$(dirname "$stamp")" 2>/dev/null | tr -d '\r')"
+  else
+    fail "emoji folder: no copy of the script library in the temporary folder"
+    return
+  fi
+  before=$(stat -c %Y "$stamp")
+  sleep 1
+  start_and_close_window emoji-folder-again 'C:\工具\表情😀\Quillmere\Quillmere.exe'
+  if [ "$(stat -c %Y "$stamp")" = "$before" ]; then
+    pass "emoji folder: a second start uses the copy as it is"
+  else
+    fail "emoji folder: the second start copied the script library again"
   fi
 }
 
