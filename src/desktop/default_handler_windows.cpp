@@ -53,7 +53,8 @@ void open_with_default_handler(const std::string& target) {
   const auto code = reinterpret_cast<std::intptr_t>(result);
   if (code > 32) return;
   const DWORD error = GetLastError();
-  throw std::runtime_error(windows_error_text(error != ERROR_SUCCESS ? error : windows_error_of(code)));
+  throw std::runtime_error(
+      windows_error_text(error != ERROR_SUCCESS ? error : windows_error_of(code)));
 }
 
 }  // namespace quillmere::desktop

@@ -33,7 +33,8 @@ std::string stamp_of(const fs::path& folder) {
   std::error_code ec;
   std::string stamp = to_utf8(folder.native()) + "\n";
   for (const wchar_t* script : {L"tcl8.6\\init.tcl", L"tk8.6\\tk.tcl"}) {
-    stamp += std::to_string(fs::last_write_time(folder / script, ec).time_since_epoch().count()) + "\n";
+    stamp +=
+        std::to_string(fs::last_write_time(folder / script, ec).time_since_epoch().count()) + "\n";
   }
   return stamp;
 }
@@ -81,8 +82,9 @@ std::string packaged_script_library() {
   std::error_code ec;
   if (!fs::is_regular_file(folder / L"tcl8.6" / L"init.tcl", ec) ||
       !fs::is_regular_file(folder / L"tk8.6" / L"tk.tcl", ec)) {
-    throw std::runtime_error("找不到 Tcl/Tk 的脚本库 " + to_utf8(folder.native()) +
-                             "（应有 tcl8.6 和 tk8.6 两个文件夹）。请把压缩包完整解压，或重新安装。");
+    throw std::runtime_error(
+        "找不到 Tcl/Tk 的脚本库 " + to_utf8(folder.native()) +
+        "（应有 tcl8.6 和 tk8.6 两个文件夹）。请把压缩包完整解压，或重新安装。");
   }
   if (!beyond_basic_plane(folder.native())) return to_utf8(folder.native());
   return to_utf8(copy_in_temporary_folder(folder).native());

@@ -129,7 +129,8 @@ TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
 
 // A file's failure names the system's reason in our words, whichever numbering it came in.
 TEST(FailureText, SystemReasonsInChinese) {
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", {}, 0, SystemError::of_errno(EACCES)}),
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", {}, 0,
+                             SystemError::of_errno(EACCES)}),
             "无法写入 规则.json: 没有访问权限");
   EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\r.json", {}, 0,
                              SystemError::of_windows_error(32)}),
@@ -139,7 +140,8 @@ TEST(FailureText, SystemReasonsInChinese) {
   EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 0,
                              SystemError::of_windows_error(4999)}),
             "无法替换 C:\\a.txt: Windows 错误 4999");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_create_temporary, "a", {}, 0, SystemError::of_errno(0)}),
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_create_temporary, "a", {}, 0,
+                             SystemError::of_errno(0)}),
             "无法创建临时文件于 a");
 }
 
