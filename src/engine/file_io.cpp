@@ -31,12 +31,8 @@ namespace quillmere {
 
 namespace {
 
-std::string errno_text(int err) {
-  return std::strerror(err);
-}
-
 [[noreturn]] void fail(FailureKind kind, std::string_view path, int err) {
-  throw FileError(kind, path, errno_text(err), 0, reason_of_errno(err));
+  throw FileError(kind, path, SystemError::of_errno(err));
 }
 
 #ifdef _WIN32
@@ -357,7 +353,7 @@ void AtomicFileWriter::commit() {
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     discard();
-    throw FileError(FailureKind::cannot_replace, path_, {}, code, reason_of_windows_error(code));
+    throw FileError(FailureKind::cannot_replace, path_, SystemError::of_windows_error(code));
   }
 #else
   if (std::rename(temporary_.c_str(), target.c_str()) != 0) {

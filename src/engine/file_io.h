@@ -12,12 +12,12 @@
 
 namespace quillmere {
 
-// A failure to open, read or write a file: the operation, the path and the system's text.
+// A failure to open, read or write a file: the operation, the path and the system's number
+// for why.
 class FileError : public FailureError {
  public:
-  FileError(FailureKind kind, std::string_view path, std::string system_text = {},
-            long long code = 0, SystemReason reason = SystemReason::unknown)
-      : FailureError({kind, std::string(path), std::move(system_text), code, reason}) {}
+  FileError(FailureKind kind, std::string_view path, SystemError system_error = {})
+      : FailureError({kind, std::string(path), {}, 0, system_error}) {}
 };
 
 std::filesystem::path native_path(std::string_view utf8_path);

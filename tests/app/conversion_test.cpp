@@ -193,7 +193,7 @@ TEST_F(WindowTest, UsagePageThatCannotBeOpenedIsNamedInAnErrorBox) {
     std::string reason;
   };
   const std::string page_path = file("使用 说明/usage.html");
-  const std::string no_handler = "cannot start xdg-open: No such file or directory";
+  const std::string no_handler = "无法启动 xdg-open: 文件或文件夹不存在";
   const std::vector<Case> cases = {
       {"nothing can open it", {page_path, "file://" + page_path}, no_handler, no_handler},
       {"the page is missing", {page_path, std::nullopt}, std::nullopt, "找不到该文件"},

@@ -199,12 +199,12 @@ TEST_F(WindowTest, AFailingDefaultHandlerIsReportedWithTheFolder) {
   start_window();
   window_->on_drop("\"/srv/data/a.txt\"");
   select_row(window_->file_list(), 0);
-  handler_failure_ = "cannot start xdg-open: No such file or directory";
+  handler_failure_ = "无法启动 xdg-open: 文件或文件夹不存在";
   interp().call("after", "idle", window_->file_list_menu().path(), "invoke", kOpenFolderEntry);
   settle();
   ASSERT_EQ(background_errors_.size(), 1u);
   EXPECT_TRUE(background_errors_[0].starts_with(
-      "无法打开文件所在文件夹 /srv/data: cannot start xdg-open: No such file or directory\n"))
+      "无法打开文件所在文件夹 /srv/data: 无法启动 xdg-open: 文件或文件夹不存在\n"))
       << background_errors_[0];
   EXPECT_EQ(file_rows(), Rows({"/srv/data/a.txt"}));
 }
