@@ -144,8 +144,7 @@ build_prefix() {
 
 # The window program is built once its sources are in the tree.
 gui_sources_present() {
-  compgen -G "src/app/*.cpp" >/dev/null && compgen -G "src/desktop/*.cpp" >/dev/null &&
-    compgen -G "src/tk/*.cpp" >/dev/null
+  [ -f src/app/CMakeLists.txt ] && [ -f src/desktop/CMakeLists.txt ] && [ -f src/tk/CMakeLists.txt ]
 }
 
 build_project() {
