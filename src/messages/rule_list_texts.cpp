@@ -117,6 +117,10 @@ SaveReport save_report(const std::string& path, const RuleSaveOutcome& outcome) 
   return report;
 }
 
+BoxText rule_row_not_usable_box(const Rule& rule) {
+  return {"错误", "规则格式不正确: " + rule_row(rule)};
+}
+
 BoxText empty_rule_box() { return {"错误", "查找和替换的文本不能为空"}; }
 
 BoxText separator_in_rule_box() {

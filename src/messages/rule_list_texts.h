@@ -70,6 +70,10 @@ struct SaveReport {
 SaveReport save_report(const std::string& path, const RuleSaveOutcome& outcome);
 inline constexpr std::string_view kNoticeTitle = "提示";
 
+// A rule of the list that is left out of what is saved and converted (see
+// holds_row_separator): "规则格式不正确: " + its row.
+BoxText rule_row_not_usable_box(const Rule& rule);
+
 // --- Adding.
 BoxText empty_rule_box();
 BoxText separator_in_rule_box();

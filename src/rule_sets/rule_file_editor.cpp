@@ -197,16 +197,16 @@ RuleSet RuleFileEditor::open(const std::string& path) {
   return rules;
 }
 
-void RuleFileEditor::write_list(const std::string& path, const RuleSet& list,
+void RuleFileEditor::write_list(const std::string& path, const RuleSet& written,
                                 RuleSaveOccasion occasion, const std::optional<std::string>& now,
                                 bool backup_first, RuleSaveOutcome& outcome) {
-  const std::string bytes = full_form(list);
+  const std::string bytes = full_form(written);
   if (is_read_only(path)) throw RuleFileReadOnlyError(path);  // before any backup
   if (backup_first && now) {
     outcome.changed_backup = back_up(path, *now, RuleFileBackupError::Of::changed_file);
   } else if (occasion == RuleSaveOccasion::import && now && *now != bytes) {
     outcome.import_backup = back_up(path, *now, RuleFileBackupError::Of::imported_file);
-  } else if (list.empty()) {
+  } else if (written.empty()) {
     outcome.emptied = keep_rules_before_emptying(path);
   }
   write_file(path, bytes);
@@ -224,7 +224,7 @@ bool RuleFileEditor::take_in(const std::string& path, const std::optional<std::s
 }
 
 RuleSaveOutcome RuleFileEditor::save(const std::string& path, const RuleSet& list,
-                                     RuleSaveOccasion occasion) {
+                                     const RuleSet& written, RuleSaveOccasion occasion) {
   RuleSaveOutcome outcome;
   const RuleFileLock lock(path);
   std::optional<std::string> now;
@@ -236,12 +236,12 @@ RuleSaveOutcome RuleFileEditor::save(const std::string& path, const RuleSet& lis
   }
   // A file another writer removed holds nothing that the write could lose.
   if (!readable || !changed_by_another(path, now) || !now) {
-    write_list(path, list, occasion, readable ? now : std::nullopt, false, outcome);
+    write_list(path, written, occasion, readable ? now : std::nullopt, false, outcome);
     return outcome;
   }
   const std::optional<RuleSet> file_rules = rules_of_bytes(now);
   if (!file_rules) {
-    write_list(path, list, occasion, now, true, outcome);  // no rules to take in: keep the file
+    write_list(path, written, occasion, now, true, outcome);  // no rules to take in: keep the file
   } else if (*file_rules == list) {
     remember(path, now);
     outcome.kind = RuleSaveOutcome::Kind::same_rules;
@@ -253,13 +253,13 @@ RuleSaveOutcome RuleFileEditor::save(const std::string& path, const RuleSet& lis
   return outcome;
 }
 
-RuleSaveOutcome RuleFileEditor::save_answered(const std::string& path, const RuleSet& list,
+RuleSaveOutcome RuleFileEditor::save_answered(const std::string& path, const RuleSet& written,
                                               RuleSaveOccasion occasion, bool take_file_rules) {
   RuleSaveOutcome outcome;
   const RuleFileLock lock(path);
   const std::optional<std::string> now = bytes_now(path);
   if (take_file_rules && take_in(path, now, outcome)) return outcome;
-  write_list(path, list, occasion, now, true, outcome);
+  write_list(path, written, occasion, now, true, outcome);
   return outcome;
 }
 

@@ -95,11 +95,17 @@ class RuleFileEditor {
   // known file's rules, its rules are to be taken in and it is not written (taken_in);
   // otherwise to_ask, and nothing happened. A changed file that is no rule file is kept
   // in a backup (`changed_backup`) and then written over without a question.
-  RuleSaveOutcome save(const std::string& path, const RuleSet& list, RuleSaveOccasion occasion);
+  RuleSaveOutcome save(const std::string& path, const RuleSet& list, RuleSaveOccasion occasion) {
+    return save(path, list, list, occasion);
+  }
+  // As above, writing `written` where the list holds rules that are not to be written:
+  // the list is what is compared with the files.
+  RuleSaveOutcome save(const std::string& path, const RuleSet& list, const RuleSet& written,
+                       RuleSaveOccasion occasion);
   // After to_ask, with the answer: `take_file_rules` takes the file's rules in when it
   // still holds a rule file (taken_in), and otherwise the file is kept in a backup
-  // (`changed_backup`) and then written over with the list.
-  RuleSaveOutcome save_answered(const std::string& path, const RuleSet& list,
+  // (`changed_backup`) and then written over with `written`.
+  RuleSaveOutcome save_answered(const std::string& path, const RuleSet& written,
                                 RuleSaveOccasion occasion, bool take_file_rules);
 
   // Adds `rule` to the "rules" array of `path` (the file must load with a "rules"
@@ -141,9 +147,9 @@ class RuleFileEditor {
   // Replaces the file atomically, first making the backup of the default rule file that
   // start-up could not make when `path` names that file.
   void write_file(const std::string& path, const std::string& bytes);
-  // Under the lock: writes `list`, first keeping the file as it is `now` when
+  // Under the lock: writes `written`, first keeping the file as it is `now` when
   // `backup_first`.
-  void write_list(const std::string& path, const RuleSet& list, RuleSaveOccasion occasion,
+  void write_list(const std::string& path, const RuleSet& written, RuleSaveOccasion occasion,
                   const std::optional<std::string>& now, bool backup_first,
                   RuleSaveOutcome& outcome);
   // Under the lock: the file's rules are to be taken in; false when `now` holds no rule file.

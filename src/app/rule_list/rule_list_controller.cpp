@@ -13,11 +13,6 @@ namespace {
 
 const std::vector<tk::FileType> kRuleFileTypes = {{std::string(kRuleFileTypeName), "*.json"}};
 
-bool holds_separator(const Rule& rule) {
-  return rule.find.find(kRuleRowSeparator) != std::string::npos ||
-         rule.replace.find(kRuleRowSeparator) != std::string::npos;
-}
-
 }  // namespace
 
 RuleListController::RuleListController(tk::Interpreter& interp, RuleListModel& model,
@@ -66,7 +61,7 @@ void RuleListController::modify_selected() {
   const std::optional<std::size_t> selected = list_.selected_index();
   if (!selected || *selected >= model_.size()) return;
   const Rule& rule = model_.at(*selected);
-  if (holds_separator(rule)) {
+  if (holds_row_separator(rule)) {
     window_.error_line(cannot_modify_line(rule));
     return;
   }

@@ -123,16 +123,29 @@ void RuleStore::load_last_imported_rules() {
   last_imported_rule_file_ = *path;
 }
 
+RuleSet RuleStore::current_rules() const {
+  RuleSet rules;
+  rules.reserve(list_.size());
+  for (const Rule& rule : list_.rules()) {
+    if (holds_row_separator(rule)) {
+      show_error_box(rule_row_not_usable_box(rule));
+    } else {
+      rules.push_back(rule);
+    }
+  }
+  return rules;
+}
+
 bool RuleStore::save_current_rules() { return save_list(RuleSaveOccasion::button); }
 
 bool RuleStore::save_current_rules_before_run() { return save_list(RuleSaveOccasion::run); }
 
 bool RuleStore::save_list(RuleSaveOccasion occasion) {
   const std::string path = active_rule_file();
-  const RuleSet rules = list_.rules();
+  const RuleSet rules = current_rules();
   RuleSaveOutcome outcome;
   std::optional<std::string> problem =
-      problem_of([&] { outcome = editor_.save(path, rules, occasion); });
+      problem_of([&] { outcome = editor_.save(path, list_.rules(), rules, occasion); });
   if (!problem && outcome.kind == RuleSaveOutcome::Kind::to_ask) {
     // No box while the lock is held: ask, then look at the file again.
     const BoxText question = changed_file_question(path);
@@ -167,8 +180,7 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
     show_error_box(empty_rule_box());
     return false;
   }
-  if (rule.find.find(kRuleRowSeparator) != std::string::npos ||
-      rule.replace.find(kRuleRowSeparator) != std::string::npos) {
+  if (holds_row_separator(rule)) {
     show_error_box(separator_in_rule_box());
     return false;
   }

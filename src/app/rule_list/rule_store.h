@@ -96,8 +96,11 @@ class RuleStore {
   // replace the save's at once).
   bool save_current_rules_before_run();
 
-  // The rules of the list, in order (for the conversion, the preview and "规则另保存为").
-  RuleSet current_rules() const { return list_.rules(); }
+  // The rules of the list, in order (for the saves, the conversion, the preview and
+  // "规则另保存为"). Each rule whose find or replace text holds " -> " (see
+  // holds_row_separator) gets its own error box "错误" / "规则格式不正确: " + its row and is
+  // left out; it stays in the list.
+  RuleSet current_rules() const;
 
   // "添加规则合并保存" with the contents of the find box and the replace box. Returns true
   // when the window should clear both boxes (the rule was merged into the file). While a
