@@ -102,7 +102,9 @@ class PreviewTest : public WindowTest {
 // even the rules. F5 in the open preview previews again with the mode as it stands.
 TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "甲", "replace": "乙"}, {"find": "丙", "replace": "丁"}]})");
+              R"({"rules": [{"find": "甲", "replace": "乙"}, {"find": "丙", "replace": "丁"},)"
+              // a literal text, and a pattern that does not compile
+              R"( {"find": "(", "replace": "括号"}]})");
   write_bytes(file("utf8.txt"), "甲甲\n丙\n");
   write_bytes(file("bom.txt"), "\xEF\xBB\xBF甲\n");
   write_bytes(file("gbk.txt"), "\xBC\xD7\xB1\xFB\n");                      // 甲丙 in GBK
@@ -111,7 +113,6 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   write_bytes(file("bad.bin"), "\xFF");
   std::filesystem::create_directory(file("folder"));
   start_window();
-  window_->rule_list().append("( -> 括号");  // a literal text, and a pattern that does not compile
   drop({file("utf8.txt"), file("bom.txt"), file("gbk.txt"), file("utf16.txt"), file("same.txt"),
         file("gone.txt"), file("bad.bin"), file("folder")});
   const auto before = both_folders();

@@ -107,14 +107,20 @@ TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
   menu.call("invoke", kModifyRuleEntry);
   answer("tk_messageBox", "yes");  // the question before the list is cleared
   press(window_->clear_rules_button());
-  window_->rule_list().append("z -> 0");
+  const std::string find = box(window_->find_box()), replace = box(window_->replace_box());
+  set_box(window_->find_box(), "z");
+  set_box(window_->replace_box(), "0");
+  press(window_->add_rule_button());
+  set_box(window_->find_box(), find);
+  set_box(window_->replace_box(), replace);
   press(window_->add_rule_button());
   EXPECT_EQ(rule_rows(), Rows({"z -> 0", "b -> 二"}));
 }
 
 TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
+  // The add would refuse its find text, which holds the rows' separator.
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a -> b", "replace": "c"}]})");
   start_window();
-  window_->rule_list().call("insert", "end", "a -> b -> c");
   select_row(window_->rule_list(), 0);
   window_->rule_list_menu().call("invoke", kModifyRuleEntry);
   EXPECT_EQ(rule_rows(), Rows({"a -> b -> c"}));

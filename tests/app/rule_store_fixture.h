@@ -26,7 +26,7 @@ class RuleStoreTest : public ::testing::Test {
   TempDir dir;
   ScopedWorkingDir cwd{dir.path()};
   FakeRuleWindow window;
-  RuleStore store{window.callbacks()};
+  RuleStore store{window.model, window.shell()};
 
   void start_up() {
     store.remove_leftover_temporary_files();

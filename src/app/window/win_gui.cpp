@@ -16,7 +16,10 @@
 namespace quillmere {
 
 WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
-    : interp_(interp), surroundings_(std::move(surroundings)), rule_store_(rule_list_callbacks()) {
+    : interp_(interp),
+      surroundings_(std::move(surroundings)),
+      rule_store_(rule_list_model_, rule_store_shell()),
+      rule_commands_(interp_, rule_list_model_, rule_store_, rule_list_window()) {
   // Without tkdnd the window still opens; files then come in through the dialog only.
   try {
     tk::load_drag_and_drop(interp_);
@@ -38,6 +41,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   apply_geometry();
   set_icon();
   create_widgets();
+  rule_commands_.attach(rule_list(), find_box(), replace_box());
   apply_settings(read_window_settings(std::string(kWindowSettingsFile)));
   rule_store_.remove_leftover_temporary_files();
   rule_store_.initialize_config();
@@ -52,7 +56,7 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   // A row too wide for its list shows its whole text while the pointer rests on it.
   tk::set_row_tooltips(file_list());
   tk::set_row_tooltips(rule_list());
-  create_context_menu();
+  rule_commands_.create_menu();
   create_file_context_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
                tk::bind_action(interp_, command_name("close_window"), [this] { close_window(); }));
@@ -109,30 +113,30 @@ void WinGUI::set_status(const std::string& text) {
   status_label().set_text(text);
 }
 
-RuleListCallbacks WinGUI::rule_list_callbacks() {
-  RuleListCallbacks callbacks;
-  callbacks.read_rows = [this] { return rule_list().rows(); };
-  callbacks.replace_rows = [this](const std::vector<std::string>& rows) {
-    rule_list().clear();
-    for (const std::string& row : rows) rule_list().append(row);
-  };
-  callbacks.append_row = [this](const std::string& row) { rule_list().append(row); };
-  callbacks.insert_row = [this](std::size_t index, const std::string& row) {
-    rule_list().insert(index, row);
-    rule_list().call("see", std::to_string(index));
-  };
-  callbacks.error_box = [this](const std::string& title, const std::string& text) {
+RuleStoreShell WinGUI::rule_store_shell() {
+  RuleStoreShell shell;
+  shell.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };
-  callbacks.info_box = [this](const std::string& title, const std::string& text) {
+  shell.info_box = [this](const std::string& title, const std::string& text) {
     tk::show_info_box(interp_, title, text);
   };
-  callbacks.ask_yes_no = [this](const std::string& title, const std::string& text) {
+  shell.ask_yes_no = [this](const std::string& title, const std::string& text) {
     return tk::ask_yes_no(interp_, title, text);
   };
-  callbacks.set_status = [this](const std::string& text) { set_status(text); };
-  callbacks.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
-  return callbacks;
+  shell.set_status = [this](const std::string& text) { set_status(text); };
+  shell.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
+  return shell;
+}
+
+RuleListWindow WinGUI::rule_list_window() {
+  RuleListWindow window;
+  window.lists_held = [this] { return conversion_running(); };
+  window.dialog_folder = [this] { return dialog_folder(); };
+  window.dialog_used = [this](const std::string& chosen_file) { remember_folder_of(chosen_file); };
+  window.set_status = [this](const std::string& text) { set_status(text); };
+  window.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
+  return window;
 }
 
 }  // namespace quillmere

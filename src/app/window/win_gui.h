@@ -1,12 +1,12 @@
 // The main window: its widgets, its start-up and its commands.
 //
 // One fixed-size window holds every control at a fixed position: the widget table's place
-// at 96 DPI, scaled to the display's resolution when the window is made. The rows of the
-// rule list are the working rule set and the rows of the file list the input set; the
-// window itself keeps only the imported rule file (through its rule store) and the
-// chosen output folder. Every command runs on the toolkit's one thread; the conversion
-// run goes on a thread of its own, and while it does the commands that would change the
-// file list or the rules do nothing (their buttons are disabled). The walk of a dropped or
+// at 96 DPI, scaled to the display's resolution when the window is made. The working rule
+// set is the window's rule-list model, which the rule list box shows; the rows of the file
+// list are the input set; the window also keeps the imported rule file (through its rule
+// store) and the chosen output folder. Every command runs on the toolkit's one thread;
+// the conversion run goes on a thread of its own, and while it does the commands that
+// would change the file list or the rules do nothing (their buttons are disabled). The walk of a dropped or
 // chosen folder goes on a thread of its own too, and holds the file list likewise.
 #pragma once
 
@@ -19,6 +19,8 @@
 #include "app/window/desktop_actions.h"
 #include "app/file_list/folder_files.h"
 #include "app/preview/preview_window.h"
+#include "app/rule_list/rule_list_controller.h"
+#include "app/rule_list/rule_list_model.h"
 #include "app/rule_list/rule_store.h"
 #include "app/window/window_settings.h"
 #include "app/run/convert_command.h"
@@ -68,7 +70,7 @@ class WinGUI {
   const tk::Label& file_list_caption() const noexcept { return tk_label_m3nwl95j; }
   const tk::Label& rule_list_caption() const noexcept { return tk_label_m3nwlykl; }
   // The pop-up menus of the rule list and the file list.
-  const tk::Menu& rule_list_menu() const noexcept { return context_menu; }
+  const tk::Menu& rule_list_menu() const noexcept { return rule_commands_.menu(); }
   const tk::Menu& file_list_menu() const noexcept { return file_context_menu; }
 
   // Conversion and output. While a run goes on, the Convert button reads "停止转换" and
@@ -108,15 +110,15 @@ class WinGUI {
   // A folder's walk is going on, or waits for the answer to its box.
   bool scanning_folder() const noexcept { return scan_ != nullptr; }
 
-  // The rule list and the rule files.
-  void save_current_rules();
-  void add_rule_to_config();
-  void delete_selected_rule();
-  void modify_selected_rule();
-  void clear_rules_list();
-  void save_rules();
-  void load_rules();
-  void show_context_menu(int screen_x, int screen_y);
+  // The rule list and the rule files (see RuleListController).
+  void save_current_rules() { rule_commands_.save(); }
+  void add_rule_to_config() { rule_commands_.add(); }
+  void delete_selected_rule() { rule_commands_.delete_selected(); }
+  void modify_selected_rule() { rule_commands_.modify_selected(); }
+  void clear_rules_list() { rule_commands_.clear(); }
+  void save_rules() { rule_commands_.save_as(); }
+  void load_rules() { rule_commands_.import(); }
+  void show_context_menu(int screen_x, int screen_y) { rule_commands_.show_menu(screen_x, screen_y); }
 
   // The desktop.
   void set_icon();
@@ -139,7 +141,6 @@ class WinGUI {
   // The folder part of a path a file dialog returned.
   void remember_folder_of(const std::string& chosen_file);
   void create_widgets();
-  void create_context_menu();
   void create_file_context_menu();
   void bind_preview_key();
   void set_status(const std::string& text);
@@ -160,11 +161,14 @@ class WinGUI {
   void show_scan_controls(bool scanning);
   // Appends the rows, shows the last of them and says how many were added.
   void add_file_rows(const std::vector<std::string>& paths);
-  RuleListCallbacks rule_list_callbacks();
+  RuleStoreShell rule_store_shell();
+  RuleListWindow rule_list_window();
 
   tk::Interpreter& interp_;
   Surroundings surroundings_;
-  RuleStore rule_store_;  // holds last_imported_rule_file
+  RuleListModel rule_list_model_;  // the working rule set; the rule list box shows it
+  RuleStore rule_store_;           // holds last_imported_rule_file
+  RuleListController rule_commands_;
   std::optional<std::string> output_path_;
   std::optional<std::string> dialog_folder_;  // the folder the file dialogs used last
   bool drag_and_drop_ = false;  // tkdnd loaded
@@ -195,7 +199,6 @@ class WinGUI {
   tk::Label tk_label_m3nwl95j;
   tk::Label tk_label_m3nwlykl;
 
-  tk::Menu context_menu;
   tk::Menu file_context_menu;
 
   std::unique_ptr<PreviewWindow> preview_;
