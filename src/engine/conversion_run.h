@@ -15,19 +15,13 @@
 #include "engine/decoding.h"
 #include "engine/failure.h"
 #include "engine/rule.h"
+#include "engine/search_mode.h"
 
 namespace quillmere {
 
-// How the rules' texts are read.
-enum class SearchMode {
-  plain,     // literal texts
-  extended,  // literal texts with escapes such as \n and \t (see extended_escapes.h)
-  pattern,   // regular expressions with substitution or numbering templates
-};
-
 // Everything that changes how a file is converted.
 struct ConversionOptions {
-  SearchMode mode = SearchMode::plain;
+  SearchMode mode = SearchMode::plain;  // for the rules without a mode of their own
   // Where the copies go: nothing for beside their sources, else this folder (it must
   // exist). Two sources whose copies would meet there: the first whose copy is written
   // takes the name, and every later one fails (FailureKind::copy_name_clash) before it is

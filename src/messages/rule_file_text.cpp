@@ -65,6 +65,13 @@ std::string syntax_words(const RuleFileError& error) {
   return "JSON 语法错误";
 }
 
+// What a rule's known member must hold.
+std::string member_expectation(const std::string& member) {
+  if (member == "mode") return "应为 \"plain\"、\"extended\" 或 \"pattern\"";
+  if (member == "comment") return "应为字符串";
+  return "应为 true 或 false";
+}
+
 }  // namespace
 
 std::string placed_text(const RuleFileError& error, const std::string& words) {
@@ -93,6 +100,9 @@ std::string rule_file_shape_text(const RuleFileError& error) {
     case Shape::rule_missing_member: return "JSON 文件格式不正确：" + rule + "缺少 " + member;
     case Shape::member_not_text:
       return rule + "的 " + member + " 不是字符串（\"find\" 和 \"replace\" 必须是字符串）";
+    case Shape::member_invalid: return rule + "的 " + member + " " + member_expectation(error.member());
+    case Shape::delete_with_replace:
+      return rule + "有 \"delete\": true，它的 \"replace\" 应为空字符串（删除匹配到的内容时不能有替换内容）";
     case Shape::none: break;
   }
   return error.kind() == RuleFileError::Kind::rule_not_text

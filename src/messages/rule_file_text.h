@@ -20,7 +20,8 @@ std::string placed_text(const RuleFileError& error, const std::string& words);
 std::string json_syntax_text(const RuleFileError& error);
 
 // not_rule_file and rule_not_text: "JSON 文件格式不正确：没有 \"rules\" 数组",
-// "第 3 条规则的 \"find\" 不是字符串（\"find\" 和 \"replace\" 必须是字符串）", ...
+// "第 3 条规则的 \"find\" 不是字符串（\"find\" 和 \"replace\" 必须是字符串）",
+// "第 2 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\"", ...
 std::string rule_file_shape_text(const RuleFileError& error);
 
 }  // namespace quillmere

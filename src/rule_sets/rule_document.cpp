@@ -3,6 +3,9 @@
 #include "rule_sets/rule_document.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +43,80 @@ bool holds_texts(const ordered_json& element) {
   return element["find"].is_string() && element["replace"].is_string();
 }
 
+std::string rule_text_of(const ordered_json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+// The members of a rule's object that the program knows, in the order they are written.
+constexpr std::string_view kKnownMembers[] = {"find",       "replace",    "enabled", "mode",
+                                              "match_case", "whole_word", "delete",  "comment"};
+
+bool is_known_member(std::string_view name) {
+  return std::find(std::begin(kKnownMembers), std::end(kKnownMembers), name) !=
+         std::end(kKnownMembers);
+}
+
+constexpr std::pair<std::string_view, SearchMode> kModeNames[] = {
+    {"plain", SearchMode::plain}, {"extended", SearchMode::extended}, {"pattern", SearchMode::pattern}};
+
+std::string_view mode_name(SearchMode mode) {
+  for (const auto& [name, value] : kModeNames) {
+    if (value == mode) return name;
+  }
+  return {};
+}
+
+// What keeps a rule object from being a usable rule: the shape and the member.
+struct RuleProblem {
+  RuleFileError::Shape shape;
+  std::string member;
+};
+
+// A rule object (is_rule_object) as a rule, or what is wrong with one of its members.
+std::variant<Rule, RuleProblem> read_rule(const ordered_json& element) {
+  using Shape = RuleFileError::Shape;
+  Rule rule{rule_text_of(element["find"]), rule_text_of(element["replace"])};
+  for (const auto& member : element.items()) {
+    const std::string& name = member.key();
+    const ordered_json& value = member.value();
+    if (!is_known_member(name)) {
+      rule.unknown_members.push_back({name, value.dump()});
+      continue;
+    }
+    if (name == "find" || name == "replace") continue;
+    const auto flag = [&](bool& field) {
+      if (!value.is_boolean()) return false;
+      field = value.get<bool>();
+      return true;
+    };
+    bool fits = true;
+    if (name == "enabled") {
+      fits = flag(rule.enabled);
+    } else if (name == "match_case") {
+      fits = flag(rule.match_case);
+    } else if (name == "whole_word") {
+      fits = flag(rule.whole_word);
+    } else if (name == "delete") {
+      fits = flag(rule.deletes);
+    } else if (name == "comment") {
+      fits = value.is_string();
+      if (fits) rule.comment = value.get<std::string>();
+    } else if (name == "mode") {
+      fits = false;
+      for (const auto& [mode_text, mode] : kModeNames) {
+        if (value.is_string() && value.get_ref<const std::string&>() == mode_text) {
+          rule.mode = mode;
+          fits = true;
+        }
+      }
+    }
+    if (!fits) return RuleProblem{Shape::member_invalid, name};
+  }
+  if (rule.deletes && !rule.replace.empty()) return RuleProblem{Shape::delete_with_replace, "delete"};
+  return rule;
+}
+
 [[noreturn]] void throw_shape(Kind kind, RuleFileError::Shape shape, std::size_t index = 0,
                               std::string member = {}) {
   RuleFileError error(kind, {});
@@ -58,10 +135,15 @@ void check_shape(const ordered_json& document, RuleFileStrictness strictness) {
   const ordered_json& rules = document["rules"];
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ordered_json& element = rules[i];
-    if (is_rule_object(element)) continue;
     if (!element.is_object()) throw_shape(Kind::not_rule_file, Shape::rule_not_object, i);
-    throw_shape(Kind::not_rule_file, Shape::rule_missing_member, i,
-                element.contains("find") ? "replace" : "find");
+    if (!is_rule_object(element)) {
+      throw_shape(Kind::not_rule_file, Shape::rule_missing_member, i,
+                  element.contains("find") ? "replace" : "find");
+    }
+    const std::variant<Rule, RuleProblem> read = read_rule(element);
+    if (const auto* problem = std::get_if<RuleProblem>(&read)) {
+      throw_shape(Kind::not_rule_file, problem->shape, i, problem->member);
+    }
   }
   if (strictness == RuleFileStrictness::rule_objects) return;
   for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -209,15 +291,26 @@ RuleFileError placed_error(std::string_view bytes, Kind kind, std::size_t offset
   return error;
 }
 
-std::string rule_text_of(const ordered_json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  return value.dump();
-}
-
+// A rule's object: "find" and "replace", then each known member that differs from its
+// default, then the unknown members in their order (one whose name is a known member's
+// is left out: the rule's own field says it).
 ordered_json rule_object(const Rule& rule) {
   ordered_json element = ordered_json::object();
   element["find"] = rule.find;
   element["replace"] = rule.replace;
+  if (!rule.enabled) element["enabled"] = false;
+  if (rule.mode) element["mode"] = std::string(mode_name(*rule.mode));
+  if (!rule.match_case) element["match_case"] = false;
+  if (rule.whole_word) element["whole_word"] = true;
+  if (rule.deletes) element["delete"] = true;
+  if (!rule.comment.empty()) element["comment"] = rule.comment;
+  for (const UnknownRuleMember& member : rule.unknown_members) {
+    if (is_known_member(member.name) || element.contains(member.name)) continue;
+    if (const std::optional<std::size_t> at = find_invalid_utf8(member.json)) {
+      throw RuleFormError(*at);
+    }
+    element[member.name] = ordered_json::parse(member.json);
+  }
   return element;
 }
 
@@ -280,8 +373,9 @@ std::size_t RuleDocument::rule_count() const noexcept {
 std::optional<Rule> RuleDocument::rule_at(std::size_t index) const {
   const ordered_json& rules = json_->rules();
   if (index >= rules.size() || !is_rule_object(rules[index])) return std::nullopt;
-  const ordered_json& element = rules[index];
-  return Rule{rule_text_of(element["find"]), rule_text_of(element["replace"])};
+  std::variant<Rule, RuleProblem> read = read_rule(rules[index]);
+  if (Rule* rule = std::get_if<Rule>(&read)) return std::move(*rule);
+  return std::nullopt;
 }
 
 RuleSet RuleDocument::rules() const {
@@ -292,15 +386,11 @@ RuleSet RuleDocument::rules() const {
   return rules;
 }
 
-bool RuleDocument::holds_exactly(const Rule& rule) const noexcept {
+bool RuleDocument::holds_exactly(const Rule& rule) const {
   for (const ordered_json& element : json_->rules()) {
-    if (!element.is_object() || element.size() != 2) continue;
-    const auto find = element.find("find");
-    const auto replace = element.find("replace");
-    if (find != element.end() && replace != element.end() && find->is_string() &&
-        replace->is_string() && find->get_ref<const std::string&>() == rule.find &&
-        replace->get_ref<const std::string&>() == rule.replace)
-      return true;
+    if (!is_rule_object(element) || !holds_texts(element)) continue;
+    const std::variant<Rule, RuleProblem> read = read_rule(element);
+    if (const Rule* held = std::get_if<Rule>(&read); held && *held == rule) return true;
   }
   return false;
 }

@@ -22,8 +22,11 @@ enum class RuleFileStrictness {
   // An object whose "rules" member is an array; its elements may be anything (the rule
   // commands edit such a file).
   rules_array,
-  // Every element an object with both a "find" and a "replace" member, of any JSON type;
-  // a value that is not a string stands for its compact JSON text.
+  // Every element an object with both a "find" and a "replace" member, of any JSON type
+  // (a value that is not a string stands for its compact JSON text), whose known members
+  // fit: "enabled", "match_case", "whole_word" and "delete" true or false, "mode" one of
+  // "plain", "extended" and "pattern", "comment" a string, and no "delete": true beside a
+  // replace text that is not empty. Other members are kept as they are.
   rule_objects,
   // Every "find" and "replace" a JSON string.
   text_rules,
@@ -32,7 +35,8 @@ enum class RuleFileStrictness {
 // A moved-from document may only be assigned to or destroyed.
 class RuleDocument {
  public:
-  // {"rules": [{"find": ..., "replace": ...}, ...]} with the rules in order.
+  // {"rules": [{"find": ..., "replace": ..., ...}, ...]} with the rules in order (each
+  // written as append_rule writes it).
   explicit RuleDocument(const RuleSet& rules);
   ~RuleDocument();
   RuleDocument(RuleDocument&&) noexcept;
@@ -41,22 +45,26 @@ class RuleDocument {
   // The number of elements of the "rules" array.
   std::size_t rule_count() const noexcept;
 
-  // Element `index` as a rule when it is an object with a "find" and a "replace" member:
-  // a string as itself, any other value as its compact JSON text (5 -> "5", null -> "null",
-  // [1, "a"] -> "[1,\"a\"]"). Nothing for any other element or an index past the end.
+  // Element `index` as a rule when it is an object with a "find" and a "replace" member
+  // and its known members fit (see parse_rule_file): a "find" or "replace" string as
+  // itself, any other value as its compact JSON text (5 -> "5", null -> "null",
+  // [1, "a"] -> "[1,\"a\"]"); the other members as Rule holds them. Nothing for any other
+  // element or an index past the end.
   std::optional<Rule> rule_at(std::size_t index) const;
 
   // rule_at of every element that has one, in array order: every element of a document
   // loaded as rule_objects or text_rules.
   RuleSet rules() const;
 
-  // Whether some element is exactly {"find": rule.find, "replace": rule.replace}: an
-  // object with those two members only, both strings holding these texts.
-  bool holds_exactly(const Rule& rule) const noexcept;
+  // Whether some element is a rule equal to `rule` in every member (the known ones as
+  // their values, the unknown ones as their JSON text), with "find" and "replace" strings.
+  bool holds_exactly(const Rule& rule) const;
 
-  // Appends {"find": rule.find, "replace": rule.replace} to the "rules" array.
+  // Appends the rule's object to the "rules" array: "find", "replace", the known members
+  // that differ from their defaults, then the unknown members. The constructor, append_rule
+  // and insert_rule throw RuleFormError when an unknown member's JSON text is not UTF-8.
   void append_rule(const Rule& rule);
-  // Inserts {"find": rule.find, "replace": rule.replace} before element `index` of the
+  // Inserts the rule's object before element `index` of the
   // "rules" array; at its end when `index` is rule_count() or more.
   void insert_rule(std::size_t index, const Rule& rule);
   // Removes element `index` (less than rule_count()) from the "rules" array.

@@ -56,6 +56,8 @@ class RuleFileError : public std::runtime_error {
     rule_not_object,      // element rule_index() is not an object
     rule_missing_member,  // element rule_index() has no member()
     member_not_text,      // element rule_index()'s member() is not a string (rule_not_text)
+    member_invalid,       // element rule_index()'s known member() has a wrong type or value
+    delete_with_replace,  // element rule_index() has "delete": true and a replace text
   };
 
   RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0, int nesting_limit = 0);
@@ -87,7 +89,7 @@ class RuleFileError : public std::runtime_error {
   void set_syntax(Syntax syntax, std::string found, Expected expected);
 
   // not_rule_file and rule_not_text: which part of the shape is wrong; the element of the
-  // "rules" array, from 0, and the member ("find" or "replace") where that matters.
+  // "rules" array, from 0, and the member ("find", "replace", "mode" ...) where that matters.
   Shape shape() const noexcept { return shape_; }
   std::size_t rule_index() const noexcept { return rule_index_; }
   const std::string& member() const noexcept { return member_; }
