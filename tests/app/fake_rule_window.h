@@ -104,11 +104,15 @@ struct FakeRuleWindow {
 
 // "删除规则" of the row `row` at `index` (at the end when past it) of a list that does
 // not show it yet: the list shows it there first, as it did before the delete.
+inline void delete_rule_shown_as(RuleStore& store, FakeRuleWindow& window, std::size_t index,
+                                 const Rule& rule) {
+  index = std::min(index, window.model.size());
+  window.model.insert(index, rule);
+  store.delete_rule_at(index);
+}
 inline void delete_row_shown_as(RuleStore& store, FakeRuleWindow& window, std::size_t index,
                                 const std::string& row) {
-  index = std::min(index, window.model.size());
-  window.model.insert(index, rules_of_rows({row}).at(0));
-  store.delete_rule_at(index);
+  delete_rule_shown_as(store, window, index, rules_of_rows({row}).at(0));
 }
 
 }  // namespace quillmere::testing

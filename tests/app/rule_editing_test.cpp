@@ -184,13 +184,12 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");
   EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
   EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));
-  // The rewrite dropped a member: the file as it was is kept beside it first.
+  // The rewrite changed the layout: the file as it was is kept beside it first.
   EXPECT_EQ(status(), "规则保存成功（导入的文件已改写为标准格式，原文件已备份到 " +
                           file("set.json.bak") + "）");
   EXPECT_EQ(read_bytes(file("set.json.bak")),
             R"({"rules": [{"find": "甲", "replace": "乙", "extra": 1}]})");
-  EXPECT_EQ(rules_in(file("set.json")),
-            (RuleSet{{"甲", "乙"}}));
+  EXPECT_EQ(rules_in(file("set.json")), (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"extra", "1"}}}}));
   EXPECT_EQ(read_bytes(file("last_config.json")),
             "{\"last_imported_rule_file\": \"" + file("set.json") + "\"}");
 

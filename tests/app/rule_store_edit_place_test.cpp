@@ -129,28 +129,29 @@ TEST_F(RuleStoreTest, ASecondAddAfterAnEditGoesToTheEnd) {
 TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   const std::string before = R"({"rules": [{"find": "a", "replace": "1"},)"
                              R"( {"find": "b", "replace": "2", "note": "kept"}]})";
+  const Rule b_kept{.find = "b", .replace = "2", .unknown_members = {{"note", "\"kept\""}}};
   put_file("txtmd.json", before);
-  window.set_rows({"a -> 1", "b -> 2"});
+  window.model.take_rules({{"a", "1"}, b_kept});
   take_out(store, window, 0);
   // The file's form is that of the add: the other element keeps its extra member.
   RuleDocument without_a = parse_rule_file(before, RuleFileStrictness::rules_array);
   without_a.erase_rule(0);
   EXPECT_EQ(file_bytes("txtmd.json"), delete_form(without_a));
-  put_file("txtmd.json", full_form({{"b", "2"}, {"z", "0"}}));  // another window added z
+  put_file("txtmd.json", full_form({b_kept, {"z", "0"}}));  // another window added z
   window.reset();
-  window.set_rows({"b -> 2"});
+  window.model.take_rules({b_kept});
   EXPECT_FALSE(store.add_rule_to_config("z", "0"));
   // The list was in step with the file before the other window's add: it shows the file.
   EXPECT_EQ(window.rows, (Rows{"b -> 2", "z -> 0"}));
   EXPECT_EQ(window.info_boxes, one_box("提示", "该规则已存在，无需重复添加"));
   EXPECT_EQ(window.statuses,
             std::vector<std::string>{"txtmd.json 已被其他窗口或编辑器改动，规则列表已载入其中的规则"});
-  EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{{"b", "2"}, {"z", "0"}}));
+  EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{b_kept, {"z", "0"}}));
 
   // With the element of the file a window starts with: its own form, the new rule at
   // the place.
   put_file("txtmd.json", before);
-  window.set_rows({"a -> 1", "b -> 2"});
+  window.model.take_rules({{"a", "1"}, b_kept});
   RuleStore fresh(window.model, window.shell());
   take_out(fresh, window, 1);
   EXPECT_TRUE(fresh.add_rule_to_config("新", "规"));
