@@ -1,5 +1,6 @@
 // Rule editing in the window: the find and replace boxes, the buttons and the rule list's
 // pop-up menu, over the rule files of the working folder.
+#include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_file_loading.h"
 #include "window_fixture.h"
 
@@ -27,6 +28,35 @@ TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
   EXPECT_EQ(box(window_->find_box()), "");
   EXPECT_EQ(box(window_->replace_box()), "");
   EXPECT_EQ(status(), "规则已添加并保存到文件");
+}
+
+// The list keeps every member of the rules it read: an add and the save at the start of a
+// conversion write them back, unknown members too, each rule's in its order.
+TEST_F(WindowTest, TheRulesMembersSurviveAnAddAndTheSaveOfAConversion) {
+  const RuleSet read{
+      {.find = "甲", .replace = "", .enabled = false, .mode = SearchMode::pattern,
+       .match_case = false, .whole_word = true, .deletes = true, .comment = "注",
+       .unknown_members = {{"a", R"({"b":null})"}, {"z", "[1,2]"}}},
+      {.find = "乙", .replace = "丙", .unknown_members = {{"来源", "\"旧\""}}},
+  };
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"a": {"b": null}, "whole_word": true, "find": "甲", "comment": "注", )"
+              R"("z": [1, 2], "replace": "", "delete": true, "mode": "pattern", "enabled": false, )"
+              R"("match_case": false}, {"find": "乙", "replace": "丙", "来源": "旧"}]})");
+  write_bytes(file("in.txt"), "乙\n");
+  start_window();
+  EXPECT_EQ(rule_rows(), Rows({"甲 -> ", "乙 -> 丙"}));
+  set_box(window_->find_box(), "丁");
+  set_box(window_->replace_box(), "戊");
+  press(window_->add_rule_button());
+  RuleSet added = read;
+  added.push_back({"丁", "戊"});
+  EXPECT_EQ(rules_in(file("txtmd.json")), added);
+
+  window_->on_drop("\"" + file("in.txt") + "\"");
+  convert();
+  EXPECT_EQ(read_bytes(file("txtmd.json")), full_form(added));
+  EXPECT_EQ(read_bytes(file("inOK.txt")), "丙\r\n");
 }
 
 TEST_F(WindowTest, AddRefusesBlankTextsAndReportsARuleTheFileHolds) {

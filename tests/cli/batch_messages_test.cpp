@@ -93,6 +93,7 @@ TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
   write_bytes("broken.json", R"({"rules": {}})");
   write_bytes("syntax.json", "{\"rules\": [\n  {\"find\": \"a\" \"replace\": \"b\"}\n]}");
   write_bytes("a file", "");
+  write_bytes("mode.json", R"({"rules": [{"find": "a", "replace": "b", "mode": "regex"}]})");
   struct Case {
     Args args;
     std::string line;
@@ -105,6 +106,8 @@ TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
        "无法使用规则文件 syntax.json: 第 2 行第 16 列：意外的“\"replace\"”，应为“,”或“}”"},
       {{"--rules", "missing.json", "in.txt"},
        "无法使用规则文件 missing.json: 无法打开: 文件或文件夹不存在"},
+      {{"--rules", "mode.json", "in.txt"},
+       "无法使用规则文件 mode.json: 第 1 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\""},
       {{"--rules", "r.json", "--output-dir", "nowhere", "in.txt"}, "输出文件夹 nowhere 不存在"},
       {{"--rules", "r.json", "--output-dir", "a file", "in.txt"}, "输出文件夹 a file 不是文件夹"},
   };

@@ -34,6 +34,17 @@ TEST(BatchRuleFileProblemText, SaysWhereAndWhatIsWrong) {
       {"[]", "JSON 文件格式不正确：最外层应为对象 {…}"},
       {R"({"rule": []})", "JSON 文件格式不正确：没有 \"rules\" 数组"},
       {R"({"rules": {}})", "JSON 文件格式不正确：\"rules\" 应为数组 […]"},
+      // A rule's known members of the wrong type or value.
+      {R"({"rules": [{"find": "a", "replace": "b"}, {"find": "a", "replace": "b", "mode": "regex"}]})",
+       "第 2 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\""},
+      {R"({"rules": [{"find": "a", "replace": "b", "enabled": "no"}]})",
+       "第 1 条规则的 \"enabled\" 应为 true 或 false"},
+      {R"({"rules": [{"find": "a", "replace": "b", "whole_word": 1}]})",
+       "第 1 条规则的 \"whole_word\" 应为 true 或 false"},
+      {R"({"rules": [{"find": "a", "replace": "b", "comment": null}]})",
+       "第 1 条规则的 \"comment\" 应为字符串"},
+      {R"({"rules": [{"find": "a", "replace": "b", "delete": true}]})",
+       "第 1 条规则有 \"delete\": true，它的 \"replace\" 应为空字符串（删除匹配到的内容时不能有替换内容）"},
       // Bytes that are not UTF-8 text, nesting too deep.
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
        "第 1 行第 22 列：不是有效的 UTF-8 文本（第 22 字节）"},
