@@ -13,14 +13,14 @@ namespace quillmere {
 namespace {
 
 // The pieces a streamed UTF-8 file hands on, joined.
-struct Joined : Utf8TextReceiver {
+struct Joined : TextReceiver {
   std::string text;
   int begun = 0;
   bool utf8_bom = false;
   double fraction = 0;
-  void begin(bool bom) override {
+  void begin(const TextStart& start) override {
     ++begun;
-    utf8_bom = bom;
+    utf8_bom = start.utf8_bom;
   }
   void piece(std::string_view piece, double read) override {
     EXPECT_EQ(begun, 1) << "a piece before begin()";
@@ -29,11 +29,13 @@ struct Joined : Utf8TextReceiver {
     fraction = read;
     text.append(piece);
   }
+  void whole(std::string all) override { text = std::move(all); }
+  void abandon() override { text.clear(); }
 };
 
 void expect_same_as_whole(const std::string& path, size_t piece) {
-  const auto whole = decode_by_read_order(read_file_bytes(path));
-  const auto pieces = read_text_file(path, piece);
+  const auto whole = detail::decode_by_read_order(read_file_bytes(path));
+  const auto pieces = detail::read_text_file(path, piece);
   ASSERT_EQ(whole.has_value(), pieces.has_value()) << "piece " << piece;
   Joined streamed;
   const bool utf8 = stream_utf8_text_file(path, streamed, piece);
@@ -92,7 +94,7 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   std::string ascii;  // CR LF lines are unified long before the one GBK character
   for (int i = 0; i < 40000; ++i) ascii += "line " + std::to_string(i) + " hello\r\n";
   testing::write_bytes(dir.file("late.txt"), ascii + "\xD6\xD0");
-  const auto late = read_text_file(dir.file("late.txt"));
+  const auto late = detail::read_text_file(dir.file("late.txt"));
   ASSERT_TRUE(late);
   EXPECT_STREQ(encoding_name(late->encoding), "gbk");
   EXPECT_TRUE(late->text.ends_with("hello\n中"));
@@ -101,8 +103,8 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   for (int i = 0; i < 60000; ++i) gbk += "\xD6\xD0\xCE\xC4 " + std::to_string(i) + "\r\n";
   testing::write_bytes(dir.file("gbk.txt"), gbk);
   for (size_t piece : {4095, 256 * 1024}) expect_same_as_whole(dir.file("gbk.txt"), piece);
-  EXPECT_THROW(read_text_file(dir.file("missing.txt")), FileError);
-  EXPECT_THROW(read_text_file(dir.path().string()), FileError);
+  EXPECT_THROW(detail::read_text_file(dir.file("missing.txt")), FileError);
+  EXPECT_THROW(detail::read_text_file(dir.path().string()), FileError);
 }
 
 }  // namespace
