@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/file_io.h"
 #include "support/temp_dir.h"
@@ -105,6 +107,57 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   for (size_t piece : {4095, 256 * 1024}) expect_same_as_whole(dir.file("gbk.txt"), piece);
   EXPECT_THROW(detail::read_text_file(dir.file("missing.txt")), FileError);
   EXPECT_THROW(detail::read_text_file(dir.path().string()), FileError);
+}
+
+// What the source hands a receiver, as events: each encoding begun, abandoned (after some
+// of its text or none) or given whole.
+struct Recorded : TextReceiver {
+  std::vector<std::string> events;
+  std::string text;
+  void begin(const TextStart& start) override {
+    events.push_back(std::string("begin ") + read_encoding_label(start.read_encoding()));
+    text.clear();
+  }
+  void piece(std::string_view piece, double) override { text.append(piece); }
+  void whole(std::string all) override {
+    events.push_back("whole");
+    text = std::move(all);
+  }
+  void abandon() override { events.push_back(text.empty() ? "abandon" : "abandon part-way"); }
+};
+
+// The source walks the read order, and an encoding that fails part-way is abandoned
+// before the next begins: the receiver's text is then that of the next alone.
+TEST(TextFileReader, TheSourceBeginsAgainWhenAnEncodingFailsPartWay) {
+  testing::TempDir dir;
+  const std::string path = dir.file("in.txt");
+  std::string utf8_lines;
+  for (int i = 0; i < 40000; ++i) utf8_lines += "line " + std::to_string(i) + "\r\n";
+  std::string gbk_lines;  // 甲乙 in GBK, also UTF-16LE without surrogates
+  while (gbk_lines.size() < (1u << 20)) gbk_lines += "\xBC\xD7\xD2\xD2 lines\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool fits;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"UTF-8 until a GBK pair at the end", utf8_lines + "\xD6\xD0", true,
+       {"begin UTF-8", "abandon part-way", "begin GBK"}},
+      {"GBK until a byte only UTF-16 takes", gbk_lines + std::string("\xFF\x00", 2), true,
+       {"begin GBK", "abandon part-way", "begin UTF-16LE", "whole"}},
+      {"GBK until a byte nothing takes", gbk_lines + "\xFF", false,
+       {"begin GBK", "abandon part-way"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::write_bytes(path, c.bytes);
+    Recorded recorded;
+    EXPECT_EQ(read_text_by_order(path, recorded), c.fits);
+    EXPECT_EQ(recorded.events, c.events);
+    if (c.fits) {
+      EXPECT_EQ(recorded.text, detail::decode_by_read_order(c.bytes)->text);
+    }
+  }
 }
 
 }  // namespace
