@@ -1,4 +1,4 @@
-// Reading input files: the read-encoding order, GBK and GB2312 through tables, UTF-16.
+// Decoding input files: UTF-8, GBK and GB2312 through tables, UTF-16; GBK also in pieces.
 #include "engine/decoding.h"
 
 #include <algorithm>

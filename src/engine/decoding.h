@@ -1,4 +1,4 @@
-// Reading input files: the read-encoding order and line-break normalisation.
+// Decoding input files: the decoders of the read-encoding order and line-break normalisation.
 //
 // The working text is UTF-8 in which every line break is a single LF.
 #pragma once
@@ -41,8 +41,8 @@ std::optional<DecodedText> decode_gb2312_text(std::string_view bytes);
 std::optional<DecodedText> decode_utf16_text(std::string_view bytes);
 
 // GBK decoded piece by piece, its line breaks unified: the texts of all pieces joined are
-// the text decode_gbk_text gives the whole bytes. A pair or a CR LF cut
-// between two pieces is put together again.
+// the text decode_gbk_text gives the whole bytes. A pair or a CR LF cut between two
+// pieces is put together again.
 class GbkPieceDecoder {
  public:
   // The room the text of a piece of `size` bytes may take.

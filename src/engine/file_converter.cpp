@@ -84,17 +84,18 @@ constexpr size_t kFedPiece = 64 * 1024;
 class FileRun {
  public:
   FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
-          bool write_copy, FileWatch* watch) {
+          bool write_copy, FileWatch* watch)
+      : watch_(watch), size_hint_(start.size_hint) {
     if (write_copy) copy_.emplace(copy_path, start.utf8_bom);
     TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
     if (watch && watch->wants_texts()) tee_.emplace(end);
     check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
     stages_ = stage_list.build(*check_, watch, start.size_hint);
-    if (stages_.first_buffers()) reserve_large(whole_, start.size_hint + 8);
   }
 
   void piece(std::string_view text, double fraction) {
     if (stages_.first_buffers()) {
+      if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
       whole_.append(text);
       return;
     }
@@ -117,7 +118,7 @@ class FileRun {
   }
 
   // Returns whether the text changed; each rule's replacements go into by_rule.
-  bool finish(std::vector<size_t>& by_rule, FileWatch* watch) {
+  bool finish(std::vector<size_t>& by_rule) {
     if (stages_.first_buffers()) {
       check_->went_in_whole(whole_);
       if (tee_) tee_->went_in_whole(whole_);
@@ -125,7 +126,7 @@ class FileRun {
     }
     head().finish();
     for (const auto& stage : stages_.stages) stage->count_into(by_rule);
-    if (tee_) watch->texts(tee_->before(), tee_->after());
+    if (tee_) watch_->texts(tee_->before(), tee_->after());
     return check_->differs();
   }
 
@@ -134,6 +135,8 @@ class FileRun {
     return stages_.stages.empty() ? static_cast<TextSink&>(*check_) : *stages_.stages.front();
   }
 
+  FileWatch* watch_;
+  size_t size_hint_;
   std::optional<CopySink> copy_;
   NullSink no_copy_;
   std::optional<TextTee> tee_;
@@ -185,7 +188,7 @@ struct FileConverter::Impl {
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     outcome.encoding = receiver.encoding;
-    if (receiver.run->finish(outcome.replacements_by_rule, watch))
+    if (receiver.run->finish(outcome.replacements_by_rule))
       outcome.result = FileResult::changed;
     return outcome;
   }

@@ -128,7 +128,8 @@ class BufferedPlainStage : public RuleStage {
   }
 
   void count_into(std::vector<size_t>& by_rule) const override {
-    for (size_t k = 0; k < made_.size() && k < applied_.size(); ++k) by_rule[applied_[k]] = made_[k];
+    for (size_t k = 0; k < made_.size() && k < applied_.size(); ++k)
+      by_rule[applied_[k]] = made_[k];
   }
 
  private:
@@ -312,7 +313,8 @@ FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {
     Plan& plan = *plans_[k];
     if (auto* plain = std::get_if<PlainChainPlan>(&plan.stage)) {
       if (plain->buffers()) {
-        file.stages[k] = std::make_unique<BufferedPlainStage>(*plain, *next, next_part(), size_hint);
+        file.stages[k] =
+            std::make_unique<BufferedPlainStage>(*plain, *next, next_part(), size_hint);
       } else {
         file.stages[k] = std::make_unique<StreamedPlainStage>(*plain, *next);
       }

@@ -38,7 +38,7 @@ class StreamChangeCheck : public TextSink {
   std::string_view input_;  // of the current piece, not compared yet
   std::string held_input_;  // input from earlier pieces not compared yet, from held_at_ on
   std::size_t held_at_ = 0;
-  std::string ahead_;  // output that came before the input it is to be compared with
+  std::string ahead_;         // output that came before the input it is to be compared with
   bool whole_input_ = false;  // input_ is all there is
   bool differs_ = false;
 };

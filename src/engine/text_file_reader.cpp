@@ -43,8 +43,7 @@ double read_fraction(size_t before, size_t read, const FileReader& file) {
 
 }  // namespace
 
-bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver,
-                           size_t piece_size) {
+bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
   // Enough for the first piece to hold a whole byte-order mark unless the file is shorter.
   piece_size = std::max<size_t>(piece_size, 16);
   FileReader file(utf8_path);
@@ -80,8 +79,7 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver,
   return true;
 }
 
-bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver,
-                          size_t piece_size) {
+bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
   piece_size = std::max<size_t>(piece_size, 1);
   FileReader file(utf8_path);
   const std::unique_ptr<char[]> buffer(new char[piece_size]);
@@ -154,8 +152,8 @@ bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
     if (!bytes) bytes = read_file_bytes(utf8_path);
     std::optional<DecodedText> decoded = entry.whole(*bytes);
     if (!decoded) continue;
-    receiver.begin({decoded->encoding, decoded->utf8_bom, decoded->utf16_big_endian,
-                    decoded->text.size()});
+    receiver.begin(
+        {decoded->encoding, decoded->utf8_bom, decoded->utf16_big_endian, decoded->text.size()});
     receiver.whole(std::move(decoded->text));
     return true;
   }

@@ -124,8 +124,8 @@ TEST(ReadEncodingOrder, UnifiesLineBreaks) {
     EXPECT_EQ(decoded->text, c.out);
   }
   // Line breaks of the other encodings are unified after decoding.
-  EXPECT_EQ(detail::decode_by_read_order(std::string("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x0D\x00", 10))->text,
-            "中\n\n");
+  const std::string utf16("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x0D\x00", 10);
+  EXPECT_EQ(detail::decode_by_read_order(utf16)->text, "中\n\n");
   EXPECT_EQ(detail::decode_by_read_order("\xD6\xD0\r\n\xCE\xC4\r")->text, "中\n文\n");
 }
 

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chosen_piece = 1 + data[0] % 64;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const std::optional<quillmere::DecodedText> whole = quillmere::detail::decode_by_read_order(bytes);
+  const std::optional<quillmere::DecodedText> whole =
+      quillmere::detail::decode_by_read_order(bytes);
   if (whole) {
     FUZZ_REQUIRE(quillmere::is_strict_utf8(whole->text));
     FUZZ_REQUIRE(whole->text.find('\r') == std::string::npos);
