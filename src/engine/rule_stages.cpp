@@ -1,6 +1,7 @@
 // The stage list of a rule set and its stages: plain chains, pattern stages, failing rules.
 #include "engine/rule_stages.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -47,7 +48,7 @@ struct PlainChainPlan {
 struct PatternPlan {
   std::vector<PatternRule> rules;
   std::vector<size_t> indices;
-  std::vector<std::string> finds;  // as written, for a failure while matching
+  const RuleSet* written = nullptr;  // the rule set, to name a rule that fails while matching
 };
 
 struct FailedRulePlan {
@@ -177,7 +178,7 @@ class PatternStage : public RuleStage {
           working_ = std::move(*replaced);
       } catch (const PatternError& e) {  // while matching: the rule is named as well
         throw FailureError(
-            failure_of_rule(e.failure(), plan_.indices[k], Rule{plan_.finds[k], {}}));
+            failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
       }
       made_.push_back(rule.matches());
       progress.next_rule();
@@ -229,26 +230,35 @@ struct StageList::Plan {
   }
 };
 
-StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
+struct StageList::Plans {
+  std::vector<std::unique_ptr<Plan>> stages;
+  // What a list made for all was made from: the rules as written and their kinds.
+  RuleSet source;
+  std::vector<RuleKind> kinds;
+
+  Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds);
+};
+
+StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds) {
   // The plan of the kind asked for at the end of the list: the last one, or a new one.
   auto last = [&]<typename Kind>(std::in_place_type_t<Kind>) -> Kind& {
-    if (plans_.empty() || !std::holds_alternative<Kind>(plans_.back()->stage))
-      plans_.push_back(std::make_unique<Plan>(Plan{Kind{}}));
-    return std::get<Kind>(plans_.back()->stage);
+    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage))
+      stages.push_back(std::make_unique<Plan>(Plan{Kind{}}));
+    return std::get<Kind>(stages.back()->stage);
   };
   auto fail = [&](Failure failure, size_t index) {
-    plans_.push_back(std::make_unique<Plan>(Plan{FailedRulePlan{std::move(failure), index}}));
+    stages.push_back(std::make_unique<Plan>(Plan{FailedRulePlan{std::move(failure), index}}));
   };
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (is_skipped(rule)) continue;
-    if (kinds[i] == RuleKind::pattern) {
+    if (rule_kinds[i] == RuleKind::pattern) {
       try {
         PatternRule compiled(rule);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
-        plan.finds.push_back(rule.find);
+        plan.written = &rules;
       } catch (const PatternError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;  // no later rule is reached
@@ -256,7 +266,7 @@ StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
       continue;
     }
     Rule plain = rule;
-    if (kinds[i] == RuleKind::extended) {
+    if (rule_kinds[i] == RuleKind::extended) {
       try {
         plain = {expand_extended_escapes(rule.find), expand_extended_escapes(rule.replace)};
       } catch (const FailureError& e) {
@@ -269,17 +279,37 @@ StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
     plan.rules.push_back(std::move(plain));
     plan.indices.push_back(i);
   }
-  for (auto& plan : plans_) {
+  for (auto& plan : stages) {
     if (auto* plain = std::get_if<PlainChainPlan>(&plan->stage); plain && plain->buffers())
       plain->filter.emplace(plain->rules);
   }
+}
+
+StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
+  bool any_pattern = false;
+  for (const RuleKind kind : kinds) any_pattern = any_pattern || kind == RuleKind::pattern;
+  if (any_pattern) {  // compiled rules keep the state of their last match: one list each
+    plans_ = std::make_shared<Plans>(rules, kinds);
+    return;
+  }
+  static std::mutex mutex;
+  static std::weak_ptr<Plans> last;
+  const std::lock_guard lock(mutex);
+  if (auto made = last.lock(); made && made->kinds == kinds && made->source == rules) {
+    plans_ = std::move(made);
+    return;
+  }
+  plans_ = std::make_shared<Plans>(rules, kinds);
+  plans_->source = rules;
+  plans_->kinds = kinds;
+  last = plans_;
 }
 
 StageList::~StageList() = default;
 
 std::vector<StageList::Outline> StageList::outline() const {
   std::vector<Outline> outline;
-  for (const auto& plan : plans_) {
+  for (const auto& plan : plans_->stages) {
     Outline stage{plan->kind(), {}, plan->buffers()};
     std::visit(
         [&](const auto& p) {
@@ -298,8 +328,9 @@ std::vector<StageList::Outline> StageList::outline() const {
 FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {
   // Every buffering stage reports its own share of the progress, and the source's feeding
   // one share while the first stage streams (then it is what the file waits for).
-  size_t parts = plans_.empty() || !plans_.front()->buffers() ? 1 : 0;
-  for (const auto& plan : plans_) parts += plan->buffers() ? 1 : 0;
+  const std::vector<std::unique_ptr<Plan>>& plans = plans_->stages;
+  size_t parts = plans.empty() || !plans.front()->buffers() ? 1 : 0;
+  for (const auto& plan : plans) parts += plan->buffers() ? 1 : 0;
   const double share = 1.0 / static_cast<double>(parts);
   FileStages file;
   size_t part = parts;  // the parts are handed out from the end, as the stages are built
@@ -307,10 +338,10 @@ FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {
     --part;
     return ProgressPart(watch, static_cast<double>(part) * share, share);
   };
-  file.stages.resize(plans_.size());
+  file.stages.resize(plans.size());
   TextSink* next = &end;
-  for (size_t k = plans_.size(); k-- > 0;) {
-    Plan& plan = *plans_[k];
+  for (size_t k = plans.size(); k-- > 0;) {
+    Plan& plan = *plans[k];
     if (auto* plain = std::get_if<PlainChainPlan>(&plan.stage)) {
       if (plain->buffers()) {
         file.stages[k] =

@@ -72,7 +72,10 @@ struct FileStages {
 // (which streams up to kStreamedRules rules and with more buffers the text to pick, by one
 // shared look, the rules that can apply to it), consecutive pattern rules one pattern
 // stage, a rule that cannot work a failing stage, after which nothing is reached. Rules
-// are compiled and expanded, and the shared look made ready, once. Not thread-safe.
+// are compiled and expanded, and the shared look made ready, once. A list without pattern
+// rules is made once for all the lists of the same rules that exist at the same time (the
+// converters of one run): they only read it, and with a million rules each one's own would
+// cost its share of memory and time again. Not thread-safe; the rule set must outlive it.
 class StageList {
  public:
   // Up to this many plain rules stream through their chain as the text is read; with more,
@@ -98,7 +101,8 @@ class StageList {
 
  private:
   struct Plan;
-  std::vector<std::unique_ptr<Plan>> plans_;
+  struct Plans;
+  std::shared_ptr<Plans> plans_;
 };
 
 }  // namespace quillmere
