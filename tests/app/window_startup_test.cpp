@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <stdexcept>
+#include <variant>
+#include <vector>
 #include <string>
 #include <utility>
 
 #include "app/window/widget_table.h"
 #include "app/window/window_geometry.h"
+#include "app/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -112,6 +116,35 @@ TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {
   EXPECT_TRUE(check_button(pattern_check).is_on());
   EXPECT_TRUE(check_button(beside_sources_check).is_on());
   EXPECT_FALSE(check_button(extended_check).is_on());
+}
+
+// The binding table gives each button and check button exactly one action, and nothing
+// else any; a table that does not is refused before a widget is made.
+TEST_F(WindowTest, EachButtonRunsTheOneActionBoundToItsRole) {
+  std::vector<WidgetRole> pressed;
+  std::vector<RoleAction> actions;
+  for (const WidgetRow& row : widget_table()) {
+    if (row.kind == WidgetKind::button || row.kind == WidgetKind::check_button) {
+      actions.push_back({row.role, [&pressed, role = row.role] { pressed.push_back(role); }});
+    }
+  }
+  std::vector<RoleAction> missing(actions.begin() + 1, actions.end());
+  std::vector<RoleAction> twice = actions;
+  twice.push_back(actions.back());
+  std::vector<RoleAction> on_a_label = actions;
+  on_a_label.push_back({WidgetRole::status_label, [] {}});
+  for (const std::vector<RoleAction>* wrong : {&missing, &twice, &on_a_label}) {
+    EXPECT_THROW(WindowWidgets::make(interp(), *wrong), std::logic_error);
+    EXPECT_EQ(tcl("winfo children ."), "") << "no widget made";
+  }
+
+  const WindowWidgets widgets = WindowWidgets::make(interp(), actions);
+  for (const RoleAction& bound : actions) {
+    pressed.clear();
+    press(widgets.widget(bound.role));
+    EXPECT_EQ(pressed, std::vector<WidgetRole>{bound.role}) << widget_row(bound.role).id;
+  }
+  EXPECT_THROW(widgets.list_box(WidgetRole::convert_button), std::bad_variant_access);
 }
 
 TEST_F(WindowTest, WindowIsFixedCentredTitledAndThemed) {

@@ -12,7 +12,7 @@ using enum WidgetRole;
 using enum WidgetKind;
 
 // clang-format off
-// role, field id, kind, place {x, y, width, height}, text, initially checked (check buttons)
+// role, id, kind, place {x, y, width, height}, text, initially checked (check buttons)
 constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {file_list, "tk_list_box_m3jw7ahp", list_box, {17, 42, 499, 130}, ""},
     {rule_list, "tk_list_box_m3jw7v3q", list_box, {17, 305, 301, 270}, ""},

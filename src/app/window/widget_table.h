@@ -1,4 +1,4 @@
-// The main window's widget table: every widget's field id, kind, place, text and initial
+// The main window's widget table: every widget's id, kind, place, text and initial
 // state, in the order of creation, with the role each one plays in the window.
 #pragma once
 
@@ -46,7 +46,7 @@ enum class WidgetKind { list_box, text_box, button, check_button, label };
 
 struct WidgetRow {
   WidgetRole role;
-  std::string_view id;  // the field's name; the widget's Tcl path is "." + id
+  std::string_view id;  // the widget's Tcl path is "." + id
   WidgetKind kind;
   tk::Placement place;
   std::string_view text;  // empty for list and text boxes
