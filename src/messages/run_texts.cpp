@@ -61,7 +61,7 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
     text += "\n" + group.description;
     for (const FileOutcome* file : group.files) {
       if (listed == kListedFailures) break;
-      text += "\n" + std::string(kRuleFileIndent) + file->path;
+      text.append("\n").append(kRuleFileIndent).append(file->path);
       ++listed;
     }
   }

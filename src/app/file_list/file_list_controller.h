@@ -1,12 +1,12 @@
 // The file list's controller: its commands (import, drop, import a folder, clear, delete,
 // open the folder), its pop-up menu, and the walk of a dropped or chosen folder.
 //
-// Every way in says how many rows it added; a dropped folder, and one chosen with
-// "导入文件夹…", adds the supported files in it and its subfolders (see FolderScan). A drop
-// that names a folder, and a chosen folder, are walked on a thread of their own:
-// meanwhile the status counts the files found, the Convert button stops the walk
-// (nothing is added), and the list's commands do nothing. Past kFilesBeforeAsking files a
-// box asks whether to go on and add them all or to add none. The words are in
+// Every way in says how many rows it added; a dropped folder, and one chosen with the
+// menu's kImportFolderTitle entry, adds the supported files in it and its subfolders (see
+// FolderScan). A drop that names a folder, and a chosen folder, are walked on a thread of
+// their own: meanwhile the status counts the files found, the Convert button stops the
+// walk (nothing is added), and the list's commands do nothing. Past kFilesBeforeAsking
+// files a box asks whether to go on and add them all or to add none. The words are in
 // messages/file_list_texts.h. While a run goes on the list stays as it is too.
 #pragma once
 

@@ -44,9 +44,9 @@ struct PreparedRun {
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with);
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
-// hears them: "转换中... i/N (45%)" within a big file (i counting the file in progress),
-// each file's console line as it finishes and then "转换中... i/N". The run's end is kept
-// for finish().
+// hears them: file_progress_status within a big file (counting the file in progress),
+// each file's console line as it finishes and then progress_status. The run's end is
+// kept for finish().
 class ConvertProgress {
  public:
   ConvertProgress(const ConvertSurroundings& with, std::size_t total) : with_(with), total_(total) {}
