@@ -36,9 +36,9 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   press(widget(convert_button));
   ASSERT_TRUE(window_->conversion_running());
   EXPECT_EQ(text_of(widget(convert_button)), "停止转换");
-  for (const tk::Widget* off : {&widget(import_files_button), &widget(clear_files_button),
-                                &widget(import_rules_button), &widget(add_rule_button),
-                                &widget(clear_rules_button)}) {
+  for (const tk::Widget* off :
+       {&widget(import_files_button), &widget(clear_files_button), &widget(import_rules_button),
+        &widget(add_rule_button), &widget(clear_rules_button)}) {
     EXPECT_EQ(state_of(*off), "disabled") << off->path();
   }
   // The list commands do nothing while the run holds the lists.

@@ -152,8 +152,9 @@ TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   EXPECT_FALSE(check_button(beside_sources_check).is_on());  // a chosen folder is where copies go
   EXPECT_EQ(status(), "输出文件夹已设置");
   // The whole path shows while the pointer rests on the button.
-  EXPECT_EQ(interp().get_var("::quillmere::tooltip::texts(" + widget(output_folder_button).path() + ")"),
-            "输出文件夹: /srv/出力");
+  EXPECT_EQ(
+      interp().get_var("::quillmere::tooltip::texts(" + widget(output_folder_button).path() + ")"),
+      "输出文件夹: /srv/出力");
 }
 
 TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {

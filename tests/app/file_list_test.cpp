@@ -94,7 +94,8 @@ TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows)
   start_window();
   make_input_tree(work_);
   press(widget(clear_files_button));
-  window_->files().on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" + file("in/x.png") + "\"");
+  window_->files().on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" +
+                           file("in/x.png") + "\"");
   ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));  // walked in the background
   // A folder without supported files is listed itself, so that the run reports it; a
   // dropped file is listed whatever its extension.

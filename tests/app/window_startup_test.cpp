@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
-#include <variant>
-#include <vector>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/window/widget_table.h"
 #include "app/window/window_geometry.h"

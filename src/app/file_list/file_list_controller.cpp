@@ -107,17 +107,16 @@ void FileListController::clear() {
 
 void FileListController::create_menu() {
   menu_ = tk::create_menu(interp_, ".file_context_menu");
-  menu_.add_command(kDeleteFileEntry,
-                    tk::bind_action(interp_, command_name("delete_selected_file"),
-                                    [this] { delete_selected(); }));
+  menu_.add_command(kDeleteFileEntry, tk::bind_action(interp_, command_name("delete_selected_file"),
+                                                      [this] { delete_selected(); }));
   menu_.add_command(kOpenFileFolderEntry,
                     tk::bind_action(interp_, command_name("open_file_location"),
                                     [this] { open_file_location(); }));
   menu_.add_command(kPreviewTitle, tk::bind_action(interp_, command_name("open_preview"),
                                                    [this] { window_.open_preview(); }));
-  menu_.add_command(std::string(kImportFolderTitle) + "…",
-                    tk::bind_action(interp_, command_name("import_folder"),
-                                    [this] { import_folder(); }));
+  menu_.add_command(
+      std::string(kImportFolderTitle) + "…",
+      tk::bind_action(interp_, command_name("import_folder"), [this] { import_folder(); }));
 }
 
 void FileListController::delete_selected() {

@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kCountInterval{100};
 }  // namespace
 
 void FileListController::show_scan_controls(bool scanning) {
-  convert_button_.configure(
-      "-text", scanning ? kStopScanText : widget_row(WidgetRole::convert_button).text);
+  convert_button_.configure("-text",
+                            scanning ? kStopScanText : widget_row(WidgetRole::convert_button).text);
   for (const tk::Widget* off : {&import_button_, &clear_button_}) {
     off->configure("-state", scanning ? "disabled" : "normal");
   }

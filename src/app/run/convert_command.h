@@ -49,7 +49,8 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
 // kept for finish().
 class ConvertProgress {
  public:
-  ConvertProgress(const ConvertSurroundings& with, std::size_t total) : with_(with), total_(total) {}
+  ConvertProgress(const ConvertSurroundings& with, std::size_t total)
+      : with_(with), total_(total) {}
   void heard(RunEvent& event);
   // After the run's end was heard: as finish_convert_command, or as report_convert_failure
   // for a run that could not go on. Returns what the run did, or nothing when it could not

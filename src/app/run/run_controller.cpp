@@ -29,8 +29,8 @@ RunController::RunController(tk::Interpreter& interp, const WindowWidgets& widge
 }
 
 void RunController::show_run_controls(bool running) {
-  convert_button_.configure(
-      "-text", running ? kStopRunText : widget_row(WidgetRole::convert_button).text);
+  convert_button_.configure("-text",
+                            running ? kStopRunText : widget_row(WidgetRole::convert_button).text);
   for (const tk::Widget& off : off_during_run_) {
     off.configure("-state", running ? "disabled" : "normal");
   }
@@ -61,7 +61,7 @@ void RunController::run_ended() {
     interp_.eval("destroy .");
     return;
   }
-  progress->finish();
+  if (progress) progress->finish();
 }
 
 void RunController::close_window() {

@@ -40,7 +40,8 @@ enum class WidgetRole : std::size_t {
 };
 
 // How many roles there are: the number of rows of the table.
-inline constexpr std::size_t kWidgetRoles = static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
+inline constexpr std::size_t kWidgetRoles =
+    static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
 
 enum class WidgetKind { list_box, text_box, button, check_button, label };
 

@@ -37,8 +37,8 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   apply_geometry();
   set_icon();
   widgets_ = WindowWidgets::make(interp_, role_actions());
-  files_ = std::make_unique<FileListController>(interp_, widgets_, file_list_window(),
-                                                drag_and_drop_);
+  files_ =
+      std::make_unique<FileListController>(interp_, widgets_, file_list_window(), drag_and_drop_);
   run_ = std::make_unique<RunController>(interp_, widgets_, convert_surroundings());
   apply_settings(read_window_settings(std::string(kWindowSettingsFile)));
   rule_store_.remove_leftover_temporary_files();

@@ -37,9 +37,7 @@ class WindowWidgets {
   const tk::ListBox& list_box(WidgetRole role) const { return get<tk::ListBox>(role); }
   const tk::TextBox& text_box(WidgetRole role) const { return get<tk::TextBox>(role); }
   const tk::Label& label(WidgetRole role) const { return get<tk::Label>(role); }
-  const tk::CheckButton& check_button(WidgetRole role) const {
-    return get<tk::CheckButton>(role);
-  }
+  const tk::CheckButton& check_button(WidgetRole role) const { return get<tk::CheckButton>(role); }
 
  private:
   // Buttons are plain widgets; the other kinds have handles of their own.
