@@ -190,11 +190,11 @@ TEST_F(ConvertCommand, ProgressWithinAFile) {
   ConvertSurroundings with = rec.collaborators();
   std::vector<std::string> shown;
   with.set_status = [&](const std::string& text) { shown.push_back(text); };
-  ConvertProgress progress(with);
-  progress.set_total(12);
-  progress.file_started(2, path("big.txt"));
-  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) progress.file_progress(2, fraction);
-  progress.progress(3, 12);
+  ConvertProgress progress(with, 12);
+  RunEventObserver observer([&progress](RunEvent event) { progress.heard(event); });
+  observer.file_started(2, path("big.txt"));
+  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) observer.file_progress(2, fraction);
+  observer.file_finished(2, FileOutcome(path("big.txt"), FileResult::unchanged));
   EXPECT_EQ(shown, (std::vector<std::string>{"转换中... 3/12 (45%)", "转换中... 3/12 (99%)",
                                              "转换中... 3/12"}));
 }

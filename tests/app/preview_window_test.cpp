@@ -27,7 +27,7 @@ class PreviewTest : public WindowTest {
   void drop(const Rows& paths) {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
-    window_->on_drop(text);
+    window_->files().on_drop(text);
     // A folder among them is walked in the background first.
     EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
@@ -139,7 +139,7 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   EXPECT_TRUE(rule_counts().empty());
   EXPECT_EQ(both_folders(), before);
 
-  press(window_->pattern_check());  // the mode is saved with the window's settings
+  press(check_button(pattern_check));  // the mode is saved with the window's settings
   const auto with_pattern_mode = both_folders();
   press_f5(preview().window().path());
   ASSERT_TRUE(filled());
@@ -164,9 +164,9 @@ TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
   write_bytes(file("lines.txt"), "一行\n二行\n三行甲\n四行\n");
   write_bytes(file("novel.txt"), "第一章 开端\n他第一次出门。\n天色已晚。\n第二章 归来\n正文。\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("lines.txt"), file("novel.txt")});
-  window_->file_list_menu().call("invoke", "预览替换");
+  window_->files().menu().call("invoke", "预览替换");
   ASSERT_TRUE(filled());
 
   choose(0);
@@ -193,7 +193,7 @@ TEST_F(PreviewTest, WithoutAPlaceForTheCopiesThereIsNoPreview) {
   write_bytes(file("in.txt"), "甲\n");
   start_window();
   drop({file("in.txt")});
-  press(window_->beside_sources_check());  // off, and no folder chosen
+  press(check_button(beside_sources_check));  // off, and no folder chosen
   press_f5();
   EXPECT_EQ(window_->preview(), nullptr);
   EXPECT_EQ(message_boxes(),
@@ -263,11 +263,11 @@ TEST_F(PreviewTest, PreviewingAgainMidFillStartsAnew) {
   make_slow_file("big.txt", 20);
   write_bytes(file("small.txt"), "甲\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("big.txt"), file("small.txt")});
   press_f5();
   ASSERT_TRUE(pump_until([&] { return preview_status().ends_with("%)"); })) << preview_status();
-  window_->file_list().remove(0);
+  list_box(file_list).remove(0);
   press_f5(preview().window().path());
   ASSERT_TRUE(filled());
   EXPECT_EQ(table(), Table({{file("small.txt"), "UTF-8", "1", "将转换"}}));
@@ -280,7 +280,7 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
   make_slow_file("big.txt", 50);
   write_bytes(file("small.txt"), "甲\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("big.txt"), file("small.txt")});
   const auto before = both_folders();
   tcl("set ::ticks 0; proc tick {} { incr ::ticks; after 5 tick }; tick");

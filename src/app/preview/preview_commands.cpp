@@ -15,7 +15,7 @@ void WinGUI::open_preview() {
   // As for the Convert button: copies beside their sources, or in a chosen folder.
   if (!copies_have_a_place()) return;
   // Reading the rules shows an error box for each bad row, and saves nothing.
-  PreviewJob job{file_list().rows(), rule_store_.current_rules(), conversion_options()};
+  PreviewJob job{files_->rows(), rule_store_.current_rules(), conversion_options()};
   if (preview_ && preview_->is_open()) {
     preview_->raise();
   } else {
