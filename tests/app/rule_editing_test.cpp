@@ -46,14 +46,14 @@ TEST_F(WindowTest, TheRulesMembersSurviveAnAddAndTheSaveOfAConversion) {
   write_bytes(file("in.txt"), "乙\n");
   start_window();
   EXPECT_EQ(rule_rows(), Rows({"甲 -> ", "乙 -> 丙"}));
-  set_box(window_->find_box(), "丁");
-  set_box(window_->replace_box(), "戊");
-  press(window_->add_rule_button());
+  set_box(text_box(find_box), "丁");
+  set_box(text_box(replace_box), "戊");
+  press(widget(add_rule_button));
   RuleSet added = read;
   added.push_back({"丁", "戊"});
   EXPECT_EQ(rules_in(file("txtmd.json")), added);
 
-  window_->on_drop("\"" + file("in.txt") + "\"");
+  window_->files().on_drop("\"" + file("in.txt") + "\"");
   convert();
   EXPECT_EQ(read_bytes(file("txtmd.json")), full_form(added));
   EXPECT_EQ(read_bytes(file("inOK.txt")), "丙\r\n");
