@@ -74,11 +74,12 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
   conversion.workers = ConversionOptions::workers_for_many_files();
-  if (options.mode == SearchMode::pattern) {
-    // Every converter compiles the pattern rules for itself: no more of them at once than
-    // the memory holds, and none when even one would not fit.
+  {
+    // Every converter compiles the pattern rules for itself (and the plain ones that match
+    // case-insensitively or whole words): no more of them at once than the memory holds,
+    // and none when even one would not fit.
     constexpr std::size_t kMiB = std::size_t{1} << 20;
-    const std::size_t compiled = compiled_patterns_estimate(rules);
+    const std::size_t compiled = compiled_patterns_estimate(rules, options.mode);
     if (compiled > limits.pattern_memory) {
       err << "quillmere-batch: 正则规则太多: 规则文件 " << rule_file << " 的 " << rules.size()
           << " 条规则编译后约需 " << (compiled + kMiB - 1) / kMiB << " MiB 内存，超过上限 "

@@ -90,6 +90,49 @@ size_t utf8_length(unsigned char lead) {
   return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
+// A literal text as a pattern that matches exactly it: every ASCII character that is not a
+// letter or digit escaped (a backslash before a letter or digit would mean something).
+std::string escaped_literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                       (c >= 'A' && c <= 'Z');
+    if (!plain) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// Word characters as PCRE2 10.42's \w with UCP has them: Unicode letters and numbers and
+// the underscore. Compiled once, shared (a compiled pattern is read-only while matching).
+const pcre2_code* word_character_code() {
+  static const Pcre2Ptr<pcre2_code, pcre2_code_free> code(
+      compile("[\\p{L}\\p{N}_]", PCRE2_UTF | PCRE2_ANCHORED, false));
+  return code.get();
+}
+
+// Whether the character that starts at byte `at` of `text` is a word character.
+bool word_character_at(std::string_view text, size_t at, pcre2_match_data* match_data) {
+  if (at >= text.size()) return false;
+  return pcre2_match(word_character_code(), reinterpret_cast<PCRE2_SPTR>(text.data()),
+                     text.size(), at, PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, match_data,
+                     nullptr) > 0;
+}
+
+// Whether text[start, end) stands as a whole word: neither the character before it nor the
+// one after it (where there is one) is a word character.
+bool stands_as_whole_word(std::string_view text, size_t start, size_t end,
+                          pcre2_match_data* match_data) {
+  if (start > 0) {
+    size_t before = start - 1;
+    while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+    if (word_character_at(text, before, match_data)) return false;
+  }
+  return !word_character_at(text, end, match_data);
+}
+
 }  // namespace
 
 bool is_numbering_template(std::string_view replace) {
@@ -166,6 +209,9 @@ struct PatternRule::Impl {
   Pcre2Ptr<pcre2_match_context, pcre2_match_context_free> match_context;
   ParsedTemplate pieces;
   std::string pattern;
+  uint32_t options = kCompileOptions;
+  bool whole_word = false;
+  Pcre2Ptr<pcre2_match_data, pcre2_match_data_free> word_match_data;  // for the word test
   PatternTuning tuning;
   std::size_t matches = 0;  // by the last apply
   bool filter_tried = false;
@@ -185,7 +231,7 @@ struct PatternRule::Impl {
     pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTCODETYPE, &first_code_type);
     pcre2_pattern_info(code.get(), PCRE2_INFO_FIRSTBITMAP, &first_bitmap);
     if (first_code_type != 0 || first_bitmap != nullptr) return;
-    anchored_code.reset(compile(pattern, kCompileOptions | PCRE2_ANCHORED, false));
+    anchored_code.reset(compile(pattern, options | PCRE2_ANCHORED, false));
     if (!anchored_code) return;
     anchored_jit = jit && pcre2_jit_compile(anchored_code.get(), PCRE2_JIT_COMPLETE) == 0;
     if (std::optional<StartFilter> built =
@@ -194,25 +240,66 @@ struct PatternRule::Impl {
   }
 };
 
-PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::make_unique<Impl>()) {
-  impl_->pattern = rule.find;
-  impl_->tuning = tuning;
-  impl_->code.reset(compile(rule.find, kCompileOptions, true));
-  pcre2_code* code = impl_->code.get();
-  impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+namespace {
 
-  if (is_numbering_template(rule.replace)) {
-    impl_->pieces = parse_numbering_template(rule.replace);
+// A rule's pattern compiled, and its replace text as the pieces of its template.
+struct CompiledRule {
+  std::string pattern;
+  uint32_t options;
+  Pcre2Ptr<pcre2_code, pcre2_code_free> code;
+  ParsedTemplate pieces;
+};
+
+// Throws PatternError for an invalid pattern or template.
+CompiledRule compile_rule(const Rule& rule, PatternText text) {
+  CompiledRule compiled;
+  const bool literal = text == PatternText::literal;
+  compiled.pattern = literal ? escaped_literal(rule.find) : rule.find;
+  compiled.options = kCompileOptions | (rule.match_case ? 0 : PCRE2_CASELESS);
+  compiled.code.reset(compile(compiled.pattern, compiled.options, true));
+  pcre2_code* code = compiled.code.get();
+  if (literal) {
+    if (!rule.replace.empty()) {
+      TemplatePiece piece;
+      piece.text = rule.replace;
+      compiled.pieces.push_back(std::move(piece));
+    }
+  } else if (is_numbering_template(rule.replace)) {
+    compiled.pieces = parse_numbering_template(rule.replace);
   } else {
     uint32_t capture_count = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
-    impl_->pieces = parse_substitution_template(
+    compiled.pieces = parse_substitution_template(
         rule.replace, static_cast<int>(capture_count), [code](std::string_view name) {
           const std::string key(name);
           const int n =
               pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(key.c_str()));
           return n < 0 ? -1 : n;
         });
+  }
+  return compiled;
+}
+
+}  // namespace
+
+void check_pattern_rule(const Rule& rule, PatternText text) {
+  compile_rule(rule, text);
+}
+
+PatternRule::PatternRule(const Rule& rule, PatternTuning tuning, PatternText text)
+    : impl_(std::make_unique<Impl>()) {
+  CompiledRule compiled = compile_rule(rule, text);
+  impl_->pattern = std::move(compiled.pattern);
+  impl_->options = compiled.options;
+  impl_->whole_word = rule.whole_word;
+  impl_->tuning = tuning;
+  impl_->code = std::move(compiled.code);
+  impl_->pieces = std::move(compiled.pieces);
+  pcre2_code* code = impl_->code.get();
+  impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  if (rule.whole_word) {
+    impl_->word_match_data.reset(pcre2_match_data_create(1, nullptr));
+    if (!word_character_code() || !impl_->word_match_data) throw PatternError(FailureKind::out_of_memory);
   }
 
   impl_->match_data.reset(pcre2_match_data_create_from_pattern(code, nullptr));
@@ -277,6 +364,14 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
     const size_t start = ovector[0];
     const size_t end = ovector[1];
     if (start < copied_to || end < start) throw PatternError(FailureKind::unsupported_match);
+    if (impl_->whole_word &&
+        !stands_as_whole_word(text, start, end, impl_->word_match_data.get())) {
+      // Not a whole word: passed over, and the search goes on one character after its start.
+      if (start >= text.size()) break;
+      offset = start + utf8_length(static_cast<unsigned char>(text[start]));
+      after_empty = false;
+      continue;
+    }
     if (!matched) {
       reserve_large(out, text.size() + text.size() / 16);
       matched = true;
@@ -297,13 +392,18 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   return out;
 }
 
-std::size_t compiled_patterns_estimate(const RuleSet& rules) {
+bool rule_makes_pattern_stage(const Rule& rule, SearchMode mode) {
+  if (is_skipped(rule)) return false;
+  return mode_in_run(rule, mode) == SearchMode::pattern || !rule.match_case || rule.whole_word;
+}
+
+std::size_t compiled_patterns_estimate(const RuleSet& rules, SearchMode mode) {
   // About 2 KiB for a short pattern (1.2 KiB of it JIT code), growing with its length.
   constexpr std::size_t kPerRule = 1024;
   constexpr std::size_t kPerPatternByte = 96;
   std::size_t total = 0;
   for (const Rule& rule : rules) {
-    if (rule.find.empty() || rule.replace.empty()) continue;  // skipped, never compiled
+    if (!rule_makes_pattern_stage(rule, mode)) continue;
     total += kPerRule + kPerPatternByte * rule.find.size();
   }
   return total;

@@ -42,11 +42,26 @@ struct PatternTuning {
   std::size_t max_text = std::size_t{4} << 30;
 };
 
-// One rule compiled once and applied to many texts. Not thread-safe.
+// How a pattern rule reads its rule's texts.
+enum class PatternText {
+  pattern,  // the find text a regular expression, the replace text a template
+  literal,  // both literal texts (a plain rule that matches case-insensitively or whole words)
+};
+
+// Throws PatternError when the rule's pattern or template is invalid, as PatternRule's
+// constructor would, without making it ready to match.
+void check_pattern_rule(const Rule& rule, PatternText text = PatternText::pattern);
+
+// One rule compiled once and applied to many texts. The rule's match_case makes it
+// caseless (PCRE2's caseless matching, Unicode simple case folding); its whole_word passes
+// over every match whose character before or after is a word character (a Unicode letter
+// or number, or the underscore) and goes on one character after that match's start. Not
+// thread-safe.
 class PatternRule {
  public:
   // Throws PatternError for an invalid pattern or template.
-  explicit PatternRule(const Rule& rule, PatternTuning tuning = {});
+  explicit PatternRule(const Rule& rule, PatternTuning tuning = {},
+                       PatternText text = PatternText::pattern);
   ~PatternRule();
   PatternRule(PatternRule&&) noexcept;
   PatternRule& operator=(PatternRule&&) noexcept;
@@ -67,7 +82,14 @@ class PatternRule {
 // About how much memory the pattern rules of a rule set hold once compiled (the regex
 // engine's code, its JIT's machine code, the match state), measured with PCRE2 10.42: an
 // estimate for deciding, before any is compiled, whether so many rules can be held.
-std::size_t compiled_patterns_estimate(const RuleSet& rules);
+// `mode` is the run's, for the rules without one of their own; only the rules that are
+// compiled count (see rule_makes_pattern_stage).
+std::size_t compiled_patterns_estimate(const RuleSet& rules, SearchMode mode);
+
+// Whether the rule, applied in `mode` (its own, or the run's when it has none), is
+// compiled: a pattern rule, or a plain or extended one that matches case-insensitively or
+// whole words. Skipped rules are never compiled.
+bool rule_makes_pattern_stage(const Rule& rule, SearchMode mode);
 
 // Convenience for one-off use: compile and apply.
 std::string replace_pattern(std::string_view text, const Rule& rule);

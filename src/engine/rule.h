@@ -47,4 +47,15 @@ struct Rule {
 
 using RuleSet = std::vector<Rule>;
 
+// A rule that takes no part in a run and counts nothing: a disabled one, one with an empty
+// find text, and one with an empty replace text that does not delete.
+inline bool is_skipped(const Rule& rule) {
+  return !rule.enabled || rule.find.empty() || (rule.replace.empty() && !rule.deletes);
+}
+
+// How the rule's texts are read in a run whose mode is `run_mode`.
+inline SearchMode mode_in_run(const Rule& rule, SearchMode run_mode) {
+  return rule.mode.value_or(run_mode);
+}
+
 }  // namespace quillmere

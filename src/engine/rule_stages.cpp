@@ -17,14 +17,15 @@
 namespace quillmere {
 
 std::vector<RuleKind> rule_kinds(const RuleSet& rules, const ConversionOptions& options) {
-  const RuleKind kind = options.mode == SearchMode::pattern    ? RuleKind::pattern
-                        : options.mode == SearchMode::extended ? RuleKind::extended
-                                                               : RuleKind::plain;
-  return std::vector<RuleKind>(rules.size(), kind);
-}
-
-bool is_skipped(const Rule& rule) {
-  return rule.find.empty() || rule.replace.empty();
+  std::vector<RuleKind> kinds;
+  kinds.reserve(rules.size());
+  for (const Rule& rule : rules) {
+    const SearchMode mode = mode_in_run(rule, options.mode);
+    kinds.push_back(mode == SearchMode::pattern    ? RuleKind::pattern
+                    : mode == SearchMode::extended ? RuleKind::extended
+                                                   : RuleKind::plain);
+  }
+  return kinds;
 }
 
 namespace {
@@ -252,31 +253,36 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (is_skipped(rule)) continue;
-    if (rule_kinds[i] == RuleKind::pattern) {
+    // The texts the rule works with: extended escapes expanded.
+    Rule literal = rule;
+    if (rule_kinds[i] == RuleKind::extended) {
       try {
-        PatternRule compiled(rule);
+        literal.find = expand_extended_escapes(rule.find);
+        literal.replace = expand_extended_escapes(rule.replace);
+      } catch (const FailureError& e) {
+        fail(failure_of_rule(e.failure(), i, rule), i);
+        break;  // no later rule is reached
+      }
+      if (literal.find.empty()) continue;
+    }
+    // Patterns, and literal texts matched case-insensitively or as whole words, are
+    // compiled; the plain chain takes literal texts as they are.
+    const bool pattern = rule_kinds[i] == RuleKind::pattern;
+    if (pattern || !rule.match_case || rule.whole_word) {
+      try {
+        PatternRule compiled(literal, {}, pattern ? PatternText::pattern : PatternText::literal);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
         plan.written = &rules;
       } catch (const PatternError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
-        break;  // no later rule is reached
+        break;
       }
       continue;
     }
-    Rule plain = rule;
-    if (rule_kinds[i] == RuleKind::extended) {
-      try {
-        plain = {expand_extended_escapes(rule.find), expand_extended_escapes(rule.replace)};
-      } catch (const FailureError& e) {
-        fail(failure_of_rule(e.failure(), i, rule), i);
-        break;
-      }
-      if (plain.find.empty()) continue;
-    }
     PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
-    plan.rules.push_back(std::move(plain));
+    plan.rules.push_back(Rule{std::move(literal.find), std::move(literal.replace)});
     plan.indices.push_back(i);
   }
   for (auto& plan : stages) {
@@ -287,7 +293,11 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
 
 StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
   bool any_pattern = false;
-  for (const RuleKind kind : kinds) any_pattern = any_pattern || kind == RuleKind::pattern;
+  for (size_t i = 0; i < rules.size() && i < kinds.size(); ++i) {
+    const Rule& rule = rules[i];
+    any_pattern = any_pattern || (!is_skipped(rule) && (kinds[i] == RuleKind::pattern ||
+                                                        !rule.match_case || rule.whole_word));
+  }
   if (any_pattern) {  // compiled rules keep the state of their last match: one list each
     plans_ = std::make_shared<Plans>(rules, kinds);
     return;

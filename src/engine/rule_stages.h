@@ -18,11 +18,8 @@ namespace quillmere {
 // How one rule's texts are read.
 enum class RuleKind { plain, extended, pattern };
 
-// Each rule's kind: today the run's mode says it for every rule.
+// Each rule's kind: its own mode, or the run's for a rule without one.
 std::vector<RuleKind> rule_kinds(const RuleSet& rules, const ConversionOptions& options);
-
-// A rule with an empty find or replace text takes no part (and counts nothing).
-bool is_skipped(const Rule& rule);
 
 // What a stage does with the text.
 enum class StageKind {
