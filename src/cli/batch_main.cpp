@@ -8,6 +8,7 @@
 #include "engine/conversion_run.h"
 #include "engine/file_io.h"
 #include "engine/pattern_replace.h"
+#include "engine/rule_check.h"
 #include "messages/failure_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
@@ -91,6 +92,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
           conversion.workers, std::max<std::size_t>(1, limits.pattern_memory / compiled)));
     }
   }
+  // Every rule that cannot be used is said once before any file's line; each file then
+  // fails with the first of them.
+  for (const Failure& failure : unusable_rules(rules, options.mode))
+    err << "quillmere-batch: " << unusable_rule_line(failure) << "\n";
   conversion.write_copies = !options.dry_run;
   const auto write_line = [&](const std::string& line) { out << line << '\n'; };
   ConsoleLines console(write_line);

@@ -44,6 +44,10 @@ std::string failure_reason(const FileOutcome& outcome) {
   return {};
 }
 
+std::string unusable_rule_line(const Failure& failure) {
+  return "无法使用的规则: " + describe(failure);
+}
+
 std::string run_failure_text(const std::exception& e) { return "转换过程出错: " + describe(e); }
 
 std::string dry_run_line(const FileOutcome& outcome) {

@@ -18,6 +18,10 @@ std::optional<std::string> console_line(const FileOutcome& outcome);
 // that was converted.
 std::string failure_reason(const FileOutcome& outcome);
 
+// The line for a rule that cannot be used, said before any file's line:
+// "无法使用的规则: 规则 3「?」的正则表达式无效（位置 0）：量词前面没有可以重复的内容".
+std::string unusable_rule_line(const Failure& failure);
+
 // "转换过程出错: " + the description: a run that could not go on.
 std::string run_failure_text(const std::exception& e);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "messages/failure_text.h"
 #include "messages/run_lines.h"
 
 namespace quillmere {
@@ -35,6 +36,17 @@ struct RuleFailures {
 };
 
 }  // namespace
+
+std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable) {
+  if (unusable.empty()) return std::nullopt;
+  std::string text = std::to_string(unusable.size()) + " 条规则无法使用，每个文件都会因此转换失败：";
+  for (const Failure& failure : unusable) {
+    text += '\n';
+    text += kRuleFileIndent;
+    text += describe(failure);
+  }
+  return text;
+}
 
 std::optional<std::string> failed_files_report(const RunSummary& summary) {
   const std::size_t failed = summary.failed();

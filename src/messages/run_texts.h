@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/conversion_run.h"
 
@@ -46,6 +47,11 @@ std::string stopped_status(std::size_t done, std::size_t total);
 // The status after a run that went through its files: "转换完成" when every file was
 // converted, else "转换完成，失败 N 个".
 std::string finished_status(const RunSummary& summary);
+
+// The text of the box that lists, before a run, every rule that cannot be used: a line
+// saying that every file fails because of them, then each rule's description on a line
+// of its own indented by kRuleFileIndent. Nothing when every rule can be used.
+std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable);
 
 // The text of the error box listing the failed files; nothing when no file failed. A
 // rule that failed files (an invalid pattern, template or escape) comes once, its

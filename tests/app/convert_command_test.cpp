@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/temp_dir.h"
@@ -146,6 +147,31 @@ TEST_F(ConvertCommand, BadPatternFailsEveryFileAndTheRunStillCompletes) {
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
   EXPECT_EQ(rec.events[rec.events.size() - 3], "status 转换完成");
   EXPECT_EQ(summary.failed(), 2u);
+}
+
+// Every unusable rule in one box before any file is read; each file then fails with the
+// first of them.
+TEST_F(ConvertCommand, EveryUnusableRuleIsShownInOneBoxBeforeAnyFile) {
+  write_bytes(path("a.txt"), "a\n");
+  rec.files = {path("a.txt")};
+  rec.rules = {{"a", "A"}, {"(", "x"}, {"b", "\\q"}, {.find = "\\u12", .replace = "y", .mode = SearchMode::extended}};
+  rec.pattern = true;
+  const RunSummary summary = run_convert_command(rec.collaborators()).value();
+  const auto box = std::find_if(rec.events.begin(), rec.events.end(),
+                                [](const std::string& e) { return e.starts_with("box "); });
+  ASSERT_NE(box, rec.events.end());
+  EXPECT_EQ(*box,
+            "box 错误 3 条规则无法使用，每个文件都会因此转换失败：\n"
+            "    规则 2「(」的正则表达式无效（位置 1）：缺少右括号 )\n"
+            "    规则 3「b」的替换模板中有无效的转义 \\q\n"
+            "    规则 4「\\u12」的扩展式转义无效：\\u12");
+  // Before any file: the file's line and the report come after it.
+  ASSERT_EQ(rec.console.size(), 1u);
+  EXPECT_EQ(rec.console[0], "处理文件时出错: " + path("a.txt") +
+                                ", 错误: 规则 2「(」的正则表达式无效（位置 1）：缺少右括号 )");
+  EXPECT_LT(box - rec.events.begin(),
+            std::find(rec.events.begin(), rec.events.end(), "progress 1/1") - rec.events.begin());
+  EXPECT_EQ(summary.failed(), 1u);
 }
 
 TEST_F(ConvertCommand, RunawayPatternFailsOneFileAndTheNextGoesOn) {

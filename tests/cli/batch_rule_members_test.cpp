@@ -87,5 +87,24 @@ TEST_F(BatchInTempDir, StatsCountNothingForADisabledRule) {
   EXPECT_EQ(r.out, "文件已成功转换: in.txt\n替换: 3, 文件: in.txt\n共替换 3 处，转换 1 个文件，失败 0 个\n");
 }
 
+// Every rule that cannot be used, one line each on standard error before any file's line;
+// each file then fails with the first one's description (status 1).
+TEST_F(BatchInTempDir, EveryUnusableRuleIsSaidBeforeAnyFile) {
+  write_bytes("r.json", R"({"rules": [{"find": "a", "replace": "b"}, {"find": "中(", "replace": "x"},)"
+                        R"( {"find": "(", "replace": "x", "enabled": false},)"
+                        R"( {"find": "\\q", "replace": "y", "mode": "extended"},)"
+                        R"( {"find": "c", "replace": "{counter:a}"}]})");
+  write_bytes("a.txt", "a\n");
+  write_bytes("b.txt", "b\n");
+  const BatchRun r = batch({"--regex", "--rules", "r.json", "a.txt", "b.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "quillmere-batch: 无法使用的规则: 规则 2「中(」的正则表达式无效（位置 2）：缺少右括号 )\n"
+            "quillmere-batch: 无法使用的规则: 规则 4「\\q」的扩展式转义无效：\\q\n"
+            "quillmere-batch: 无法使用的规则: 规则 5「c」的替换模板中有无效的编号占位符 {counter:a}\n");
+  const std::string reason = "规则 2「中(」的正则表达式无效（位置 2）：缺少右括号 )\n";
+  EXPECT_EQ(r.out, "处理文件时出错: a.txt, 错误: " + reason + "处理文件时出错: b.txt, 错误: " + reason);
+}
+
 }  // namespace
 }  // namespace quillmere::cli

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/rule_check.h"
 #include "messages/run_lines.h"
 #include "messages/run_texts.h"
 
@@ -56,6 +57,11 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
     with.set_status(std::string(kRunStartingStatus));
     run.rules = with.current_rules();
     run.options = with.options();
+    // Every rule that cannot be used, in one box before any file is read; the files then
+    // fail with the first of them, and the report after the run says so.
+    if (const std::optional<std::string> unusable =
+            unusable_rules_report(unusable_rules(run.rules, run.options.mode)))
+      with.error_box(std::string(kRunErrorTitle), *unusable);
     return run;
   } catch (const std::exception& e) {
     report_convert_failure(with, run_failure_text(e));

@@ -1,0 +1,37 @@
+// The rules of a run checked once: escapes expanded, patterns and templates compiled (no
+// JIT, nothing made ready to match), every failure kept.
+#include "engine/rule_check.h"
+
+#include "engine/extended_escapes.h"
+#include "engine/pattern_replace.h"
+
+namespace quillmere {
+
+std::vector<Failure> unusable_rules(const RuleSet& rules, SearchMode mode) {
+  std::vector<Failure> unusable;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const Rule& rule = rules[i];
+    if (is_skipped(rule)) continue;
+    const SearchMode own = mode_in_run(rule, mode);
+    try {
+      Rule literal = rule;
+      if (own == SearchMode::extended) {
+        literal.find = expand_extended_escapes(rule.find);
+        literal.replace = expand_extended_escapes(rule.replace);
+        if (literal.find.empty()) continue;
+      }
+      if (rule_makes_pattern_stage(rule, mode)) {
+        check_pattern_rule(literal, own == SearchMode::pattern ? PatternText::pattern
+                                                               : PatternText::literal);
+      }
+    } catch (const FailureError& e) {
+      Failure failure = e.failure();
+      failure.rule = i + 1;
+      failure.rule_find = rule.find;
+      unusable.push_back(std::move(failure));
+    }
+  }
+  return unusable;
+}
+
+}  // namespace quillmere
