@@ -54,6 +54,19 @@ TEST(StageList, OneStagePerRunOfRulesOfOneKind) {
         RuleKind::plain},
        SearchMode::plain,
        {{plain, {0, 1}, false}, {pattern, {2, 3}, true}, {plain, {4}, false}}},
+      {"each rule's own mode over the run's",
+       {{.find = "a+", .replace = "b", .mode = SearchMode::pattern}, {"c", "d"},
+        {.find = "e+", .replace = "f", .mode = SearchMode::plain}},
+       {}, SearchMode::pattern, {{pattern, {0, 1}, true}, {plain, {2}, false}}},
+      {"disabled rules get no stage; a delete rule takes part with its empty replace text",
+       {{.find = "a", .replace = "b", .enabled = false}, {.find = "c", .replace = "", .deletes = true},
+        {.find = "(", .replace = "x", .enabled = false, .mode = SearchMode::pattern}},
+       {}, SearchMode::plain, {{plain, {1}, false}}},
+      {"case-insensitive and whole-word literal texts are pattern stages",
+       {{"a", "b"}, {.find = "c", .replace = "d", .match_case = false},
+        {.find = "\\t", .replace = "e", .whole_word = true}, {"f", "g"}},
+       {}, SearchMode::extended,
+       {{plain, {0}, false}, {pattern, {1, 2}, true}, {plain, {3}, false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
