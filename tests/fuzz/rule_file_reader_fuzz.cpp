@@ -1,5 +1,6 @@
 // Fuzz target: the rule-file reader at each strictness, and the forms written from what it
-// read. Every form reads back as the same rules and, written again, gives the same bytes.
+// read. Every form reads back as the same rules (every member, known or not) and, written
+// again, gives the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,8 +29,16 @@ void check_refusal(std::string_view bytes, const quillmere::RuleFileError& e) {
     FUZZ_REQUIRE(e.line() >= 1 && e.column() >= 1);
     FUZZ_REQUIRE(e.byte_offset() <= bytes.size());
   }
+  using Shape = quillmere::RuleFileError::Shape;
   if (e.kind() == Kind::not_rule_file || e.kind() == Kind::rule_not_text)
-    FUZZ_REQUIRE(e.shape() != quillmere::RuleFileError::Shape::none);
+    FUZZ_REQUIRE(e.shape() != Shape::none);
+  // A member of the wrong type or value is one the program knows.
+  if (e.shape() == Shape::member_invalid) {
+    const std::string_view member = e.member();
+    FUZZ_REQUIRE(member == "enabled" || member == "mode" || member == "match_case" ||
+                 member == "whole_word" || member == "delete" || member == "comment");
+  }
+  if (e.shape() == Shape::delete_with_replace) FUZZ_REQUIRE(e.member() == "delete");
 }
 
 std::optional<RuleDocument> parsed(std::string_view bytes, RuleFileStrictness strictness) {

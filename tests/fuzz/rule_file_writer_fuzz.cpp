@@ -1,5 +1,6 @@
-// Fuzz target: the rule-file writers on rules of any bytes. Rules of UTF-8 texts are written
-// in forms that read back as the same rules; any other text is refused with RuleFormError.
+// Fuzz target: the rule-file writers on rules of any bytes and any members. Rules of UTF-8
+// texts are written in forms that read back as the same rules; any other text is refused
+// with RuleFormError.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 
 using quillmere::RuleFileStrictness;
 
-// The input cut at NUL bytes: find, replace, find, replace, ...
+// The input cut at NUL bytes: find, replace, members, find, replace, members, ...
 std::vector<std::string> fields_of(std::string_view bytes) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -53,10 +54,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> fields = fields_of({reinterpret_cast<const char*>(data), size});
   quillmere::RuleSet rules;
   bool all_utf8 = true;
-  for (std::size_t i = 0; i < fields.size(); i += 2) {
-    rules.push_back({fields[i], i + 1 < fields.size() ? fields[i + 1] : std::string()});
-    all_utf8 = all_utf8 && quillmere::is_strict_utf8(rules.back().find) &&
-               quillmere::is_strict_utf8(rules.back().replace);
+  for (std::size_t i = 0; i < fields.size(); i += 3) {
+    quillmere::Rule rule{fields[i], i + 1 < fields.size() ? fields[i + 1] : std::string()};
+    // The members field: its first byte's bits set the known members, the rest is the
+    // comment and, when it is UTF-8, the value of an unknown member too.
+    const std::string members = i + 2 < fields.size() ? fields[i + 2] : std::string();
+    const unsigned bits = members.empty() ? 0 : static_cast<unsigned char>(members[0]);
+    rule.enabled = (bits & 1) == 0;
+    if ((bits >> 1 & 3) != 0) rule.mode = static_cast<quillmere::SearchMode>((bits >> 1 & 3) - 1);
+    rule.match_case = (bits & 8) == 0;
+    rule.whole_word = (bits & 16) != 0;
+    rule.deletes = (bits & 32) != 0;
+    if (rule.deletes) rule.replace.clear();  // a delete rule's replace text is empty
+    if (!members.empty()) rule.comment = members.substr(1);
+    if ((bits & 64) != 0 && quillmere::is_strict_utf8(rule.comment)) {
+      rule.unknown_members.push_back({"x" + rule.comment, nlohmann::json(rule.comment).dump()});
+      if ((bits & 128) != 0) rule.unknown_members.push_back({"n", "[1,{\"a\":null}]"});
+    }
+    all_utf8 = all_utf8 && quillmere::is_strict_utf8(rule.find) &&
+               quillmere::is_strict_utf8(rule.replace) && quillmere::is_strict_utf8(rule.comment);
+    rules.push_back(std::move(rule));
   }
 
   // The record names one path; any field will do.
@@ -92,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE(quillmere::parse_rule_file(deleted, RuleFileStrictness::text_rules).rules() == rules);
 
   // Appending and erasing edit the array as the rule commands do.
-  const quillmere::Rule extra{fields.back(), fields.front()};
+  const quillmere::Rule extra{rules.back().find, rules.front().find};
   document.append_rule(extra);
   FUZZ_REQUIRE(document.rule_at(rules.size()) == extra);
   document.erase_rule(0);
