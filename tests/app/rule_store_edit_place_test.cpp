@@ -128,8 +128,9 @@ TEST_F(RuleStoreTest, ASecondAddAfterAnEditGoesToTheEnd) {
 
 TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   const std::string before = R"({"rules": [{"find": "a", "replace": "1"},)"
-                             R"( {"find": "b", "replace": "2", "note": "kept"}]})";
-  const Rule b_kept{.find = "b", .replace = "2", .unknown_members = {{"note", "\"kept\""}}};
+                             R"( {"find": "b", "replace": "2", "enabled": false, "note": "kept"}]})";
+  const Rule b_kept{.find = "b", .replace = "2", .enabled = false,
+                    .unknown_members = {{"note", "\"kept\""}}};
   put_file("txtmd.json", before);
   window.model.take_rules({{"a", "1"}, b_kept});
   take_out(store, window, 0);
@@ -149,7 +150,7 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{b_kept, {"z", "0"}}));
 
   // With the element of the file a window starts with: its own form, the new rule at
-  // the place.
+  // the place, with the other members of the rule taken out.
   put_file("txtmd.json", before);
   window.model.take_rules({{"a", "1"}, b_kept});
   RuleStore fresh(window.model, window.shell());
@@ -157,7 +158,11 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   EXPECT_TRUE(fresh.add_rule_to_config("新", "规"));
   RuleDocument expected = parse_rule_file(before, RuleFileStrictness::rules_array);
   expected.erase_rule(1);
-  expected.insert_rule(1, {"新", "规"});
+  Rule edited = b_kept;
+  edited.find = "新";
+  edited.replace = "规";
+  expected.insert_rule(1, edited);
+  EXPECT_EQ(window.model.rules(), (RuleSet{{"a", "1"}, edited}));
   EXPECT_EQ(file_bytes("txtmd.json"), add_merge_form(expected));
 }
 

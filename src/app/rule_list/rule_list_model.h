@@ -29,10 +29,12 @@ class RuleListModel {
   using View = std::function<void(const RuleListModel&, const Change&)>;
 
   // Where a rule taken out for editing goes back: its place in the list and, when the
-  // rule file lost it, its element in the file's "rules" array.
+  // rule file lost it, its element in the file's "rules" array; and the rule as it was,
+  // whose members other than its texts go back with the edited texts.
   struct EditPlace {
     std::size_t row = 0;
     std::optional<std::size_t> element;
+    Rule rule = {};
   };
 
   RuleListModel() = default;

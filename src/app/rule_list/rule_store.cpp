@@ -163,7 +163,7 @@ bool RuleStore::save_list(RuleSaveOccasion occasion) {
     take_in_rules(std::move(outcome.file_rules));
   } else if (const std::optional<RuleListModel::EditPlace>& place = list_.edit_place()) {
     // The file now holds the list as it stands.
-    list_.set_edit_place(RuleListModel::EditPlace{place->row, place->row});
+    list_.set_edit_place(RuleListModel::EditPlace{place->row, place->row, place->rule});
   }
   if (report.line) shell_.error_line(*report.line);
   shell_.set_status(report.status);
@@ -194,6 +194,12 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   // A rule out for editing goes back to its place, in the list and in the file.
   std::optional<std::size_t> element;
   if (const std::optional<RuleListModel::EditPlace> place = list_.edit_place()) {
+    // The rule keeps its other members; a replace text from the box deletes nothing.
+    Rule edited = place->rule;
+    edited.find = std::move(rule.find);
+    edited.replace = std::move(rule.replace);
+    edited.deletes = false;
+    rule = std::move(edited);
     list_.insert(place->row, rule);
     element = place->element.value_or(place->row);
     list_.set_edit_place(std::nullopt);
@@ -261,14 +267,16 @@ void RuleStore::delete_rule_at(std::size_t index) {
 }
 
 void RuleStore::take_out_rule_at(std::size_t index) {
+  const Rule taken = list_.at(index);
   const std::optional<RuleDeleteOutcome> outcome = delete_rule(index, kModifyReadOnlyStatus);
   if (!outcome) return;
   if (outcome->taken_in) {
     // The rule goes back where it was among the file's rules, when the file had it.
-    if (outcome->row) list_.set_edit_place(RuleListModel::EditPlace{*outcome->row, outcome->element});
+    if (outcome->row)
+      list_.set_edit_place(RuleListModel::EditPlace{*outcome->row, outcome->element, taken});
     return;
   }
-  list_.set_edit_place(RuleListModel::EditPlace{index, outcome->element});
+  list_.set_edit_place(RuleListModel::EditPlace{index, outcome->element, taken});
 }
 
 void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path) {

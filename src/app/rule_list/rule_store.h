@@ -124,7 +124,8 @@ class RuleStore {
   // the rule stays in the list, error box "规则文件只读" and a status say so.
   void delete_rule_at(std::size_t index);
   // "修改本条规则": as delete_rule_at, and the rule is out for editing: the next add puts
-  // it back at `index`. Rules deleted above it move that place up with them.
+  // it back at `index`, with the boxes' texts and its other members (a delete rule then
+  // replaces with the box's text). Rules deleted above it move that place up with them.
   void take_out_rule_at(std::size_t index);
   // The place in the list the rule out for editing goes back to, if one is out.
   std::optional<std::size_t> place_of_rule_out_for_editing() const noexcept {
