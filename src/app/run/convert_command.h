@@ -39,8 +39,9 @@ struct PreparedRun {
 };
 
 // First step: saves the rules, reads the rows, says the run starts, reads the rules and
-// the options, and shows every rule that cannot be used in one error box. Nothing when there is nothing to run (kNoFilesStatus) or reading failed
-// (reported as report_convert_failure does). The words are in messages/run_texts.h.
+// the options, and shows every rule that cannot be used in one error box. Nothing when
+// there is nothing to run (kNoFilesStatus) or reading failed (reported as
+// report_convert_failure does). The words are in messages/run_texts.h.
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with);
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
