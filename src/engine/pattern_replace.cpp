@@ -97,8 +97,8 @@ std::string escaped_literal(std::string_view text) {
   out.reserve(text.size() * 2);
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                       (c >= 'A' && c <= 'Z');
+    const bool plain =
+        byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!plain) out += '\\';
     out += c;
   }
@@ -116,9 +116,8 @@ const pcre2_code* word_character_code() {
 // Whether the character that starts at byte `at` of `text` is a word character.
 bool word_character_at(std::string_view text, size_t at, pcre2_match_data* match_data) {
   if (at >= text.size()) return false;
-  return pcre2_match(word_character_code(), reinterpret_cast<PCRE2_SPTR>(text.data()),
-                     text.size(), at, PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, match_data,
-                     nullptr) > 0;
+  return pcre2_match(word_character_code(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+                     at, PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, match_data, nullptr) > 0;
 }
 
 // Whether text[start, end) stands as a whole word: neither the character before it nor the
@@ -299,7 +298,8 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning, PatternText tex
   impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   if (rule.whole_word) {
     impl_->word_match_data.reset(pcre2_match_data_create(1, nullptr));
-    if (!word_character_code() || !impl_->word_match_data) throw PatternError(FailureKind::out_of_memory);
+    if (!word_character_code() || !impl_->word_match_data)
+      throw PatternError(FailureKind::out_of_memory);
   }
 
   impl_->match_data.reset(pcre2_match_data_create_from_pattern(code, nullptr));

@@ -21,8 +21,8 @@ std::vector<Failure> unusable_rules(const RuleSet& rules, SearchMode mode) {
         if (literal.find.empty()) continue;
       }
       if (rule_makes_pattern_stage(rule, mode)) {
-        check_pattern_rule(literal, own == SearchMode::pattern ? PatternText::pattern
-                                                               : PatternText::literal);
+        check_pattern_rule(
+            literal, own == SearchMode::pattern ? PatternText::pattern : PatternText::literal);
       }
     } catch (const FailureError& e) {
       Failure failure = e.failure();

@@ -100,9 +100,12 @@ std::string rule_file_shape_text(const RuleFileError& error) {
     case Shape::rule_missing_member: return "JSON 文件格式不正确：" + rule + "缺少 " + member;
     case Shape::member_not_text:
       return rule + "的 " + member + " 不是字符串（\"find\" 和 \"replace\" 必须是字符串）";
-    case Shape::member_invalid: return rule + "的 " + member + " " + member_expectation(error.member());
+    case Shape::member_invalid:
+      return rule + "的 " + member + " " + member_expectation(error.member());
     case Shape::delete_with_replace:
-      return rule + "有 \"delete\": true，它的 \"replace\" 应为空字符串（删除匹配到的内容时不能有替换内容）";
+      return rule +
+             "有 \"delete\": true，它的 \"replace\" "
+             "应为空字符串（删除匹配到的内容时不能有替换内容）";
     case Shape::none: break;
   }
   return error.kind() == RuleFileError::Kind::rule_not_text

@@ -39,7 +39,8 @@ struct RuleFailures {
 
 std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable) {
   if (unusable.empty()) return std::nullopt;
-  std::string text = std::to_string(unusable.size()) + " 条规则无法使用，每个文件都会因此转换失败：";
+  std::string text =
+      std::to_string(unusable.size()) + " 条规则无法使用，每个文件都会因此转换失败：";
   for (const Failure& failure : unusable) {
     text += '\n';
     text += kRuleFileIndent;

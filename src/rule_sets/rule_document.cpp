@@ -58,7 +58,9 @@ bool is_known_member(std::string_view name) {
 }
 
 constexpr std::pair<std::string_view, SearchMode> kModeNames[] = {
-    {"plain", SearchMode::plain}, {"extended", SearchMode::extended}, {"pattern", SearchMode::pattern}};
+    {"plain", SearchMode::plain},
+    {"extended", SearchMode::extended},
+    {"pattern", SearchMode::pattern}};
 
 std::string_view mode_name(SearchMode mode) {
   for (const auto& [name, value] : kModeNames) {
@@ -113,7 +115,8 @@ std::variant<Rule, RuleProblem> read_rule(const ordered_json& element) {
     }
     if (!fits) return RuleProblem{Shape::member_invalid, name};
   }
-  if (rule.deletes && !rule.replace.empty()) return RuleProblem{Shape::delete_with_replace, "delete"};
+  if (rule.deletes && !rule.replace.empty())
+    return RuleProblem{Shape::delete_with_replace, "delete"};
   return rule;
 }
 

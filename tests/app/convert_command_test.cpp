@@ -154,7 +154,10 @@ TEST_F(ConvertCommand, BadPatternFailsEveryFileAndTheRunStillCompletes) {
 TEST_F(ConvertCommand, EveryUnusableRuleIsShownInOneBoxBeforeAnyFile) {
   write_bytes(path("a.txt"), "a\n");
   rec.files = {path("a.txt")};
-  rec.rules = {{"a", "A"}, {"(", "x"}, {"b", "\\q"}, {.find = "\\u12", .replace = "y", .mode = SearchMode::extended}};
+  rec.rules = {{"a", "A"},
+               {"(", "x"},
+               {"b", "\\q"},
+               {.find = "\\u12", .replace = "y", .mode = SearchMode::extended}};
   rec.pattern = true;
   const RunSummary summary = run_convert_command(rec.collaborators()).value();
   const auto box = std::find_if(rec.events.begin(), rec.events.end(),

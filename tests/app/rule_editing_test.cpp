@@ -34,8 +34,14 @@ TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
 // conversion write them back, unknown members too, each rule's in its order.
 TEST_F(WindowTest, TheRulesMembersSurviveAnAddAndTheSaveOfAConversion) {
   const RuleSet read{
-      {.find = "甲", .replace = "", .enabled = false, .mode = SearchMode::pattern,
-       .match_case = false, .whole_word = true, .deletes = true, .comment = "注",
+      {.find = "甲",
+       .replace = "",
+       .enabled = false,
+       .mode = SearchMode::pattern,
+       .match_case = false,
+       .whole_word = true,
+       .deletes = true,
+       .comment = "注",
        .unknown_members = {{"a", R"({"b":null})"}, {"z", "[1,2]"}}},
       {.find = "乙", .replace = "丙", .unknown_members = {{"来源", "\"旧\""}}},
   };
@@ -219,7 +225,8 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
                           file("set.json.bak") + "）");
   EXPECT_EQ(read_bytes(file("set.json.bak")),
             R"({"rules": [{"find": "甲", "replace": "乙", "extra": 1}]})");
-  EXPECT_EQ(rules_in(file("set.json")), (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"extra", "1"}}}}));
+  EXPECT_EQ(rules_in(file("set.json")),
+            (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"extra", "1"}}}}));
   EXPECT_EQ(read_bytes(file("last_config.json")),
             "{\"last_imported_rule_file\": \"" + file("set.json") + "\"}");
 

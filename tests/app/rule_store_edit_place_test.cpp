@@ -127,10 +127,11 @@ TEST_F(RuleStoreTest, ASecondAddAfterAnEditGoesToTheEnd) {
 }
 
 TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
-  const std::string before = R"({"rules": [{"find": "a", "replace": "1"},)"
-                             R"( {"find": "b", "replace": "2", "enabled": false, "note": "kept"}]})";
-  const Rule b_kept{.find = "b", .replace = "2", .enabled = false,
-                    .unknown_members = {{"note", "\"kept\""}}};
+  const std::string before =
+      R"({"rules": [{"find": "a", "replace": "1"},)"
+      R"( {"find": "b", "replace": "2", "enabled": false, "note": "kept"}]})";
+  const Rule b_kept{
+      .find = "b", .replace = "2", .enabled = false, .unknown_members = {{"note", "\"kept\""}}};
   put_file("txtmd.json", before);
   window.model.take_rules({{"a", "1"}, b_kept});
   take_out(store, window, 0);

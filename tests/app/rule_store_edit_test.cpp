@@ -68,7 +68,8 @@ TEST_F(RuleStoreTest, AnElementWithMoreMembersIsNotTheSameRule) {
   EXPECT_TRUE(store.add_rule_to_config("甲", "乙"));
   EXPECT_TRUE(window.info_boxes.empty());
   EXPECT_EQ(rules_in(file_bytes("txtmd.json")),
-            (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"note", "\"x\""}}}, {"甲", "乙"}}));
+            (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"note", "\"x\""}}},
+                     {"甲", "乙"}}));
 }
 
 TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
@@ -103,7 +104,8 @@ TEST_F(RuleStoreTest, DeleteRemovesThatPositionInTheDeleteForm) {
       {"find": "甲", "replace": "乙"}, {"find": "😀", "replace": "\u007f", "n": 1},
       {"find": "a", "replace": "b"}]})";
   put_file("txtmd.json", before);
-  delete_rule_shown_as(store, window, 1, {.find = "😀", .replace = "\x7f", .unknown_members = {{"n", "1"}}});
+  delete_rule_shown_as(store, window, 1,
+                       {.find = "😀", .replace = "\x7f", .unknown_members = {{"n", "1"}}});
   RuleDocument expected = document_of(before);
   expected.erase_rule(1);
   EXPECT_EQ(file_bytes("txtmd.json"), delete_form(expected));

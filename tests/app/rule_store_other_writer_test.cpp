@@ -115,7 +115,8 @@ TEST_F(RuleStoreTest, AnEditorsChangeIsKeptOrLeftAsItIs) {
 
   window.reset();
   window.set_rows({"a -> 1"});
-  const std::string edited = "{\"注\": \"留着\", \"rules\": [{\"find\": \"a\", \"replace\": \"1\"}]}";
+  const std::string edited =
+      "{\"注\": \"留着\", \"rules\": [{\"find\": \"a\", \"replace\": \"1\"}]}";
   put_file("txtmd.json", edited);
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), edited);

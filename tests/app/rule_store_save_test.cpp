@@ -113,7 +113,8 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
   store.load_rules(chosen);
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(store.last_imported_rule_file(), chosen);
-  EXPECT_EQ(file_bytes(chosen), full_form({{.find = "甲", .replace = "乙", .unknown_members = {{"x", "1"}}}}));
+  EXPECT_EQ(file_bytes(chosen),
+            full_form({{.find = "甲", .replace = "乙", .unknown_members = {{"x", "1"}}}}));
   // The rewrite changed the file's bytes: the original is kept beside it first.
   EXPECT_EQ(file_bytes(chosen + ".bak"), original);
   const std::string backup = in_working_folder(chosen + ".bak");

@@ -107,7 +107,8 @@ TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
       {{"--rules", "missing.json", "in.txt"},
        "无法使用规则文件 missing.json: 无法打开: 文件或文件夹不存在"},
       {{"--rules", "mode.json", "in.txt"},
-       "无法使用规则文件 mode.json: 第 1 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\""},
+       "无法使用规则文件 mode.json: 第 1 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 "
+       "\"pattern\""},
       {{"--rules", "r.json", "--output-dir", "nowhere", "in.txt"}, "输出文件夹 nowhere 不存在"},
       {{"--rules", "r.json", "--output-dir", "a file", "in.txt"}, "输出文件夹 a file 不是文件夹"},
   };

@@ -21,48 +21,101 @@ TEST_F(BatchInTempDir, EveryRuleMemberShapesTheCopy) {
     std::string input;
     std::string copy;
   } cases[] = {
-      {"a disabled rule is kept but not applied", {},
-       R"({"find": "a", "replace": "b", "enabled": false}, {"find": "c", "replace": "d"})", "abc", "abd"},
-      {"a rule's own mode over the run's plain", {},
+      {"a disabled rule is kept but not applied",
+       {},
+       R"({"find": "a", "replace": "b", "enabled": false}, {"find": "c", "replace": "d"})",
+       "abc",
+       "abd"},
+      {"a rule's own mode over the run's plain",
+       {},
        R"({"find": "\\d+", "replace": "#", "mode": "pattern"}, {"find": "\\d+", "replace": "字"})",
-       "a12 \\d+", "a# 字"},
-      {"a rule's own mode over --regex", {"--regex"},
-       R"({"find": ".", "replace": "x", "mode": "plain"}, {"find": "b$", "replace": "B"})", "a.b", "axB"},
-      {"a rule's own extended mode in a plain run", {},
-       R"({"find": "\\t", "replace": "\\u0020", "mode": "extended"})", "a\tb", "a b"},
-      {"a rule's own plain mode in an extended run", {"--extended"},
-       R"({"find": "\\n", "replace": "N", "mode": "plain"}, {"find": "\\x41", "replace": "b"})", "A\\nA",
+       "a12 \\d+",
+       "a# 字"},
+      {"a rule's own mode over --regex",
+       {"--regex"},
+       R"({"find": ".", "replace": "x", "mode": "plain"}, {"find": "b$", "replace": "B"})",
+       "a.b",
+       "axB"},
+      {"a rule's own extended mode in a plain run",
+       {},
+       R"({"find": "\\t", "replace": "\\u0020", "mode": "extended"})",
+       "a\tb",
+       "a b"},
+      {"a rule's own plain mode in an extended run",
+       {"--extended"},
+       R"({"find": "\\n", "replace": "N", "mode": "plain"}, {"find": "\\x41", "replace": "b"})",
+       "A\\nA",
        "bNb"},
-      {"case-insensitive plain: simple case folding", {},
-       R"({"find": "straße", "replace": "X", "match_case": false})", "STRASSE Straße STRAßE strasse",
+      {"case-insensitive plain: simple case folding",
+       {},
+       R"({"find": "straße", "replace": "X", "match_case": false})",
+       "STRASSE Straße STRAßE strasse",
        "STRASSE X X strasse"},
-      {"case-insensitive plain: the Kelvin sign and the final sigma fold too", {},
+      {"case-insensitive plain: the Kelvin sign and the final sigma fold too",
+       {},
        R"({"find": "k", "replace": "1", "match_case": false}, {"find": "σ", "replace": "2", "match_case": false})",
-       "kK\u212A Σσς", "111 222"},
-      {"case-insensitive: the replace text stays literal", {},
-       R"({"find": "A.", "replace": "\\1$0", "match_case": false})", "a.ab", "\\1$0ab"},
-      {"case-insensitive extended", {},
-       R"({"find": "\\x41", "replace": "-", "mode": "extended", "match_case": false})", "aAb", "--b"},
-      {"case-insensitive pattern", {"--regex"}, R"({"find": "a+", "replace": "_", "match_case": false})",
-       "aAb", "_b"},
-      {"whole words: letters, digits and the underscore are word characters", {},
-       R"({"find": "cat", "replace": "dog", "whole_word": true})", "cat cats concat cat_ 1cat cat. cat",
+       "kK\u212A Σσς",
+       "111 222"},
+      {"case-insensitive: the replace text stays literal",
+       {},
+       R"({"find": "A.", "replace": "\\1$0", "match_case": false})",
+       "a.ab",
+       "\\1$0ab"},
+      {"case-insensitive extended",
+       {},
+       R"({"find": "\\x41", "replace": "-", "mode": "extended", "match_case": false})",
+       "aAb",
+       "--b"},
+      {"case-insensitive pattern",
+       {"--regex"},
+       R"({"find": "a+", "replace": "_", "match_case": false})",
+       "aAb",
+       "_b"},
+      {"whole words: letters, digits and the underscore are word characters",
+       {},
+       R"({"find": "cat", "replace": "dog", "whole_word": true})",
+       "cat cats concat cat_ 1cat cat. cat",
        "dog cats concat cat_ 1cat dog. dog"},
-      {"whole words: a CJK ideograph is a letter", {},
-       R"({"find": "中", "replace": "X", "whole_word": true})", "中 中文 「中」", "X 中文 「X」"},
-      {"whole words: the search goes on one character after a failed candidate's start", {},
-       R"({"find": "a.a", "replace": "X", "whole_word": true})", "ba.a.a", "ba.X"},
-      {"whole words and case-insensitive", {},
-       R"({"find": "ab", "replace": "-", "whole_word": true, "match_case": false})", "AB aBc Ab", "- aBc -"},
-      {"whole words for a pattern", {"--regex"},
-       R"({"find": "\\d+", "replace": "N", "whole_word": true})", "12 a34 56", "N a34 N"},
-      {"a delete rule deletes what it matches", {},
-       R"({"find": "x", "replace": "", "delete": true}, {"find": "a", "replace": "b"})", "axbx", "bb"},
-      {"an empty replace text without delete is skipped, as before", {},
-       R"({"find": "x", "replace": ""}, {"find": "a", "replace": "b"})", "axbx", "bxbx"},
-      {"a delete pattern", {},
-       R"({"find": "[ \\t]+$", "replace": "", "delete": true, "mode": "pattern"})", "a  \nb\t\n", "a\r\nb\r\n"},
-      {"a comment changes nothing", {}, R"({"find": "a", "replace": "b", "comment": "a → b"})", "aa", "bb"},
+      {"whole words: a CJK ideograph is a letter",
+       {},
+       R"({"find": "中", "replace": "X", "whole_word": true})",
+       "中 中文 「中」",
+       "X 中文 「X」"},
+      {"whole words: the search goes on one character after a failed candidate's start",
+       {},
+       R"({"find": "a.a", "replace": "X", "whole_word": true})",
+       "ba.a.a",
+       "ba.X"},
+      {"whole words and case-insensitive",
+       {},
+       R"({"find": "ab", "replace": "-", "whole_word": true, "match_case": false})",
+       "AB aBc Ab",
+       "- aBc -"},
+      {"whole words for a pattern",
+       {"--regex"},
+       R"({"find": "\\d+", "replace": "N", "whole_word": true})",
+       "12 a34 56",
+       "N a34 N"},
+      {"a delete rule deletes what it matches",
+       {},
+       R"({"find": "x", "replace": "", "delete": true}, {"find": "a", "replace": "b"})",
+       "axbx",
+       "bb"},
+      {"an empty replace text without delete is skipped, as before",
+       {},
+       R"({"find": "x", "replace": ""}, {"find": "a", "replace": "b"})",
+       "axbx",
+       "bxbx"},
+      {"a delete pattern",
+       {},
+       R"({"find": "[ \\t]+$", "replace": "", "delete": true, "mode": "pattern"})",
+       "a  \nb\t\n",
+       "a\r\nb\r\n"},
+      {"a comment changes nothing",
+       {},
+       R"({"find": "a", "replace": "b", "comment": "a → b"})",
+       "aa",
+       "bb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
@@ -77,33 +130,39 @@ TEST_F(BatchInTempDir, EveryRuleMemberShapesTheCopy) {
 }
 
 TEST_F(BatchInTempDir, StatsCountNothingForADisabledRule) {
-  write_bytes("r.json", R"({"rules": [{"find": "a", "replace": "b", "enabled": false},)"
-                        R"( {"find": "b", "replace": "c"}, {"find": "c", "replace": "", "delete": true}]})");
+  write_bytes("r.json",
+              R"({"rules": [{"find": "a", "replace": "b", "enabled": false},)"
+              R"( {"find": "b", "replace": "c"}, {"find": "c", "replace": "", "delete": true}]})");
   write_bytes("in.txt", "abc");
   const BatchRun r = batch({"--stats", "--rules", "r.json", "in.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   // "b" becomes "c", then both "c"s go.
   EXPECT_EQ(read_bytes("inOK.txt"), "a");
-  EXPECT_EQ(r.out, "文件已成功转换: in.txt\n替换: 3, 文件: in.txt\n共替换 3 处，转换 1 个文件，失败 0 个\n");
+  EXPECT_EQ(
+      r.out,
+      "文件已成功转换: in.txt\n替换: 3, 文件: in.txt\n共替换 3 处，转换 1 个文件，失败 0 个\n");
 }
 
 // Every rule that cannot be used, one line each on standard error before any file's line;
 // each file then fails with the first one's description (status 1).
 TEST_F(BatchInTempDir, EveryUnusableRuleIsSaidBeforeAnyFile) {
-  write_bytes("r.json", R"({"rules": [{"find": "a", "replace": "b"}, {"find": "中(", "replace": "x"},)"
-                        R"( {"find": "(", "replace": "x", "enabled": false},)"
-                        R"( {"find": "\\q", "replace": "y", "mode": "extended"},)"
-                        R"( {"find": "c", "replace": "{counter:a}"}]})");
+  write_bytes("r.json",
+              R"({"rules": [{"find": "a", "replace": "b"}, {"find": "中(", "replace": "x"},)"
+              R"( {"find": "(", "replace": "x", "enabled": false},)"
+              R"( {"find": "\\q", "replace": "y", "mode": "extended"},)"
+              R"( {"find": "c", "replace": "{counter:a}"}]})");
   write_bytes("a.txt", "a\n");
   write_bytes("b.txt", "b\n");
   const BatchRun r = batch({"--regex", "--rules", "r.json", "a.txt", "b.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "quillmere-batch: 无法使用的规则: 规则 2「中(」的正则表达式无效（位置 2）：缺少右括号 )\n"
-            "quillmere-batch: 无法使用的规则: 规则 4「\\q」的扩展式转义无效：\\q\n"
-            "quillmere-batch: 无法使用的规则: 规则 5「c」的替换模板中有无效的编号占位符 {counter:a}\n");
+  EXPECT_EQ(
+      r.err,
+      "quillmere-batch: 无法使用的规则: 规则 2「中(」的正则表达式无效（位置 2）：缺少右括号 )\n"
+      "quillmere-batch: 无法使用的规则: 规则 4「\\q」的扩展式转义无效：\\q\n"
+      "quillmere-batch: 无法使用的规则: 规则 5「c」的替换模板中有无效的编号占位符 {counter:a}\n");
   const std::string reason = "规则 2「中(」的正则表达式无效（位置 2）：缺少右括号 )\n";
-  EXPECT_EQ(r.out, "处理文件时出错: a.txt, 错误: " + reason + "处理文件时出错: b.txt, 错误: " + reason);
+  EXPECT_EQ(r.out,
+            "处理文件时出错: a.txt, 错误: " + reason + "处理文件时出错: b.txt, 错误: " + reason);
 }
 
 }  // namespace

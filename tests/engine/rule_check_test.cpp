@@ -10,14 +10,19 @@ namespace {
 TEST(UnusableRules, EveryRuleThatCannotBeUsedWithItsNumberFindTextReasonAndPlace) {
   const RuleSet rules = {
       {"a", "b"},
-      {"中文(", "x"},                                           // 2: pattern, position 3
-      {.find = "\\q", .replace = "x", .mode = SearchMode::extended},             // 3: bad escape in its own mode
-      {.find = "(", .replace = "x", .enabled = false},                           // skipped: disabled
-      {"(", ""},                                              // skipped: nothing to replace
-      {"(?<n>a)", "\\g<m>"},                                  // 6: no such group
-      {"x", "{counter:a}"},                                   // 7: bad placeholder
-      {.find = "(", .replace = "x", .mode = SearchMode::plain},                  // a literal text in its own mode
-      {.find = "(", .replace = "x", .mode = SearchMode::plain, .match_case = false},  // escaped: compiles
+      {"中文(", "x"},  // 2: pattern, position 3
+      {.find = "\\q",
+       .replace = "x",
+       .mode = SearchMode::extended},                            // 3: bad escape in its own mode
+      {.find = "(", .replace = "x", .enabled = false},           // skipped: disabled
+      {"(", ""},                                                 // skipped: nothing to replace
+      {"(?<n>a)", "\\g<m>"},                                     // 6: no such group
+      {"x", "{counter:a}"},                                      // 7: bad placeholder
+      {.find = "(", .replace = "x", .mode = SearchMode::plain},  // a literal text in its own mode
+      {.find = "(",
+       .replace = "x",
+       .mode = SearchMode::plain,
+       .match_case = false},  // escaped: compiles
       {.find = "\\x4", .replace = "y", .mode = SearchMode::extended, .whole_word = true},  // 10
   };
   const std::vector<Failure> unusable = unusable_rules(rules, SearchMode::pattern);

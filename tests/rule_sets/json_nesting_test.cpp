@@ -66,7 +66,9 @@ TEST(JsonNesting, ADeepRuleFileIsRefusedAtEveryStrictness) {
   const std::string at_limit = "{\"rules\": [{\"find\": \"a\", \"replace\": \"b\", \"n\": " +
                                nested_arrays(kJsonNestingLimit - 3) + "}]}";
   EXPECT_EQ(parse_rule_file(at_limit, RuleFileStrictness::text_rules).rules(),
-            (RuleSet{{.find = "a", .replace = "b", .unknown_members = {{"n", nested_arrays(kJsonNestingLimit - 3)}}}}));
+            (RuleSet{{.find = "a",
+                      .replace = "b",
+                      .unknown_members = {{"n", nested_arrays(kJsonNestingLimit - 3)}}}}));
 }
 
 TEST(JsonNesting, ADeepRecordNamesNoRuleFile) {

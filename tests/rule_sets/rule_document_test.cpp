@@ -40,7 +40,8 @@ TEST(ParseRuleFile, AcceptsValidFilesWithOrWithoutByteOrderMark) {
   const std::string text = R"({"x": 1, "rules": [{"find": "甲", "replace": "乙", "n": 2}]})";
   for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text}) {
     const RuleDocument document = parse_rule_file(bytes, Strictness::rule_objects);
-    EXPECT_EQ(document.rules(), (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"n", "2"}}}}));
+    EXPECT_EQ(document.rules(),
+              (RuleSet{{.find = "甲", .replace = "乙", .unknown_members = {{"n", "2"}}}}));
     // Members keep their order.
     EXPECT_TRUE(add_merge_form(document).starts_with("{\r\n    \"x\": 1,")) << add_merge_form(document);
   }

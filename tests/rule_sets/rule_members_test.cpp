@@ -21,8 +21,10 @@ std::string one_rule_file(const std::string& replace, const std::string& members
 // The full form of one rule whose "replace" is REPLACE, with LINES (each without its
 // indentation and comma) after it.
 std::string one_rule_form(const std::string& replace, const std::vector<std::string>& lines) {
-  std::string out = "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"a\",\r\n"
-                    "            \"replace\": " + replace;
+  std::string out =
+      "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"a\",\r\n"
+      "            \"replace\": " +
+      replace;
   for (const std::string& line : lines) out += ",\r\n            " + line;
   return out + "\r\n        }\r\n    ]\r\n}";
 }
@@ -41,27 +43,49 @@ TEST(RuleMembers, EachReadsIntoTheRuleAndIsWrittenOnlyWhenNotItsDefault) {
     std::vector<std::string> written;  // the full form's lines after "replace"
   } cases[] = {
       {"\"b\"", "", plain, {}},
-      {"\"b\"", R"("enabled": false)", with([](Rule& r) { r.enabled = false; }), {R"("enabled": false)"}},
+      {"\"b\"",
+       R"("enabled": false)",
+       with([](Rule& r) { r.enabled = false; }),
+       {R"("enabled": false)"}},
       {"\"b\"", R"("enabled": true)", plain, {}},
-      {"\"b\"", R"("mode": "plain")", with([](Rule& r) { r.mode = SearchMode::plain; }), {R"("mode": "plain")"}},
-      {"\"b\"", R"("mode": "extended")", with([](Rule& r) { r.mode = SearchMode::extended; }),
+      {"\"b\"",
+       R"("mode": "plain")",
+       with([](Rule& r) { r.mode = SearchMode::plain; }),
+       {R"("mode": "plain")"}},
+      {"\"b\"",
+       R"("mode": "extended")",
+       with([](Rule& r) { r.mode = SearchMode::extended; }),
        {R"("mode": "extended")"}},
-      {"\"b\"", R"("mode": "pattern")", with([](Rule& r) { r.mode = SearchMode::pattern; }),
+      {"\"b\"",
+       R"("mode": "pattern")",
+       with([](Rule& r) { r.mode = SearchMode::pattern; }),
        {R"("mode": "pattern")"}},
-      {"\"b\"", R"("match_case": false)", with([](Rule& r) { r.match_case = false; }),
+      {"\"b\"",
+       R"("match_case": false)",
+       with([](Rule& r) { r.match_case = false; }),
        {R"("match_case": false)"}},
       {"\"b\"", R"("match_case": true)", plain, {}},
-      {"\"b\"", R"("whole_word": true)", with([](Rule& r) { r.whole_word = true; }),
+      {"\"b\"",
+       R"("whole_word": true)",
+       with([](Rule& r) { r.whole_word = true; }),
        {R"("whole_word": true)"}},
       {"\"b\"", R"("whole_word": false)", plain, {}},
-      {"\"\"", R"("delete": true)", Rule{.find = "a", .replace = "", .deletes = true}, {R"("delete": true)"}},
+      {"\"\"",
+       R"("delete": true)",
+       Rule{.find = "a", .replace = "", .deletes = true},
+       {R"("delete": true)"}},
       {"\"b\"", R"("delete": false)", plain, {}},
-      {"\"b\"", R"("comment": "说明\n第二行")", with([](Rule& r) { r.comment = "说明\n第二行"; }),
+      {"\"b\"",
+       R"("comment": "说明\n第二行")",
+       with([](Rule& r) { r.comment = "说明\n第二行"; }),
        {R"("comment": "说明\n第二行")"}},
       {"\"b\"", R"("comment": "")", plain, {}},
       // Unknown members: kept as their JSON, in their order, written in the same layout.
-      {"\"b\"", R"("z": [1, {"y": null}], "a": "甲")",
-       with([](Rule& r) { r.unknown_members = {{"z", R"([1,{"y":null}])"}, {"a", "\"甲\""}}; }),
+      {"\"b\"",
+       R"("z": [1, {"y": null}], "a": "甲")",
+       with([](Rule& r) {
+         r.unknown_members = {{"z", R"([1,{"y":null}])"}, {"a", "\"甲\""}};
+       }),
        {"\"z\": [\r\n                1,\r\n                {\r\n                    \"y\": null\r\n"
         "                }\r\n            ]",
         R"("a": "甲")"}},
@@ -70,8 +94,14 @@ TEST(RuleMembers, EachReadsIntoTheRuleAndIsWrittenOnlyWhenNotItsDefault) {
       {"\"\"",
        R"("note": 1, "comment": "c", "delete": true, "whole_word": true, "match_case": false, )"
        R"("mode": "pattern", "enabled": false)",
-       Rule{.find = "a", .replace = "", .enabled = false, .mode = SearchMode::pattern,
-            .match_case = false, .whole_word = true, .deletes = true, .comment = "c",
+       Rule{.find = "a",
+            .replace = "",
+            .enabled = false,
+            .mode = SearchMode::pattern,
+            .match_case = false,
+            .whole_word = true,
+            .deletes = true,
+            .comment = "c",
             .unknown_members = {{"note", "1"}}},
        {R"("enabled": false)", R"("mode": "pattern")", R"("match_case": false)",
         R"("whole_word": true)", R"("delete": true)", R"("comment": "c")", R"("note": 1)"}},
@@ -118,8 +148,9 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
   };
   for (const auto& c : cases) {
     // The second rule is the one at fault.
-    const std::string file = R"({"rules": [{"find": "x", "replace": "y"}, {"find": "a", "replace": )" +
-                             c.replace + ", " + c.members + "}]}";
+    const std::string file =
+        R"({"rules": [{"find": "x", "replace": "y"}, {"find": "a", "replace": )" + c.replace +
+        ", " + c.members + "}]}";
     SCOPED_TRACE(file);
     for (const RuleFileStrictness strictness :
          {RuleFileStrictness::rule_objects, RuleFileStrictness::text_rules}) {
@@ -138,8 +169,9 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
     EXPECT_EQ(document.rules(), (RuleSet{{"x", "y"}}));
   }
   // Read loosely, a "replace" that is not a string stands for its JSON text: not empty.
-  EXPECT_THROW(parse_rule_file(one_rule_file("5", R"("delete": true)"), RuleFileStrictness::rule_objects),
-               RuleFileError);
+  EXPECT_THROW(
+      parse_rule_file(one_rule_file("5", R"("delete": true)"), RuleFileStrictness::rule_objects),
+      RuleFileError);
 }
 
 TEST(RuleMembers, TheDuplicateTestComparesEveryMember) {
