@@ -274,9 +274,10 @@ TEST_F(BatchTool, ACopyOverTheFileSizeLimitFailsInWords) {
   const Result r = run_batch({"--rules=rules.json", "big.txt", "small.txt"}, cwd());
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "处理文件时出错: big.txt, 错误: 无法写入 bigOK.txt: 文件过大，超出了文件系统允许的大小\n"
-            "文件已成功转换: small.txt\n");
+  EXPECT_EQ(
+      r.out,
+      "处理文件时出错: big.txt, 错误: 无法写入 bigOK.txt: 文件过大，超出了文件系统允许的大小\n"
+      "文件已成功转换: small.txt\n");
   EXPECT_FALSE(fs::exists(cwd() / "bigOK.txt"));
   EXPECT_EQ(read_bytes((cwd() / "smallOK.txt").string()), "b\r\n");
 }
