@@ -6,7 +6,7 @@
 #include "cli/batch_options.h"
 #include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "engine/pattern_replace.h"
 #include "messages/failure_text.h"
 #include "messages/run_lines.h"

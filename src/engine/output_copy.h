@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "engine/text_sink.h"
 
 namespace quillmere {

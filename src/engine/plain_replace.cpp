@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/large_buffer.h"
+#include "text/large_buffer.h"
 #include "text/cpu_features.h"
 
 #if defined(__SSE2__)

@@ -12,7 +12,7 @@
 #endif
 
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "engine/pattern_replace.h"
 #include "support/temp_dir.h"
 
