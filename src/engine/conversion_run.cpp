@@ -11,7 +11,7 @@
 #include "engine/copy_plan.h"
 #include "engine/file_converter.h"
 #include "engine/pattern_replace.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 
