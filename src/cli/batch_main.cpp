@@ -6,9 +6,9 @@
 #include "cli/batch_options.h"
 #include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
 #include "engine/pattern_replace.h"
 #include "engine/rule_check.h"
+#include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
@@ -75,22 +75,15 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
   conversion.workers = ConversionOptions::workers_for_many_files();
-  {
-    // Every converter compiles the pattern rules for itself (and the plain ones that match
-    // case-insensitively or whole words): no more of them at once than the memory holds,
-    // and none when even one would not fit.
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    const std::size_t compiled = compiled_patterns_estimate(rules, options.mode);
-    if (compiled > limits.pattern_memory) {
-      err << "quillmere-batch: 正则规则太多: 规则文件 " << rule_file << " 的 " << rules.size()
-          << " 条规则编译后约需 " << (compiled + kMiB - 1) / kMiB << " MiB 内存，超过上限 "
-          << limits.pattern_memory / kMiB << " MiB；请把规则分到几个规则文件中，分次转换\n";
-      return 2;
-    }
-    if (compiled != 0) {
-      conversion.workers = static_cast<unsigned>(std::min<std::size_t>(
-          conversion.workers, std::max<std::size_t>(1, limits.pattern_memory / compiled)));
-    }
+  // Every converter compiles the pattern rules for itself: no more of them at once than
+  // the memory holds, and none when even one would not fit.
+  std::size_t compiled = 0;
+  conversion.workers =
+      converters_within_pattern_memory(rules, conversion, limits.pattern_memory, &compiled);
+  if (conversion.workers == 0) {
+    err << "quillmere-batch: 正则规则太多: 规则文件 " << rule_file << " 的 "
+        << too_many_patterns_text(rules.size(), compiled, limits.pattern_memory) << "\n";
+    return 2;
   }
   // Every rule that cannot be used is said once before any file's line; each file then
   // fails with the first of them.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/charset_table.h"
-#include "engine/large_buffer.h"
 #include "text/ascii_run.h"
+#include "text/large_buffer.h"
 #include "text/line_breaks.h"
 #include "text/utf16.h"
 #include "text/utf8_bom.h"

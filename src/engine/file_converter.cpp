@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_io.h"
-#include "engine/large_buffer.h"
 #include "engine/output_copy.h"
 #include "engine/rule_stages.h"
 #include "engine/stream_change_check.h"
 #include "engine/text_file_reader.h"
+#include "fs/file_io.h"
+#include "text/large_buffer.h"
 
 namespace quillmere {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "text/utf8_bom.h"
 
 #if defined(__SSE2__)

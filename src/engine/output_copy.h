@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
 #include "engine/text_sink.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/chinese_numerals.h"
-#include "engine/large_buffer.h"
 #include "engine/start_filter.h"
 #include "engine/substitution_template.h"
+#include "text/large_buffer.h"
 
 namespace quillmere {
 

@@ -9,10 +9,10 @@
 #include <variant>
 
 #include "engine/extended_escapes.h"
-#include "engine/large_buffer.h"
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
 #include "engine/plain_rule_filter.h"
+#include "text/large_buffer.h"
 
 namespace quillmere {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_io.h"
-#include "engine/large_buffer.h"
+#include "fs/file_io.h"
+#include "text/large_buffer.h"
 #include "text/line_breaks.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"

@@ -147,4 +147,11 @@ std::string describe(const std::exception& e) {
   return describe(failure_of(e));
 }
 
+std::string too_many_patterns_text(std::size_t rules, std::size_t needed, std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return std::to_string(rules) + " 条规则编译后约需 " + std::to_string((needed + kMiB - 1) / kMiB) +
+         " MiB 内存，超过上限 " + std::to_string(limit / kMiB) +
+         " MiB；请把规则分到几个规则文件中，分次转换";
+}
+
 }  // namespace quillmere

@@ -1,6 +1,8 @@
 // What the window says about a conversion run.
 #include "messages/run_texts.h"
 
+#include "messages/failure_text.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -85,6 +87,10 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
   }
   if (failed > listed) text += "\n……另有 " + std::to_string(failed - listed) + " 个文件失败";
   return text;
+}
+
+std::string too_many_patterns_box_text(std::size_t rules, std::size_t needed) {
+  return "正则规则太多: " + too_many_patterns_text(rules, needed, kPatternMemoryLimit);
 }
 
 }  // namespace quillmere

@@ -53,6 +53,10 @@ std::string finished_status(const RunSummary& summary);
 // of its own indented by kRuleFileIndent. Nothing when every rule can be used.
 std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable);
 
+// The error box of a run refused before any file is read because its pattern rules would
+// not fit in kPatternMemoryLimit once compiled ("正则规则太多: N 条规则编译后约需 …").
+std::string too_many_patterns_box_text(std::size_t rules, std::size_t needed);
+
 // The text of the error box listing the failed files; nothing when no file failed. A
 // rule that failed files (an invalid pattern, template or escape) comes once, its
 // description followed by the files it failed, each on a line of its own indented by

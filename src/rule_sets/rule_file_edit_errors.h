@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 

@@ -201,7 +201,16 @@ void RuleFileEditor::write_list(const std::string& path, const RuleSet& written,
                                 RuleSaveOccasion occasion, const std::optional<std::string>& now,
                                 bool backup_first, RuleSaveOutcome& outcome) {
   const std::string bytes = full_form(written);
-  if (is_read_only(path)) throw RuleFileReadOnlyError(path);  // before any backup
+  if (is_read_only(path)) {
+    // A read-only file that already holds the list's rules loses nothing by staying as it
+    // is: a save there (as every Convert makes) is no failure.
+    if (!backup_first && occasion != RuleSaveOccasion::import && now &&
+        rules_of_bytes(now) == std::optional<RuleSet>(written)) {
+      remember(path, *now);
+      return;
+    }
+    throw RuleFileReadOnlyError(path);  // before any backup
+  }
   if (backup_first && now) {
     outcome.changed_backup = back_up(path, *now, RuleFileBackupError::Of::changed_file);
   } else if (occasion == RuleSaveOccasion::import && now && *now != bytes) {

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_io.h"
 #include "engine/rule.h"
+#include "fs/file_io.h"
 #include "rule_sets/rule_file_edit_errors.h"
 #include "rule_sets/rule_file_errors.h"
 

@@ -228,5 +228,21 @@ TEST_F(ConvertCommand, ProgressWithinAFile) {
                                              "转换中... 3/12"}));
 }
 
+// One converter's pattern rules would pass the memory limit once compiled: the run is
+// refused before any file is read, in a box, and nothing is written.
+TEST_F(ConvertCommand, PatternRulesPastTheMemoryLimitAreRefusedBeforeAnyFileIsRead) {
+  write_bytes(path("a.txt"), "a");
+  rec.files = {path("a.txt")};
+  rec.pattern = true;
+  rec.rules = {{std::string(40u << 20, 'a'), "b"}};  // a find text of 40 MiB
+  const std::optional<RunSummary> summary = run_convert_command(rec.collaborators());
+  EXPECT_FALSE(summary.has_value());
+  ASSERT_EQ(rec.events.size(), 4u);
+  EXPECT_TRUE(rec.events[2].starts_with("box 错误 正则规则太多: 1 条规则编译后约需 3841 MiB 内存，超过上限 3072 MiB"))
+      << rec.events[2];
+  EXPECT_EQ(rec.events[3], "status 转换失败");
+  EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
+}
+
 }  // namespace
 }  // namespace quillmere

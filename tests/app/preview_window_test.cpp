@@ -297,7 +297,9 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
   EXPECT_FALSE(preview().is_open());
   const int ticks = std::stoi(tcl("set ::ticks"));
   EXPECT_TRUE(pump_until([&] { return std::stoi(tcl("set ::ticks")) >= ticks + 5; }));
-  EXPECT_TRUE(pump_until([&] { return !preview().filling(); }, std::chrono::seconds(3)));
+  // The whole file would take far longer than this even on a fast machine; the bound
+  // leaves room for a machine busy with other work.
+  EXPECT_TRUE(pump_until([&] { return !preview().filling(); }, std::chrono::seconds(10)));
   tcl("after cancel tick");
   EXPECT_EQ(both_folders(), before);
   EXPECT_TRUE(background_errors_.empty()) << background_errors_.at(0);

@@ -101,5 +101,24 @@ TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheListsSideways) {
   EXPECT_EQ(tooltip(), "/short.txt");
 }
 
+// The narrow status label shows a status too long for it whole in a tooltip, and a short
+// one not at all.
+TEST_F(RowTooltipTest, AStatusTooLongForItsLabelIsShownWhole) {
+  start_window();
+  const tk::Label& status = label(status_label);
+  const std::string long_status = "规则保存成功（导入的文件已改写为标准格式，原文件已备份到 /tmp/规则.json.bak）";
+  status.set_text(long_status);
+  interp().call("event", "generate", status.path(), "<Enter>");
+  settle();
+  EXPECT_EQ(tooltip(), long_status);
+  interp().call("event", "generate", status.path(), "<Leave>");
+  settle();
+  EXPECT_EQ(tooltip(), std::nullopt);
+  status.set_text("转换完成");
+  interp().call("event", "generate", status.path(), "<Enter>");
+  settle();
+  EXPECT_EQ(tooltip(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quillmere::testing

@@ -12,7 +12,7 @@
 #include <csignal>
 #endif
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "fake_rule_window.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_rows.h"

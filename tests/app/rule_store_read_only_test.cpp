@@ -86,5 +86,22 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
   }
 }
 
+// The save that every Convert makes finds the list as the read-only file holds it: nothing
+// is lost, so nothing fails and no box interrupts the run.
+TEST_F(RuleStoreTest, AReadOnlyRuleFileThatHoldsTheListNeedsNoSave) {
+  const std::string before = full_form({{"a", "1"}, {"b", "2"}});
+  put_file("txtmd.json", before);
+  window.reset();
+  RuleStore fresh(window.model, window.shell());
+  fresh.load_initial_rules();
+  ReadOnlyFile read_only(native_path("txtmd.json"));
+  EXPECT_TRUE(fresh.save_current_rules_before_run());
+  EXPECT_TRUE(window.error_boxes.empty()) << window.error_boxes.at(0).text;
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
+  // A list that differs from the file still fails as before.
+  ASSERT_TRUE(fresh.add_rule_to_config("c", "3") == false);
+  EXPECT_FALSE(window.error_boxes.empty());
+}
+
 }  // namespace
 }  // namespace quillmere::testing

@@ -1,7 +1,7 @@
 // Saving the rows, saving under a new name and importing a rule file; failed writes.
 #include <gtest/gtest.h>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {

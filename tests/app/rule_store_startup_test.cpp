@@ -1,7 +1,7 @@
 // Start-up loading: the default rule file, the last-import record and every broken case.
 #include <gtest/gtest.h>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {

@@ -52,6 +52,9 @@ TEST_F(WindowTest, TheToolkitsOwnDialogsSpeakChinese) {
   if (tcl("tk windowingsystem") == "win32") GTEST_SKIP() << "Windows shows its own dialogs";
   EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc Open }"), "打开");
   EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc Cancel }"), "取消");
+  // A question's buttons are the answers its text names: 是 and 否, not 确定 and 取消.
+  EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc &Yes }"), "&是");
+  EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc &No }"), "&否");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {

@@ -12,8 +12,8 @@
 #endif
 
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
 #include "engine/pattern_replace.h"
+#include "fs/file_io.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {

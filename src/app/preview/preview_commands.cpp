@@ -2,6 +2,8 @@
 #include "app/preview/preview_window.h"
 #include "app/window/widget_kinds.h"
 #include "app/window/win_gui.h"
+#include "messages/run_texts.h"
+#include "tk/dialogs.h"
 
 namespace quillmere {
 
@@ -16,6 +18,14 @@ void WinGUI::open_preview() {
   if (!copies_have_a_place()) return;
   // Reading the rules shows an error box for each bad row, and saves nothing.
   PreviewJob job{files_->rows(), rule_store_.current_rules(), conversion_options()};
+  // The preview converts with one converter: its pattern rules must fit once compiled.
+  job.options.workers = 1;
+  std::size_t needed = 0;
+  if (converters_within_pattern_memory(job.rules, job.options, kPatternMemoryLimit, &needed) == 0) {
+    tk::show_error_box(interp_, std::string(kRunErrorTitle),
+                       too_many_patterns_box_text(job.rules.size(), needed));
+    return;
+  }
   if (preview_ && preview_->is_open()) {
     preview_->raise();
   } else {

@@ -6,7 +6,7 @@
 
 #include "app/rule_list/rule_file_messages.h"
 #include "app/rule_list/stale_temporary_files.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_names.h"

@@ -57,6 +57,15 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
     with.set_status(std::string(kRunStartingStatus));
     run.rules = with.current_rules();
     run.options = with.options();
+    // Each converter compiles the pattern rules for itself: no more converters than the
+    // memory holds, and no run at all when even one would not fit.
+    std::size_t needed = 0;
+    run.options.workers =
+        converters_within_pattern_memory(run.rules, run.options, kPatternMemoryLimit, &needed);
+    if (run.options.workers == 0) {
+      report_convert_failure(with, too_many_patterns_box_text(run.rules.size(), needed));
+      return std::nullopt;
+    }
     // Every rule that cannot be used, in one box before any file is read; the files then
     // fail with the first of them, and the report after the run says so.
     if (const std::optional<std::string> unusable =

@@ -5,7 +5,7 @@
 #include "app/window/path_text.h"
 #include "app/window/win_gui.h"
 #include "app/window/window_settings.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "tk/tooltip.h"
 

@@ -56,6 +56,9 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   // A row too wide for its list shows its whole text while the pointer rests on it.
   tk::set_row_tooltips(widgets_.list_box(WidgetRole::file_list));
   tk::set_row_tooltips(rule_list());
+  // The status label is narrow; a longer status (a backup's path, what another window
+  // changed) is read whole with the pointer on it.
+  tk::set_own_text_tooltip(widgets_.label(WidgetRole::status_label));
   rule_commands_.create_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
                tk::bind_action(interp_, command_name("close_window"), [this] { close_window(); }));
