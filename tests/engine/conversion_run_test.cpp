@@ -291,6 +291,16 @@ TEST(PatternMemory, ConvertersThatFitTheLimit) {
         << static_cast<int>(c.mode) << " " << c.workers << " " << c.limit;
     EXPECT_EQ(needed, c.mode == SearchMode::pattern ? one : 0u);
   }
+  // Each rule's own mode and members say whether it is compiled; a disabled one never is.
+  const RuleSet own{{.find = "a", .replace = "b", .mode = SearchMode::pattern},
+                    {.find = "cc", .replace = "d", .match_case = false},
+                    {.find = "e", .replace = "f", .enabled = false, .mode = SearchMode::pattern},
+                    {.find = "g", .replace = "h", .mode = SearchMode::plain}};
+  EXPECT_EQ(compiled_patterns_estimate(own, SearchMode::plain), one);
+  EXPECT_EQ(compiled_patterns_estimate(own, SearchMode::pattern), one);
+  EXPECT_EQ(compiled_patterns_estimate({{.find = "a", .replace = "b", .whole_word = true}},
+                                       SearchMode::extended),
+            compiled_patterns_estimate({{"a", "b"}}, SearchMode::pattern));
 }
 
 }  // namespace
