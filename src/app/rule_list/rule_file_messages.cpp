@@ -16,6 +16,10 @@ std::string rule_file_problem_text(const RuleFileError& error) {
     case Kind::not_utf8:
       return "不是有效的 UTF-8 文本（第 " + std::to_string(error.byte_offset() + 1) + " 字节）";
     case Kind::not_rule_file:
+      // A rule's member of the wrong type or value: which rule and which member.
+      if (error.shape() == RuleFileError::Shape::member_invalid ||
+          error.shape() == RuleFileError::Shape::delete_with_replace)
+        return rule_file_shape_text(error);
       return "JSON 文件格式不正确";
     case Kind::rule_not_text:
       return "\"find\" 和 \"replace\" 必须是字符串";
