@@ -179,6 +179,17 @@ const PipelineCase kCases[] = {
      "UTF-8", {3}, "一 二 三"},
     {"only a later rule replaces", "abc\n", SearchMode::plain, {{"q", "r"}, {"c", "C"}},
      FileResult::changed, "UTF-8", {0, 1}, "abC\r\n"},
+    // The rule members: counts at each rule's place, between plain rules in a chain.
+    {"a disabled rule, a delete rule, a case-insensitive whole word", "Ab ab abc x\n",
+     SearchMode::plain,
+     {{.find = "x", .replace = "y", .enabled = false},
+      {.find = "x", .replace = "", .deletes = true},
+      {.find = "AB", .replace = "-", .match_case = false, .whole_word = true},
+      {"c", "C"}},
+     FileResult::changed, "UTF-8", {0, 1, 2, 1}, "- - abC \r\n"},
+    {"a rule's own mode in a run of another", "a1 a1\n", SearchMode::plain,
+     {{.find = "\\d", .replace = "#", .mode = SearchMode::pattern}, {"#", "!"}},
+     FileResult::changed, "UTF-8", {2, 2}, "a! a!\r\n"},
     // A long file: UTF-8 fails only in its second piece, after the first was streamed.
     {"GBK, a pair across the read pieces", std::string(kReadPiece - 1, 'x') + "\xD6\xD0\n",
      SearchMode::plain, {{"中", "文"}}, FileResult::changed, "GBK", {1},
