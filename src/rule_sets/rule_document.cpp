@@ -24,8 +24,6 @@ struct RuleDocument::Json {
 
 namespace {
 
-using Kind = RuleFileError::Kind;
-
 bool has_rules_array(const ordered_json& document) {
   if (!document.is_object()) return false;
   const auto rules = document.find("rules");
@@ -40,35 +38,39 @@ bool holds_texts(const ordered_json& element) {
   return element["find"].is_string() && element["replace"].is_string();
 }
 
-[[noreturn]] void throw_shape(Kind kind, RuleFileError::Shape shape, std::size_t index = 0,
-                              std::string member = {}) {
-  RuleFileError error(kind, {});
-  error.set_shape(shape, index, std::move(member));
-  throw error;
+[[noreturn]] void throw_shape(RuleFileShape shape, std::size_t index = 0,
+                              RuleMember member = RuleMember::find) {
+  throw RuleFileError(RuleFileWrongShape{shape, index, member});
 }
 
 void check_shape(const ordered_json& document, RuleFileStrictness strictness) {
-  using Shape = RuleFileError::Shape;
+  using Shape = RuleFileShape;
   if (!has_rules_array(document)) {
-    throw_shape(Kind::not_rule_file, !document.is_object()         ? Shape::not_object
-                                     : !document.contains("rules") ? Shape::no_rules
-                                                                   : Shape::rules_not_array);
+    throw_shape(!document.is_object()         ? Shape::not_object
+                : !document.contains("rules") ? Shape::no_rules
+                                              : Shape::rules_not_array);
   }
   if (strictness == RuleFileStrictness::rules_array) return;
   const ordered_json& rules = document["rules"];
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ordered_json& element = rules[i];
     if (is_rule_object(element)) continue;
-    if (!element.is_object()) throw_shape(Kind::not_rule_file, Shape::rule_not_object, i);
-    throw_shape(Kind::not_rule_file, Shape::rule_missing_member, i,
-                element.contains("find") ? "replace" : "find");
+    if (!element.is_object()) throw_shape(Shape::rule_not_object, i);
+    throw_shape(Shape::rule_missing_member, i,
+                element.contains("find") ? RuleMember::replace : RuleMember::find);
   }
   if (strictness == RuleFileStrictness::rule_objects) return;
   for (std::size_t i = 0; i < rules.size(); ++i) {
     if (holds_texts(rules[i])) continue;
-    throw_shape(Kind::rule_not_text, Shape::member_not_text, i,
-                rules[i]["find"].is_string() ? "replace" : "find");
+    throw_shape(Shape::member_not_text, i,
+                rules[i]["find"].is_string() ? RuleMember::replace : RuleMember::find);
   }
+}
+
+// The place of the byte at `offset` of the text, with its line and column.
+RuleFilePlace place_in(std::string_view bytes, std::size_t offset) {
+  const TextPlace place = text_place(bytes, offset);
+  return RuleFilePlace{offset, place.line, place.column};
 }
 
 bool has(const std::string& text, std::string_view part) {
@@ -134,8 +136,8 @@ std::string readable(std::string_view text) {
 // stopped on included; its message is made from a fixed set of texts.
 RuleFileError syntax_error(std::string_view bytes, const std::string& message,
                            std::size_t position) {
-  using Syntax = RuleFileError::Syntax;
-  using Expected = RuleFileError::Expected;
+  using Syntax = JsonSyntax;
+  using Expected = JsonExpected;
   Syntax syntax = Syntax::other;
   const std::size_t stopped = std::min(position > 0 ? position - 1 : 0, bytes.size());
   std::size_t offset = stopped;
@@ -180,33 +182,20 @@ RuleFileError syntax_error(std::string_view bytes, const std::string& message,
     if (has(message, "; expected ']'")) expected = Expected::array_continuation;
     if (has(message, "; expected '}'")) expected = Expected::object_continuation;
   }
-  RuleFileError error(Kind::not_json, message, offset);
-  error.set_syntax(syntax, readable(found), expected);
-  const TextPlace place = text_place(bytes, offset);
-  error.set_place(place.line, place.column);
-  return error;
+  return RuleFileError(RuleFileNotJson{syntax, readable(found), expected, place_in(bytes, offset)},
+                       message);
 }
 
 // A number too large for the parser (it gives no place for it): the number as written.
 RuleFileError number_error(const std::string& message) {
-  RuleFileError error(Kind::not_json, message);
   const std::size_t open = message.find("number overflow parsing '");
   const std::size_t from = open == std::string::npos ? open : open + 25;
   const std::size_t to = message.rfind('\'');
   const bool overflow = from != std::string::npos && to != std::string::npos && to > from;
-  error.set_syntax(overflow ? RuleFileError::Syntax::number_too_large : RuleFileError::Syntax::other,
-                   overflow ? readable(std::string_view(message).substr(from, to - from)) : "",
-                   RuleFileError::Expected::nothing);
-  return error;
-}
-
-// An error at a place in the text, with its line and column.
-RuleFileError placed_error(std::string_view bytes, Kind kind, std::size_t offset,
-                           int nesting_limit = 0) {
-  RuleFileError error(kind, {}, offset, nesting_limit);
-  const TextPlace place = text_place(bytes, offset);
-  error.set_place(place.line, place.column);
-  return error;
+  RuleFileNotJson problem;
+  problem.syntax = overflow ? JsonSyntax::number_too_large : JsonSyntax::other;
+  if (overflow) problem.found = readable(std::string_view(message).substr(from, to - from));
+  return RuleFileError(std::move(problem), message);
 }
 
 std::string rule_text_of(const ordered_json& value) {
@@ -331,10 +320,10 @@ std::string RuleDocument::indented_text(JsonEscaping escaping) const {
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness) {
   bytes = skip_utf8_bom(bytes);
   if (const std::optional<std::size_t> at = find_invalid_utf8(bytes)) {
-    throw placed_error(bytes, Kind::not_utf8, *at);
+    throw RuleFileError(RuleFileNotUtf8{place_in(bytes, *at)});
   }
   if (const std::optional<std::size_t> at = first_byte_past_nesting_limit(bytes)) {
-    throw placed_error(bytes, Kind::too_deeply_nested, *at, kJsonNestingLimit);
+    throw RuleFileError(RuleFileTooDeeplyNested{place_in(bytes, *at), kJsonNestingLimit});
   }
   auto json = std::make_unique<RuleDocument::Json>();
   try {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/rule_list/rule_file_messages.h"
 #include "app/rule_list/stale_temporary_files.h"
 #include "engine/file_io.h"
 #include "messages/failure_text.h"
+#include "messages/rule_file_text.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_backup.h"
 #include "rule_sets/rule_file_forms.h"
@@ -132,18 +132,6 @@ std::optional<std::size_t> element_to_delete(const RuleDocument& document, std::
   return chosen;
 }
 
-// Why the active rule file could not be read for an edit, for standard error.
-std::string edit_read_problem_text(const RuleFileError& error) {
-  switch (error.kind()) {
-    case RuleFileError::Kind::unreadable:
-      return describe(error.file_failure());
-    case RuleFileError::Kind::not_rule_file:
-      return error.path() + ": 没有 \"rules\" 数组";
-    default:
-      return error.path() + ": " + rule_file_problem_text(error);
-  }
-}
-
 // Runs an edit or a write of a rule file: the words for what kept it from being done, or
 // nothing. `form_prefix` goes before the words for a text that is not UTF-8.
 template <typename Work>
@@ -152,7 +140,8 @@ std::optional<std::string> problem_of(Work&& work, const std::string& form_prefi
     work();
     return std::nullopt;
   } catch (const RuleFileError& e) {
-    return edit_read_problem_text(e);
+    if (e.is<RuleTextNotUtf8>()) return form_prefix + describe(e, RuleFileWording::window);
+    return describe(e, RuleFileWording::window_edit);
   } catch (const FileError& e) {
     return describe(e);
   } catch (const BackupFirstError& e) {
@@ -161,8 +150,6 @@ std::optional<std::string> problem_of(Work&& work, const std::string& form_prefi
     return e.what();
   } catch (const ChangedRuleFileError& e) {
     return e.what();
-  } catch (const RuleFormError& e) {
-    return form_prefix + rule_form_problem_text(e);
   }
 }
 
@@ -236,26 +223,27 @@ void RuleStore::load_initial_rules() {
     return;
   }
   RuleSet rules;
+  std::string bytes;
   try {
-    LoadedRuleFile loaded = read_rule_file(kDefaultRuleFileName, RuleFileStrictness::rule_objects);
-    rules = loaded.document.rules();
-    remember_file(kDefaultRuleFileName, std::move(loaded.bytes));
+    bytes = read_rule_file_bytes(kDefaultRuleFileName);
+    rules = parse_rule_file(bytes, RuleFileStrictness::rule_objects).rules();
+    remember_file(kDefaultRuleFileName, bytes);
   } catch (const RuleFileError& e) {
-    if (e.kind() == RuleFileError::Kind::unreadable) {
-      callbacks_.error_line("无法读取默认规则文件: " + describe(e.file_failure()));
+    if (e.is<RuleFileUnreadable>()) {
+      callbacks_.error_line("无法读取默认规则文件: " + describe(e, RuleFileWording::window));
       return;
     }
-    remember_file(kDefaultRuleFileName, e.file_bytes());
+    remember_file(kDefaultRuleFileName, bytes);
     std::string text = "配置文件格式错误";
     try {
       text += "，原文件已备份到 " +
-              absolute_text(back_up_file_bytes(kDefaultRuleFileName, e.file_bytes()));
+              absolute_text(back_up_file_bytes(kDefaultRuleFileName, bytes));
     } catch (const FileError& backup_error) {
-      default_file_bytes_to_back_up_ = e.file_bytes();
+      default_file_bytes_to_back_up_ = bytes;
       text += "，原文件暂未能备份（" + describe(backup_error) +
               "），在写入该文件之前会再次备份";
     }
-    callbacks_.error_box("错误", text + "\n" + rule_file_problem_text(e));
+    callbacks_.error_box("错误", text + "\n" + describe(e, RuleFileWording::window));
     return;
   }
   for (const Rule& rule : rules) callbacks_.append_row(rule_row(rule));
@@ -268,7 +256,7 @@ void RuleStore::load_last_imported_rules() {
   try {
     loaded.emplace(read_rule_file(*path, RuleFileStrictness::rule_objects));
   } catch (const RuleFileError& e) {
-    callbacks_.error_box("错误", "加载规则文件失败: " + rule_file_problem_text(e));
+    callbacks_.error_box("错误", "加载规则文件失败: " + describe(e, RuleFileWording::window));
     return;
   }
   callbacks_.replace_rows(rule_rows(loaded->document.rules()));
@@ -666,10 +654,10 @@ void RuleStore::load_rules(const std::string& chosen_path) {
   try {
     loaded.emplace(read_rule_file(chosen_path, RuleFileStrictness::rule_objects));
   } catch (const RuleFileError& e) {
-    if (e.kind() == RuleFileError::Kind::unreadable) {
-      callbacks_.error_line("导入规则失败: " + describe(e.file_failure()));
+    if (e.is<RuleFileUnreadable>()) {
+      callbacks_.error_line("导入规则失败: " + describe(e, RuleFileWording::window));
     } else {
-      callbacks_.error_box("错误", "文件格式不正确或损坏: " + rule_file_problem_text(e));
+      callbacks_.error_box("错误", "文件格式不正确或损坏: " + describe(e, RuleFileWording::window));
     }
     return;
   }
@@ -682,8 +670,8 @@ void RuleStore::load_rules(const std::string& chosen_path) {
     replace_file_atomically(kLastImportRecordFile, last_import_record_form(chosen_path));
   } catch (const FileError& e) {
     report_unsaved_record(describe(e));
-  } catch (const RuleFormError& e) {
-    report_unsaved_record(rule_form_problem_text(e));
+  } catch (const RuleFileError& e) {
+    report_unsaved_record(describe(e, RuleFileWording::window));
   }
 }
 
