@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the release preset and times quillmere-batch against its peers.
+# Builds the release preset and times quillmere-batch against its peers, then with very
+# many rules (bench/many_rules.py).
 # usage: bench/run.sh [--runs N] [--mb MB] [--keep]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target quillmere-batch window_run_bench
-exec python3 bench/run_bench.py "$@"
+python3 bench/run_bench.py "$@"
+exec python3 bench/many_rules.py "$@"

@@ -47,7 +47,7 @@ TEST_F(WindowRunBench, ConvertManyFiles) {
   start_window();
   std::string dropped;
   for (const std::string& path : paths) dropped += "\"" + path + "\" ";
-  window_->on_drop(dropped);
+  window_->files().on_drop(dropped);
   settle();
   ASSERT_EQ(file_rows().size(), paths.size());
 
@@ -57,7 +57,7 @@ TEST_F(WindowRunBench, ConvertManyFiles) {
     for (const std::string& path : paths) std::filesystem::remove(output_copy_path(path));
     ::sync();
     const auto start = std::chrono::steady_clock::now();
-    press(window_->convert_button());
+    press(widget(convert_button));
     // The toolkit's own event loop, as in the program, woken at least every millisecond
     // to look whether the run has ended.
     while (window_->conversion_running()) tcl("after 1 {set ::bench_tick 1}; vwait ::bench_tick");

@@ -1,9 +1,12 @@
 // quillmere-batch: the conversion run over the paths of the command line.
 #include "cli/batch_main.h"
 
+#include <algorithm>
+
 #include "cli/batch_options.h"
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
+#include "engine/pattern_replace.h"
+#include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "messages/rule_file_text.h"
 #include "messages/run_lines.h"
@@ -26,7 +29,8 @@ void write_stats(const RunSummary& summary, bool dry_run, std::ostream& out) {
 
 }  // namespace
 
-int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const BatchLimits& limits) {
   BatchOptions options;
   try {
     options = parse_batch_options(args);
@@ -70,6 +74,16 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
   conversion.workers = ConversionOptions::workers_for_many_files();
+  // Every converter compiles the pattern rules for itself: no more of them at once than
+  // the memory holds, and none when even one would not fit.
+  std::size_t compiled = 0;
+  conversion.workers =
+      converters_within_pattern_memory(rules, conversion, limits.pattern_memory, &compiled);
+  if (conversion.workers == 0) {
+    err << "quillmere-batch: 正则规则太多: 规则文件 " << rule_file << " 的 "
+        << too_many_patterns_text(rules.size(), compiled, limits.pattern_memory) << "\n";
+    return 2;
+  }
   conversion.write_copies = !options.dry_run;
   const auto write_line = [&](const std::string& line) { out << line << '\n'; };
   ConsoleLines console(write_line);

@@ -1,4 +1,5 @@
 // quillmere-batch entry point.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
   }
   return quillmere::cli::run_batch(args, console.out(), console.err());
 #else
+  // A copy past the file size limit (ulimit -f) is then a failed write of that file, said
+  // in words, instead of a signal that ends the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return quillmere::cli::run_batch(args, std::cout, std::cerr);
 #endif

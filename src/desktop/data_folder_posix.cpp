@@ -9,12 +9,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
 
 #include "desktop/desktop_entry.h"
+#include "messages/system_error_text.h"
 
 namespace quillmere::desktop {
 
@@ -30,13 +30,15 @@ constexpr std::string_view kProgramFolderName = "quillmere";
 void make_folder(const fs::path& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) {
-    if (!S_ISDIR(info.st_mode)) throw std::runtime_error(folder.string() + " is not a folder");
+    if (!S_ISDIR(info.st_mode)) throw std::runtime_error(folder.string() + " 不是文件夹");
     return;
   }
-  if (errno != ENOENT) throw std::runtime_error(folder.string() + ": " + std::strerror(errno));
+  if (errno != ENOENT) {
+    throw std::runtime_error(folder.string() + ": " + c_library_error_text(errno));
+  }
   if (const fs::path parent = folder.parent_path(); parent != folder) make_folder(parent);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw std::runtime_error("cannot create " + folder.string() + ": " + std::strerror(errno));
+    throw std::runtime_error("无法创建 " + folder.string() + ": " + c_library_error_text(errno));
   }
 }
 
@@ -63,7 +65,7 @@ std::optional<fs::path> usable_data_folder(
     try {
       make_folder(folder);
       if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw std::runtime_error(std::string("cannot write in it: ") + std::strerror(errno));
+        throw std::runtime_error("无法在其中写入: " + c_library_error_text(errno));
       }
       return folder;
     } catch (const std::exception& failure) {
@@ -94,7 +96,7 @@ std::optional<fs::path> enter_data_folder(
     return std::nullopt;
   }
   if (::chdir(folder->c_str()) != 0) {
-    error_line("无法进入数据文件夹 " + folder->string() + ": " + std::strerror(errno) +
+    error_line("无法进入数据文件夹 " + folder->string() + ": " + c_library_error_text(errno) +
                "，规则文件仍在当前文件夹 " + here.string() + " 中");
     return std::nullopt;
   }

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "desktop/desktop.h"
+#include "messages/system_error_text.h"
 
 extern char** environ;
 
@@ -40,13 +40,13 @@ namespace {
 }
 
 std::runtime_error cannot_start(int error) {
-  return std::runtime_error(std::string("cannot start xdg-open: ") + std::strerror(error));
+  return std::runtime_error("无法启动 xdg-open: " + c_library_error_text(error));
 }
 
 }  // namespace
 
 void open_with_default_handler(const std::string& target) {
-  if (target.empty()) throw std::runtime_error("nothing to open");
+  if (target.empty()) throw std::runtime_error("没有要打开的地址");
   // xdg-open would take a leading hyphen for an option of its own.
   std::string argument = target.starts_with('-') ? "./" + target : target;
 
@@ -64,7 +64,7 @@ void open_with_default_handler(const std::string& target) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   if (WIFEXITED(status)) throw cannot_start(WEXITSTATUS(status));
-  throw std::runtime_error("cannot start xdg-open");
+  throw std::runtime_error("无法启动 xdg-open");
 }
 
 }  // namespace quillmere::desktop

@@ -75,7 +75,7 @@ fs::path home_folder() {
       found->pw_dir != nullptr && *found->pw_dir != '\0') {
     return found->pw_dir;
   }
-  throw std::runtime_error("the home folder is unknown (HOME is not set)");
+  throw std::runtime_error("不知道主文件夹在哪里（没有设置 HOME）");
 }
 
 namespace {

@@ -15,7 +15,7 @@ std::filesystem::path own_executable_file() {
     const DWORD length =
         GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) {
-      throw std::runtime_error("cannot find the program's own file: " +
+      throw std::runtime_error("找不到程序自身的文件: " +
                                describe_system_error(GetLastError()));
     }
     if (length < buffer.size()) {

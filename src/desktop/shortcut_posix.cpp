@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "desktop/desktop_entry.h"
 #include "desktop/own_executable.h"
 #include "desktop/resource_lookup.h"
+#include "messages/system_error_text.h"
 
 namespace quillmere::desktop {
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::runtime_error system_failure(const std::string& what, const fs::path& path, int error) {
-  return std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+  return std::runtime_error(what + " " + path.string() + ": " + c_library_error_text(error));
 }
 
 // Creates `path` holding `text`, executable by its owner. Returns false, and touches
@@ -39,7 +39,7 @@ bool create_new_file(const fs::path& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
   if (fd < 0) {
     if (errno == EEXIST) return false;
-    throw system_failure("cannot create", path, errno);
+    throw system_failure("无法创建", path, errno);
   }
   int error = 0;
   for (std::size_t done = 0; done < text.size() && error == 0;) {
@@ -59,7 +59,7 @@ bool create_new_file(const fs::path& path, const std::string& text) {
   if (error != 0) {
     // A half-written launcher would count as existing at every later start.
     ::unlink(path.c_str());
-    throw system_failure("cannot write", path, error);
+    throw system_failure("无法写入", path, error);
   }
   return true;
 }
@@ -69,11 +69,11 @@ bool create_new_file(const fs::path& path, const std::string& text) {
 void replace_file(const fs::path& path, const std::string& text) {
   fs::path written = path;
   written += ".new-" + std::to_string(::getpid());
-  if (!create_new_file(written, text)) throw system_failure("cannot create", written, EEXIST);
+  if (!create_new_file(written, text)) throw system_failure("无法创建", written, EEXIST);
   if (::rename(written.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(written.c_str());
-    throw system_failure("cannot replace", path, error);
+    throw system_failure("无法替换", path, error);
   }
 }
 
@@ -106,7 +106,7 @@ void create_shortcut(const ConsoleLine& console) {
     const fs::path desktop = configured_desktop_folder();
     std::error_code ec;
     if (!fs::is_directory(desktop, ec)) {
-      throw std::runtime_error("no desktop folder at " + desktop.string());
+      throw std::runtime_error("桌面文件夹不存在: " + desktop.string());
     }
     const fs::path launcher = desktop / kLauncherFileName;
     const fs::path exe = own_executable_file();

@@ -25,7 +25,7 @@ std::filesystem::path desktop_folder() {
   std::filesystem::path path(folder != nullptr ? folder : L"");
   CoTaskMemFree(folder);
   if (FAILED(result)) {
-    throw std::runtime_error("no desktop folder: " +
+    throw std::runtime_error("找不到桌面文件夹: " +
                              describe_system_error(static_cast<DWORD>(result)));
   }
   return path;

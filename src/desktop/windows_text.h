@@ -1,4 +1,4 @@
-// Windows only: UTF-8 <-> UTF-16 text and readable descriptions of system error codes.
+// Windows only: UTF-8 <-> UTF-16 text and system error codes in words.
 #pragma once
 #ifdef _WIN32
 
@@ -7,10 +7,10 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "messages/system_error_text.h"
 #include "text/wide_text.h"
 
 namespace quillmere::desktop {
@@ -23,21 +23,10 @@ inline std::string to_utf8(std::wstring_view wide) {
   return wide_to_utf8(wide);
 }
 
-// The system's text for an HRESULT or a Win32 error code, followed by the code in hex.
+// An HRESULT or a Win32 error code in our words (never the system's own text, which has
+// unfilled inserts such as "%1").
 inline std::string describe_system_error(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message(buffer != nullptr ? buffer : L"", length);
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.')) {
-    message.pop_back();
-  }
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
-  return message.empty() ? std::string("error ") + hex : to_utf8(message) + " (" + hex + ")";
+  return windows_error_text(code);
 }
 
 }  // namespace quillmere::desktop

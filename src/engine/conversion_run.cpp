@@ -10,7 +10,8 @@
 
 #include "engine/copy_plan.h"
 #include "engine/file_converter.h"
-#include "engine/file_io.h"
+#include "engine/pattern_replace.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 
@@ -151,6 +152,17 @@ std::size_t RunSummary::replacements() const {
 std::size_t RunSummary::count(FileResult r) const {
   return static_cast<std::size_t>(std::count_if(
       files.begin(), files.end(), [r](const FileOutcome& f) { return f.result == r; }));
+}
+
+unsigned converters_within_pattern_memory(const RuleSet& rules, const ConversionOptions& options,
+                                          std::size_t limit, std::size_t* needed) {
+  const std::size_t compiled =
+      options.mode == SearchMode::pattern ? compiled_patterns_estimate(rules) : 0;
+  if (needed) *needed = compiled;
+  if (compiled == 0) return std::max(1u, options.workers);
+  if (compiled > limit) return 0;
+  return static_cast<unsigned>(
+      std::clamp<std::size_t>(limit / compiled, 1, std::max(1u, options.workers)));
 }
 
 RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& rules,

@@ -116,6 +116,16 @@ class RunObserver {
 RunSummary convert_files(const std::vector<std::string>& paths, const RuleSet& rules,
                          const ConversionOptions& options, RunObserver& observer);
 
+// The memory the compiled pattern rules of all converters of a run may take together.
+inline constexpr std::size_t kPatternMemoryLimit = std::size_t{3} << 30;
+
+// Every converter compiles the pattern rules for itself: how many converters of a run with
+// these rules and options fit in `limit` (at most options.workers; all of them when no rule
+// is a pattern), and 0 when even one would not fit, so that the run is refused before any
+// file is read. `needed` receives the estimate for one converter.
+unsigned converters_within_pattern_memory(const RuleSet& rules, const ConversionOptions& options,
+                                          std::size_t limit, std::size_t* needed = nullptr);
+
 // Whether the order in which the paths are converted cannot matter: no path is listed
 // twice and no path or copy (copies[i] is the copy of paths[i]) is another's, by name or
 // (for existing files) by identity. Where that cannot be told reliably (Windows'

@@ -6,25 +6,13 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/file_io.h"
 #include "engine/output_copy.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
+#include "fs/file_identity.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 
 namespace {
-
-// What tells one file from another whatever name it is reached by: its device (or volume)
-// and its number there.
-using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 // A listed path as the files it stands for: the file it leads to, and where it is a link
 // the link itself too (replacing the link loses it as well). Nothing for a path that does
@@ -34,60 +22,20 @@ struct ListedFile {
   std::optional<FileIdentity> link;
 };
 
-#ifdef _WIN32
-// The file at the path, or with `follow_links` false the entry itself (a link there is not
-// followed); `is_link` says whether that entry is a link (a reparse point).
-std::optional<FileIdentity> identity_of(const std::string& path, bool follow_links,
-                                        bool* is_link = nullptr) {
-  const DWORD flags =
-      FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const HANDLE handle = CreateFileW(native_path(path).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(handle, &info) != 0;
-  CloseHandle(handle);
-  if (!known) return std::nullopt;
-  if (is_link) *is_link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
+// The entry at the path itself: a link there is not followed.
 std::optional<FileIdentity> entry_identity(const std::string& path) {
-  return identity_of(path, false);
+  return file_identity(path, false);
 }
 
 ListedFile listed_file(const std::string& path) {
   bool is_link = false;
-  const auto entry = identity_of(path, false, &is_link);
+  const auto entry = file_identity(path, false, &is_link);
   if (!entry) return {};
   if (!is_link) return {entry, std::nullopt};
-  const auto file = identity_of(path, true);
+  const auto file = file_identity(path, true);
   if (!file) return {};
   return {file, entry};
 }
-#else
-FileIdentity identity_of(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-// The entry at the path itself: a link there is not followed.
-std::optional<FileIdentity> entry_identity(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-  return identity_of(st);
-}
-
-ListedFile listed_file(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return {};
-  if (!S_ISLNK(st.st_mode)) return {identity_of(st), std::nullopt};
-  const FileIdentity link = identity_of(st);
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {identity_of(st), link};
-}
-#endif
 
 bool same_source(const std::string& a, const std::string& b) {
   if (a == b) return true;

@@ -1,4 +1,4 @@
-// Reading input files: the read-encoding order, GBK and GB2312 through tables, UTF-16.
+// Decoding input files: UTF-8, GBK and GB2312 through tables, UTF-16; GBK also in pieces.
 #include "engine/decoding.h"
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/charset_table.h"
-#include "engine/large_buffer.h"
 #include "text/ascii_run.h"
+#include "text/large_buffer.h"
 #include "text/line_breaks.h"
 #include "text/utf16.h"
 #include "text/utf8_bom.h"
@@ -234,48 +234,34 @@ std::optional<size_t> GbkPieceDecoder::decode(std::string_view piece, char* out)
   return static_cast<size_t>(dst - out);
 }
 
-namespace {
-
-// The attempts after UTF-8, each giving the text with its line breaks unified.
-std::optional<std::string> gbk_unified(std::string_view bytes) {
-  return gbk_decoder().decode(bytes, true);
+std::optional<DecodedText> decode_utf8_text(std::string_view bytes) {
+  if (!is_strict_utf8(bytes)) return std::nullopt;
+  const bool bom = bytes.starts_with(kUtf8Bom);
+  if (bom) bytes.remove_prefix(kUtf8Bom.size());
+  std::string text(bytes);
+  unify_line_breaks(text);
+  return DecodedText{std::move(text), Encoding::utf8, bom};
 }
 
-std::optional<std::string> gb2312_unified(std::string_view bytes) {
-  return gb2312_decoder().decode(bytes, true);
+std::optional<DecodedText> decode_gbk_text(std::string_view bytes) {
+  std::optional<std::string> text = gbk_decoder().decode(bytes, true);
+  if (!text) return std::nullopt;
+  return DecodedText{std::move(*text), Encoding::gbk};
 }
 
-std::optional<std::string> utf16_unified(std::string_view bytes) {
+std::optional<DecodedText> decode_gb2312_text(std::string_view bytes) {
+  std::optional<std::string> text = gb2312_decoder().decode(bytes, true);
+  if (!text) return std::nullopt;
+  return DecodedText{std::move(*text), Encoding::gb2312};
+}
+
+std::optional<DecodedText> decode_utf16_text(std::string_view bytes) {
   std::optional<std::string> text = decode_utf16(bytes);
-  if (text) unify_line_breaks(*text);
-  return text;
-}
-
-}  // namespace
-
-std::optional<DecodedText> decode_after_utf8(std::string_view bytes) {
-  using Attempt = std::optional<std::string> (*)(std::string_view);
-  static constexpr std::pair<Encoding, Attempt> kFallbacks[] = {{Encoding::gbk, gbk_unified},
-                                                                {Encoding::gb2312, gb2312_unified},
-                                                                {Encoding::utf16, utf16_unified}};
-  for (const auto& [encoding, attempt] : kFallbacks) {
-    if (auto text = attempt(bytes)) {
-      DecodedText decoded{std::move(*text), encoding};
-      decoded.utf16_big_endian = encoding == Encoding::utf16 && bytes.starts_with("\xFE\xFF");
-      return decoded;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<DecodedText> decode_by_read_order(std::string bytes) {
-  if (is_strict_utf8(bytes)) {
-    const bool bom = bytes.starts_with(kUtf8Bom);
-    if (bom) bytes.erase(0, kUtf8Bom.size());
-    unify_line_breaks(bytes);
-    return DecodedText{std::move(bytes), Encoding::utf8, bom};
-  }
-  return decode_after_utf8(bytes);
+  if (!text) return std::nullopt;
+  unify_line_breaks(*text);
+  DecodedText decoded{std::move(*text), Encoding::utf16};
+  decoded.utf16_big_endian = bytes.starts_with("\xFE\xFF");
+  return decoded;
 }
 
 }  // namespace quillmere

@@ -1,4 +1,4 @@
-// Reading input files: the read-encoding order and line-break normalisation.
+// Decoding input files: the decoders of the read-encoding order and line-break normalisation.
 //
 // The working text is UTF-8 in which every line break is a single LF.
 #pragma once
@@ -31,16 +31,18 @@ ReadEncoding read_encoding_of(const DecodedText& decoded);
 // "UTF-8", "UTF-8 (BOM)", "GBK", "GB2312", "UTF-16LE", "UTF-16BE"
 const char* read_encoding_label(ReadEncoding e);
 
-// Tries "utf-8", "gbk", "gb2312", "utf-16" in that order; the first under which the
-// whole input decodes wins. Consumes the bytes (a UTF-8 input is normalised in place).
-std::optional<DecodedText> decode_by_read_order(std::string bytes);
-
-// The order after "utf-8" has failed: "gbk", "gb2312", "utf-16".
-std::optional<DecodedText> decode_after_utf8(std::string_view bytes);
+// The whole decoders of the read order (text_file_reader.h holds the order): a file's
+// bytes as a working text, its line breaks unified, or nothing when they do not fit.
+// "utf-8" is strict and keeps a leading byte-order mark apart; "utf-16" notes the byte
+// order its mark chose.
+std::optional<DecodedText> decode_utf8_text(std::string_view bytes);
+std::optional<DecodedText> decode_gbk_text(std::string_view bytes);
+std::optional<DecodedText> decode_gb2312_text(std::string_view bytes);
+std::optional<DecodedText> decode_utf16_text(std::string_view bytes);
 
 // GBK decoded piece by piece, its line breaks unified: the texts of all pieces joined are
-// the text decode_after_utf8 gives a file that decodes as GBK. A pair or a CR LF cut
-// between two pieces is put together again.
+// the text decode_gbk_text gives the whole bytes. A pair or a CR LF cut between two
+// pieces is put together again.
 class GbkPieceDecoder {
  public:
   // The room the text of a piece of `size` bytes may take.
@@ -57,7 +59,7 @@ class GbkPieceDecoder {
   bool after_cr_ = false;  // the piece before ended with a CR
 };
 
-// The single attempts after UTF-8 (see text/utf8_check.h). Each returns UTF-8 text with
+// The single decoders after UTF-8 (see text/utf8_check.h). Each returns UTF-8 text with
 // its line breaks still as they were.
 std::optional<std::string> decode_gbk(std::string_view bytes);
 std::optional<std::string> decode_gb2312(std::string_view bytes);

@@ -1,8 +1,6 @@
 // Failures as data, and their technical texts.
 #include "engine/failure.h"
 
-#include <cerrno>
-
 namespace quillmere {
 
 namespace {
@@ -44,71 +42,22 @@ const char* kind_name(FailureKind kind) {
 
 }  // namespace
 
-SystemReason reason_of_errno(int err) noexcept {
-  switch (err) {
-    case EACCES:
-    case EPERM:
-      return SystemReason::access_denied;
-    case EROFS:
-      return SystemReason::read_only;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return SystemReason::no_space;
-    case ENOENT:
-    case ENOTDIR:
-      return SystemReason::not_found;
-    case EBUSY:
-#ifdef ETXTBSY
-    case ETXTBSY:
-#endif
-      return SystemReason::in_use;
-    case EMFILE:
-    case ENFILE:
-      return SystemReason::too_many_open_files;
-    case ENAMETOOLONG:
-      return SystemReason::name_too_long;
-    case EEXIST:
-      return SystemReason::already_exists;
-    default:
-      return SystemReason::unknown;
-  }
-}
-
-SystemReason reason_of_windows_error(unsigned long code) noexcept {
-  switch (code) {
-    case 5:  // ERROR_ACCESS_DENIED
-      return SystemReason::access_denied;
-    case 19:  // ERROR_WRITE_PROTECT
-      return SystemReason::read_only;
-    case 39:   // ERROR_HANDLE_DISK_FULL
-    case 112:  // ERROR_DISK_FULL
-      return SystemReason::no_space;
-    case 2:  // ERROR_FILE_NOT_FOUND
-    case 3:  // ERROR_PATH_NOT_FOUND
-      return SystemReason::not_found;
-    case 32:  // ERROR_SHARING_VIOLATION
-    case 33:  // ERROR_LOCK_VIOLATION
-      return SystemReason::in_use;
-    case 4:  // ERROR_TOO_MANY_OPEN_FILES
-      return SystemReason::too_many_open_files;
-    case 206:  // ERROR_FILENAME_EXCED_RANGE
-      return SystemReason::name_too_long;
-    case 80:   // ERROR_FILE_EXISTS
-    case 183:  // ERROR_ALREADY_EXISTS
-      return SystemReason::already_exists;
-    default:
-      return SystemReason::unknown;
-  }
-}
-
 std::string technical_text(const Failure& failure) {
   std::string text = failure.rule != 0 ? "rule " + std::to_string(failure.rule) + ": " : "";
   text += kind_name(failure.kind);
   if (!failure.subject.empty()) text += " " + failure.subject;
   if (!failure.detail.empty()) text += ": " + failure.detail;
   if (failure.number != 0) text += " (" + std::to_string(failure.number) + ")";
+  switch (failure.system_error.source) {
+    case SystemError::Source::c_library:
+      text += " (errno " + std::to_string(failure.system_error.code) + ")";
+      break;
+    case SystemError::Source::windows:
+      text += " (Windows error " + std::to_string(failure.system_error.code) + ")";
+      break;
+    case SystemError::Source::none:
+      break;
+  }
   return text;
 }
 

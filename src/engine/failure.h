@@ -9,13 +9,13 @@
 namespace quillmere {
 
 enum class FailureKind {
-  // Files. subject: the path; detail: the system's own text for the error, or empty.
+  // Files. subject: the path; system_error: the system's number for why, where known.
   cannot_open,
   cannot_read,
   cannot_create,
   cannot_write,
   cannot_create_temporary,
-  cannot_replace,  // number: the Windows error code where there is no detail
+  cannot_replace,
   is_folder,
   output_folder_missing,  // subject: the folder
   copy_name_clash,        // subject: the earlier source with that copy; detail: the copy
@@ -45,29 +45,30 @@ enum class FailureKind {
   unknown,
 };
 
-// Why the system refused a file operation, where that is known.
-enum class SystemReason {
-  unknown,
-  access_denied,
-  read_only,
-  no_space,
-  not_found,
-  in_use,
-  too_many_open_files,
-  name_too_long,
-  already_exists,
-};
+// The system's own number for why a file operation failed: a C library error number
+// (errno) or a Windows error code (GetLastError). The shells put it into words.
+struct SystemError {
+  enum class Source { none, c_library, windows };
+  Source source = Source::none;
+  long code = 0;
 
-// The reason behind a C library error number, and behind a Windows error code.
-SystemReason reason_of_errno(int err) noexcept;
-SystemReason reason_of_windows_error(unsigned long code) noexcept;
+  // Nothing for 0, which says no more than that something failed.
+  static SystemError of_errno(int number) noexcept {
+    return number != 0 ? SystemError{Source::c_library, number} : SystemError{};
+  }
+  static SystemError of_windows_error(unsigned long code) noexcept {
+    return code != 0 ? SystemError{Source::windows, static_cast<long>(code)} : SystemError{};
+  }
+
+  friend bool operator==(const SystemError&, const SystemError&) = default;
+};
 
 struct Failure {
   FailureKind kind = FailureKind::unknown;
   std::string subject;
   std::string detail;
   long long number = 0;
-  SystemReason reason = SystemReason::unknown;  // for the file kinds
+  SystemError system_error = {};  // for the file kinds
   // A failure of one rule (its pattern, its template or its escapes): the rule's number in
   // the rule set, from 1, and its find text as written; 0 and empty for any other failure.
   std::size_t rule = 0;

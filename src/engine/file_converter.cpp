@@ -1,345 +1,196 @@
-// One file through the run: decode, apply every rule, write the output copy.
+// One file through the run: the source walks the read order, the text goes through the
+// rule stages, one check tells whether it changed, and the copy writer (or nothing, in a
+// dry run) takes what comes out; a watch that wants the texts gets a tee in front of it.
 #include "engine/file_converter.h"
 
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
-#include "engine/extended_escapes.h"
-#include "engine/file_io.h"
 #include "engine/output_copy.h"
-#include "engine/pattern_replace.h"
-#include "engine/plain_replace.h"
-#include "engine/plain_rule_filter.h"
+#include "engine/rule_stages.h"
 #include "engine/stream_change_check.h"
 #include "engine/text_file_reader.h"
+#include "fs/file_io.h"
+#include "text/large_buffer.h"
 
 namespace quillmere {
 
 namespace {
 
-bool is_skipped(const Rule& rule) {
-  return rule.find.empty() || rule.replace.empty();
-}
-
-// A rule's own failure, naming the rule (`index` from 0).
-Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
-  failure.rule = index + 1;
-  failure.rule_find = rule.find;
-  return failure;
-}
-
-// The progress of one rule after the other as the progress of the whole file.
-class RuleProgress : public ProgressHook {
+// The output copy, begun with the first text that reaches it (or at the end, for an empty
+// text): a file that fails before (a rule that cannot work, bytes that fit no encoding
+// while its text is still held back) fails for that reason, not for the copy's place.
+class CopySink : public TextSink {
  public:
-  RuleProgress(FileWatch* watch, size_t rules) : watch_(watch), rules_(rules) {}
-  void reached(size_t done, size_t total) override {
-    if (watch_ && total != 0 && rules_ != 0) {
-      watch_->progress((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_);
-    }
-  }
-  void next_rule() { ++rule_; }
+  CopySink(const std::string& path, bool utf8_bom) : path_(path), utf8_bom_(utf8_bom) {}
+  void write(std::string_view piece) override { writer().write(piece); }
+  void finish() override { writer().finish(); }
 
  private:
-  FileWatch* watch_;
-  size_t rules_;
-  size_t rule_ = 0;
+  OutputCopyWriter& writer() {
+    if (!writer_) writer_.emplace(path_, utf8_bom_);
+    return *writer_;
+  }
+  const std::string& path_;
+  bool utf8_bom_;
+  std::optional<OutputCopyWriter> writer_;
 };
 
-// The pattern rules of a run, each compiled or with the failure that kept it from compiling.
-class CompiledRules {
- public:
-  explicit CompiledRules(const RuleSet& rules) : rules_(rules) {
-    slots_.reserve(rules.size());
-    for (size_t i = 0; i < rules.size(); ++i) {
-      const Rule& rule = rules[i];
-      if (is_skipped(rule)) {
-        slots_.emplace_back(std::monostate{});
-        continue;
-      }
-      try {
-        slots_.emplace_back(std::in_place_type<PatternRule>, rule);
-      } catch (const PatternError& e) {
-        slots_.emplace_back(failure_of_rule(e.failure(), i, rule));
-      }
-    }
-  }
-
-  // Applies every rule to the unchanged text, counting each rule's replacements into
-  // `counts` (one per rule). A new text is made only once a rule matches; returns it, or
-  // nothing when no rule matched at all.
-  std::optional<std::string> apply(const std::string& unchanged, std::vector<size_t>& counts,
-                                   FileWatch* watch) {
-    std::optional<std::string> working;
-    size_t active = 0;
-    for (const auto& slot : slots_) active += std::holds_alternative<PatternRule>(slot) ? 1 : 0;
-    RuleProgress progress(watch, active);
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      auto& slot = slots_[i];
-      if (std::holds_alternative<std::monostate>(slot)) continue;
-      if (const auto* failure = std::get_if<Failure>(&slot)) throw FailureError(*failure);
-      PatternRule& rule = std::get<PatternRule>(slot);
-      try {
-        if (auto replaced = rule.apply(working ? *working : unchanged, watch ? &progress : nullptr))
-          working = std::move(*replaced);
-      } catch (const PatternError& e) {  // while matching: the rule is named as well
-        throw FailureError(failure_of_rule(e.failure(), i, rules_[i]));
-      }
-      counts[i] = rule.matches();
-      progress.next_rule();
-    }
-    return working;
-  }
-
- private:
-  const RuleSet& rules_;
-  std::vector<std::variant<std::monostate, PatternRule, Failure>> slots_;
-};
-
-// Lets the text go: a dry run keeps only what the text tracker sees.
-class NoSink : public TextSink {
+// A dry run's end: the text goes nowhere.
+class NullSink : public TextSink {
  public:
   void write(std::string_view) override {}
   void finish() override {}
 };
 
-// Compares the text streaming through with the unchanged text, and passes it on.
-class ChangeTracker : public TextSink {
+// Keeps the text as read and as the rules left it, for a watch that wants them; the text
+// that comes out goes on to the sink.
+class TextTee : public TextSink {
  public:
-  ChangeTracker(std::string_view unchanged, TextSink& next) : unchanged_(unchanged), next_(next) {}
+  explicit TextTee(TextSink& next) : next_(next) {}
 
+  void went_in(std::string_view piece) { before_.append(piece); }
+  void went_in_whole(std::string_view text) { whole_before_ = text; }
   void write(std::string_view piece) override {
-    if (!differs_) {
-      differs_ = piece.size() > unchanged_.size() - seen_ ||
-                 std::memcmp(unchanged_.data() + seen_, piece.data(), piece.size()) != 0;
-    }
-    seen_ += piece.size();
+    after_.append(piece);
     next_.write(piece);
   }
-
-  void finish() override {
-    differs_ = differs_ || seen_ != unchanged_.size();
-    next_.finish();
+  void write_whole(std::string_view text) override {
+    whole_after_ = text;
+    next_.write_whole(text);
   }
+  void finish() override { next_.finish(); }
 
-  bool differs() const { return differs_; }
+  std::string_view before() const { return whole_before_ ? *whole_before_ : before_; }
+  std::string_view after() const { return whole_after_ ? *whole_after_ : after_; }
 
  private:
-  std::string_view unchanged_;
   TextSink& next_;
-  size_t seen_ = 0;
-  bool differs_ = false;
+  std::string before_;
+  std::string after_;
+  std::optional<std::string_view> whole_before_;
+  std::optional<std::string_view> whole_after_;
 };
 
-// Where the streamed text goes: the output copy, a string for the watch, both or neither.
-class PlainOutput : public TextSink {
+// Where the text a whole decoder gave goes in, into stages that stream: pieces of this size.
+constexpr size_t kFedPiece = 64 * 1024;
+
+// One encoding's try at a file: from the source's text to the copy. The source's pieces
+// stream into the stages, unless the first stage wants the whole text: then they are kept
+// here, and that one whole text is also what the check and the tee compare and show.
+// Destroyed before finish(), it leaves no copy behind.
+class FileRun {
  public:
-  PlainOutput(const std::string& output_path, bool utf8_bom, bool write, std::string* kept) {
-    if (write) writer_.emplace(output_path, utf8_bom);
-    if (kept) kept_.emplace(*kept);
-  }
-  void write(std::string_view piece) override {
-    if (writer_) writer_->write(piece);
-    if (kept_) kept_->write(piece);
-  }
-  void finish() override {
-    if (writer_) writer_->finish();
+  FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
+          bool write_copy, FileWatch* watch)
+      : watch_(watch), size_hint_(start.size_hint) {
+    if (write_copy) copy_.emplace(copy_path, start.utf8_bom);
+    TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
+    if (watch && watch->wants_texts()) tee_.emplace(end);
+    check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
+    stages_ = stage_list.build(*check_, watch, start.size_hint);
   }
 
- private:
-  std::optional<OutputCopyWriter> writer_;
-  std::optional<StringSink> kept_;
-};
-
-// Plain rules, with the filter that picks those that can apply to a text.
-struct PlainRules {
-  PlainRules(RuleSet plain, std::vector<size_t> in_rule_set)
-      : rules(std::move(plain)), indices(std::move(in_rule_set)), filter(rules) {}
-  RuleSet rules;
-  std::vector<size_t> indices;  // of each rule in the rule set
-  PlainRuleFilter filter;
-};
-
-// Plain rules run as a chain of streams over the unchanged text, straight into the
-// output copy: the text goes through memory once, whatever the number of rules, and no
-// second copy of it is kept (unless `kept` asks for the result). Only the rules that can
-// apply to this text take part: a rule whose find text never occurs costs a share of one
-// look through the text, not a stage. Returns whether the rules changed it; each rule's
-// count of replacements goes into counts[indices[k]].
-bool stream_plain_rules(PlainOutput& output, std::string_view unchanged, const PlainRules& plain,
-                        std::vector<size_t>& counts, FileWatch* watch) {
-  const std::vector<bool> can_apply = plain.filter.rules_that_can_apply(unchanged);
-  RuleSet rules;
-  std::vector<size_t> indices;
-  for (size_t k = 0; k < plain.rules.size(); ++k) {
-    if (!can_apply[k]) continue;
-    rules.push_back(plain.rules[k]);
-    indices.push_back(plain.indices[k]);
-  }
-  ChangeTracker tracker(unchanged, output);
-  PlainRuleChain chain(rules, tracker);
-  constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0; at < unchanged.size(); at += kPiece) {
-    chain.write(unchanged.substr(at, kPiece));
-    if (watch) watch->progress(static_cast<double>(at) / static_cast<double>(unchanged.size()));
-  }
-  chain.finish();
-  const std::vector<size_t> made = chain.replacements();
-  for (size_t k = 0; k < made.size() && k < indices.size(); ++k) counts[indices[k]] = made[k];
-  return tracker.differs();
-}
-
-// Up to this many plain rules, a UTF-8 file goes through them as it is read, and nothing of
-// it is kept whole; a rule whose find text never occurs then costs the look of its own
-// stage. With more rules the text is read whole first, so that the rules that can apply to
-// it are picked before the chain is built.
-constexpr size_t kStreamedRules = 8;
-
-// Plain rules over a UTF-8 file as its pieces are read: the chain is built once the file
-// is known to begin with a byte-order mark or not, and each piece goes in as it comes.
-// Destroyed before finish(), it leaves no copy behind (the file was not UTF-8 after all).
-class StreamedPlainRun : public Utf8TextReceiver {
- public:
-  StreamedPlainRun(const std::string& output_path, bool write, const PlainRules& plain,
-                   FileWatch* watch)
-      : output_path_(output_path), write_(write), plain_(plain), watch_(watch) {}
-
-  void begin(bool utf8_bom) override {
-    utf8_bom_ = utf8_bom;
-    output_.emplace(output_path_, utf8_bom, write_, nullptr);
-    check_.emplace(*output_);
-    chain_.emplace(plain_.rules, *check_);
-  }
-
-  void piece(std::string_view text, double fraction) override {
+  void piece(std::string_view text, double fraction) {
+    if (stages_.first_buffers()) {
+      if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
+      whole_.append(text);
+      return;
+    }
     check_->went_in(text);
-    chain_->write(text);
+    if (tee_) tee_->went_in(text);
+    head().write(text);
     check_->gone_through();
-    if (watch_) watch_->progress(fraction);
+    stages_.feed.reached(fraction);
   }
 
-  // Returns whether the rules changed the text; each rule's count of replacements goes
-  // into counts at its place in the rule set.
-  bool finish(std::vector<size_t>& counts) {
-    chain_->finish();
-    const std::vector<size_t> made = chain_->replacements();
-    for (size_t k = 0; k < made.size() && k < plain_.indices.size(); ++k)
-      counts[plain_.indices[k]] = made[k];
+  void whole(std::string text) {
+    whole_ = std::move(text);
+    if (stages_.first_buffers()) return;
+    check_->went_in_whole(whole_);
+    if (tee_) tee_->went_in_whole(whole_);
+    for (size_t at = 0; at < whole_.size(); at += kFedPiece) {
+      head().write(std::string_view(whole_).substr(at, kFedPiece));
+      stages_.feed.reached(static_cast<double>(at) / static_cast<double>(whole_.size()));
+    }
+  }
+
+  // Returns whether the text changed; each rule's replacements go into by_rule.
+  bool finish(std::vector<size_t>& by_rule) {
+    if (stages_.first_buffers()) {
+      check_->went_in_whole(whole_);
+      if (tee_) tee_->went_in_whole(whole_);
+      head().write_whole(whole_);
+    }
+    head().finish();
+    for (const auto& stage : stages_.stages) stage->count_into(by_rule);
+    if (tee_) watch_->texts(tee_->before(), tee_->after());
     return check_->differs();
   }
 
-  bool utf8_bom() const { return utf8_bom_; }
-
  private:
-  const std::string& output_path_;
-  bool write_;
-  const PlainRules& plain_;
+  TextSink& head() {
+    return stages_.stages.empty() ? static_cast<TextSink&>(*check_) : *stages_.stages.front();
+  }
+
   FileWatch* watch_;
-  bool utf8_bom_ = false;
-  std::optional<PlainOutput> output_;
+  size_t size_hint_;
+  std::optional<CopySink> copy_;
+  NullSink no_copy_;
+  std::optional<TextTee> tee_;
   std::optional<StreamChangeCheck> check_;
-  std::optional<PlainRuleChain> chain_;
+  FileStages stages_;
+  std::string whole_;  // the text as read, where it is kept whole
 };
 
 }  // namespace
 
-// Extended rules as the plain rules they stand for. A rule whose escapes are invalid fails
-// every file, since every file reaches every rule.
-struct ExpandedRules {
-  explicit ExpandedRules(const RuleSet& written) {
-    RuleSet rules;
-    std::vector<size_t> indices;
-    for (size_t i = 0; i < written.size() && !failure; ++i) {
-      if (is_skipped(written[i])) continue;  // empty as written
-      try {
-        Rule expanded{expand_extended_escapes(written[i].find),
-                      expand_extended_escapes(written[i].replace)};
-        if (expanded.find.empty()) continue;
-        rules.push_back(std::move(expanded));
-        indices.push_back(i);
-      } catch (const FailureError& e) {
-        failure = failure_of_rule(e.failure(), i, written[i]);
-      }
-    }
-    if (!failure) plain.emplace(std::move(rules), std::move(indices));
-  }
-  std::optional<PlainRules> plain;  // without a failure
-  std::optional<Failure> failure;
-};
-
 struct FileConverter::Impl {
   Impl(const RuleSet& rule_set, const ConversionOptions& run_options)
-      : rules(rule_set), options(run_options) {
-    if (options.mode == SearchMode::pattern) compiled.emplace(rules);
-    if (options.mode == SearchMode::extended) expanded.emplace(rules);
-    if (options.mode == SearchMode::plain) {
-      RuleSet kept;
-      std::vector<size_t> indices;
-      for (size_t i = 0; i < rules.size(); ++i) {
-        if (is_skipped(rules[i])) continue;
-        kept.push_back(rules[i]);
-        indices.push_back(i);
-      }
-      plain.emplace(std::move(kept), std::move(indices));
-    }
-  }
+      : rules(rule_set), options(run_options), stage_list(rules, rule_kinds(rules, options)) {}
 
   const RuleSet& rules;
   ConversionOptions options;
-  std::optional<CompiledRules> compiled;
-  std::optional<ExpandedRules> expanded;
-  std::optional<PlainRules> plain;  // without the rules that are skipped
+  StageList stage_list;
 
-  FileOutcome convert(const std::string& path, const std::string& output_path, FileWatch* watch) {
+  // Builds a file's run for each encoding the source begins, and drops it when that
+  // encoding fails part-way.
+  class Receiver : public TextReceiver {
+   public:
+    Receiver(Impl& impl, const std::string& copy_path, FileWatch* watch)
+        : impl_(impl), copy_path_(copy_path), watch_(watch) {}
+    void begin(const TextStart& start) override {
+      run.reset();
+      encoding = start.read_encoding();
+      run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies, watch_);
+    }
+    void piece(std::string_view text, double fraction) override { run->piece(text, fraction); }
+    void whole(std::string text) override { run->whole(std::move(text)); }
+    void abandon() override { run.reset(); }
+
+    std::optional<FileRun> run;
+    ReadEncoding encoding = ReadEncoding::utf8;
+
+   private:
+    Impl& impl_;
+    const std::string& copy_path_;
+    FileWatch* watch_;
+  };
+
+  FileOutcome convert(const std::string& path, const std::string& copy_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
       throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
-    const bool wants_texts = watch && watch->wants_texts();
+    Receiver receiver(*this, copy_path, watch);
+    if (!read_text_by_order(path, receiver)) return {path, FileResult::undecodable, std::nullopt};
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
-    const PlainRules* streamed = expanded ? (expanded->plain ? &*expanded->plain : nullptr)
-                                 : plain  ? &*plain
-                                          : nullptr;
-    if (streamed && !wants_texts && streamed->rules.size() <= kStreamedRules) {
-      // UTF-8 and then GBK, the first two of the read order, are read as they stream by;
-      // a run that finds the file is neither leaves nothing behind.
-      for (const bool utf8 : {true, false}) {
-        StreamedPlainRun run(output_path, options.write_copies, *streamed, watch);
-        if (!(utf8 ? stream_utf8_text_file(path, run) : stream_gbk_text_file(path, run))) continue;
-        if (!utf8) {
-          outcome.encoding = ReadEncoding::gbk;
-        } else {
-          outcome.encoding = run.utf8_bom() ? ReadEncoding::utf8_bom : ReadEncoding::utf8;
-        }
-        if (run.finish(outcome.replacements_by_rule)) outcome.result = FileResult::changed;
-        return outcome;
-      }
-    }
-    auto decoded = read_text_file(path);
-    if (!decoded) return {path, FileResult::undecodable, std::nullopt};
-    outcome.encoding = read_encoding_of(*decoded);
-    const std::string& unchanged = decoded->text;
-    bool changed = false;
-    if (compiled) {
-      const std::optional<std::string> working =
-          compiled->apply(unchanged, outcome.replacements_by_rule, watch);
-      const std::string& result = working ? *working : unchanged;
-      if (options.write_copies) write_output_copy(output_path, result, decoded->utf8_bom);
-      if (wants_texts) watch->texts(unchanged, result);
-      changed = working && *working != unchanged;
-    } else {
-      if (expanded && expanded->failure) throw FailureError(*expanded->failure);
-      std::string result;
-      PlainOutput output(output_path, decoded->utf8_bom, options.write_copies,
-                         wants_texts ? &result : nullptr);
-      changed = stream_plain_rules(output, unchanged, expanded ? *expanded->plain : *plain,
-                                   outcome.replacements_by_rule, watch);
-      if (wants_texts) watch->texts(unchanged, result);
-    }
-    if (changed) outcome.result = FileResult::changed;
+    outcome.encoding = receiver.encoding;
+    if (receiver.run->finish(outcome.replacements_by_rule))
+      outcome.result = FileResult::changed;
     return outcome;
   }
 };

@@ -19,8 +19,10 @@ class FileWatch {
   virtual ~FileWatch() = default;
   // How far the file has got, from 0 to 1; may throw to give up the file.
   virtual void progress(double fraction) = 0;
+  // Whether texts() is wanted: the conversion then keeps both texts for it, and is the
+  // same conversion otherwise.
   virtual bool wants_texts() const { return false; }
-  // The text as read and as the rules left it, once the rules are through.
+  // The text as read and as the rules left it, once the copy is written.
   virtual void texts(std::string_view /*before*/, std::string_view /*after*/) {}
 };
 

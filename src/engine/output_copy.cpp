@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "text/utf8_bom.h"
 
 #if defined(__SSE2__)
@@ -122,10 +122,14 @@ void OutputCopyWriter::finish() {
   file_.commit();
 }
 
+namespace detail {
+
 void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom) {
   OutputCopyWriter out(path, utf8_bom);
   out.write(text);
   out.finish();
 }
+
+}  // namespace detail
 
 }  // namespace quillmere

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
 #include "engine/text_sink.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 
@@ -19,14 +19,10 @@ std::string output_copy_path(std::string_view input_path);
 // copy's name (the final component of output_copy_path).
 std::string output_copy_path_in(std::string_view folder, std::string_view input_path);
 
-// Writes the working text as UTF-8 with every LF as CR LF. The copy appears whole or not
-// at all: an old copy stays as it was until the new one is complete. Throws FileError.
+// Writes the working text, as it arrives in pieces, as UTF-8 with every LF as CR LF. The
+// copy appears whole or not at all: the new copy replaces the old one once finish() has
+// returned; a writer destroyed before that leaves the old copy as it was. Throws FileError.
 // `utf8_bom`: the copy begins with a UTF-8 byte-order mark, as its source did.
-void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom = false);
-
-// The same for a text that arrives in pieces: the new copy replaces the old one once
-// finish() has returned; a writer destroyed before that leaves the old copy as it was.
-// Throws FileError.
 class OutputCopyWriter : public TextSink {
  public:
   explicit OutputCopyWriter(std::string_view path, bool utf8_bom = false);
@@ -41,5 +37,12 @@ class OutputCopyWriter : public TextSink {
   std::unique_ptr<char[]> buffer_;  // small enough to stay in the cache
   std::size_t used_ = 0;
 };
+
+namespace detail {
+
+// A whole text through the writer.
+void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom = false);
+
+}  // namespace detail
 
 }  // namespace quillmere

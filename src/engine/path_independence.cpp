@@ -7,9 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
+#include "fs/file_identity.h"
 
 namespace quillmere {
 
@@ -24,7 +22,7 @@ bool paths_are_independent(const std::vector<std::string>& paths,
   // Links at the names themselves are caught by the identities of the files that exist.
   std::map<std::string, std::string> resolved_folders;
   std::set<std::string> names;
-  std::set<std::pair<dev_t, ino_t> > files;
+  std::set<FileIdentity> files;
   auto add = [&](const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder_text = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -39,8 +37,8 @@ bool paths_are_independent(const std::vector<std::string>& paths,
       entry->second = folder.string();
     }
     if (!names.insert(entry->second + "/" + std::string(name)).second) return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 || files.insert({st.st_dev, st.st_ino}).second;
+    const auto file = file_identity(path, true);
+    return !file || files.insert(*file).second;
   };
   for (size_t i = 0; i < paths.size(); ++i) {
     if (!add(paths[i]) || !add(copies[i])) return false;

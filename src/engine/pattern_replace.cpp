@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/chinese_numerals.h"
-#include "engine/large_buffer.h"
 #include "engine/start_filter.h"
 #include "engine/substitution_template.h"
+#include "text/large_buffer.h"
 
 namespace quillmere {
 
@@ -75,6 +75,15 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
     throw PatternError(std::move(failure));
   }
   return code;
+}
+
+// One JIT stack for each thread, lent to every pattern rule matched on it (a rule uses it
+// only while it matches). A stack of each rule's own would reserve its full size for each
+// rule: a mapping per rule, of which the system allows only so many.
+pcre2_jit_stack* thread_jit_stack() {
+  thread_local const Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> stack(
+      pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
+  return stack.get();
 }
 
 size_t utf8_length(unsigned char lead) {
@@ -155,7 +164,6 @@ struct PatternRule::Impl {
   Pcre2Ptr<pcre2_code, pcre2_code_free> code;
   Pcre2Ptr<pcre2_match_data, pcre2_match_data_free> match_data;
   Pcre2Ptr<pcre2_match_context, pcre2_match_context_free> match_context;
-  Pcre2Ptr<pcre2_jit_stack, pcre2_jit_stack_free> jit_stack;
   ParsedTemplate pieces;
   std::string pattern;
   PatternTuning tuning;
@@ -164,7 +172,9 @@ struct PatternRule::Impl {
   bool jit = false;
   Pcre2Ptr<pcre2_code, pcre2_code_free> anchored_code;  // for the start filter
   bool anchored_jit = false;
-  std::optional<StartFilter> filter;
+  // On the heap, and only when built: a filter's tables take some 8 KiB, which a rule
+  // set of many pattern rules would otherwise pay for every rule.
+  std::unique_ptr<const StartFilter> filter;
 
   // Works the start filter out once, when the engine has no start information of its own.
   void prepare_filter(size_t text_size) {
@@ -178,7 +188,9 @@ struct PatternRule::Impl {
     anchored_code.reset(compile(pattern, kCompileOptions | PCRE2_ANCHORED, false));
     if (!anchored_code) return;
     anchored_jit = jit && pcre2_jit_compile(anchored_code.get(), PCRE2_JIT_COMPLETE) == 0;
-    filter = StartFilter::build(pattern, anchored_code.get(), match_context.get());
+    if (std::optional<StartFilter> built =
+            StartFilter::build(pattern, anchored_code.get(), match_context.get()))
+      filter = std::make_unique<const StartFilter>(std::move(*built));
   }
 };
 
@@ -187,7 +199,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
   impl_->tuning = tuning;
   impl_->code.reset(compile(rule.find, kCompileOptions, true));
   pcre2_code* code = impl_->code.get();
-  const bool jit = impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
 
   if (is_numbering_template(rule.replace)) {
     impl_->pieces = parse_numbering_template(rule.replace);
@@ -209,10 +221,6 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning) : impl_(std::ma
   pcre2_set_match_limit(context, kMatchLimit);
   pcre2_set_depth_limit(context, kDepthLimit);
   pcre2_set_heap_limit(context, kHeapLimitKiB);
-  if (jit) {
-    impl_->jit_stack.reset(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
-    if (impl_->jit_stack) pcre2_jit_stack_assign(context, nullptr, impl_->jit_stack.get());
-  }
   if (!impl_->match_data || !context) throw PatternError(FailureKind::out_of_memory);
 }
 
@@ -226,10 +234,13 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   constexpr size_t kReportEvery = 4 << 20;
   size_t next_report = kReportEvery;
   impl_->matches = 0;
+  // The thread's stack, given once for the whole text rather than asked for at every
+  // match (without one, the JIT uses a small stack of its own).
+  if (impl_->jit) pcre2_jit_stack_assign(impl_->match_context.get(), nullptr, thread_jit_stack());
   impl_->prepare_filter(text.size());
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   pcre2_match_data* match_data = impl_->match_data.get();
-  const StartFilter* filter = impl_->filter ? &*impl_->filter : nullptr;
+  const StartFilter* filter = impl_->filter.get();
   // With a start filter, every attempt is anchored at a place the filter picked; without
   // one, the engine walks the text itself. Both find the same matches.
   const pcre2_code* code = filter ? impl_->anchored_code.get() : impl_->code.get();
@@ -284,6 +295,18 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   if (!matched) return std::nullopt;
   out.append(text.substr(copied_to));
   return out;
+}
+
+std::size_t compiled_patterns_estimate(const RuleSet& rules) {
+  // About 2 KiB for a short pattern (1.2 KiB of it JIT code), growing with its length.
+  constexpr std::size_t kPerRule = 1024;
+  constexpr std::size_t kPerPatternByte = 96;
+  std::size_t total = 0;
+  for (const Rule& rule : rules) {
+    if (rule.find.empty() || rule.replace.empty()) continue;  // skipped, never compiled
+    total += kPerRule + kPerPatternByte * rule.find.size();
+  }
+  return total;
 }
 
 std::string replace_pattern(std::string_view text, const Rule& rule) {

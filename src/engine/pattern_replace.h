@@ -64,6 +64,11 @@ class PatternRule {
   std::unique_ptr<Impl> impl_;
 };
 
+// About how much memory the pattern rules of a rule set hold once compiled (the regex
+// engine's code, its JIT's machine code, the match state), measured with PCRE2 10.42: an
+// estimate for deciding, before any is compiled, whether so many rules can be held.
+std::size_t compiled_patterns_estimate(const RuleSet& rules);
+
 // Convenience for one-off use: compile and apply.
 std::string replace_pattern(std::string_view text, const Rule& rule);
 

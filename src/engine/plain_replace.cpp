@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/large_buffer.h"
 #include "text/cpu_features.h"
+#include "text/large_buffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/plain_replace.h"
 
@@ -31,21 +33,6 @@ std::uint32_t anchor_hash(std::uint32_t anchor) {
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Whether an occurrence of `find` could overlap a copy of `replace` put into the text: one
-// holds the other, or an end of one is the start of the other.
-bool could_make(std::string_view replace, std::string_view find) {
-  if (find.find(replace) != std::string_view::npos) return true;
-  if (replace.find(find) != std::string_view::npos) return true;
-  const size_t shorter = std::min(replace.size(), find.size());
-  for (size_t s = 1; s < shorter; ++s) {
-    // The first bytes are compared before the rest, which rarely needs comparing.
-    if (replace[replace.size() - s] == find[0] && replace.ends_with(find.substr(0, s)))
-      return true;
-    if (find[find.size() - s] == replace[0] && find.ends_with(replace.substr(0, s))) return true;
-  }
-  return false;
 }
 
 // Which bytes and which pairs of neighbouring bytes occur in a text: a piece with a byte or
@@ -117,14 +104,38 @@ bool could_be_formed(std::string_view find, const std::vector<std::string_view>&
   return (reach[n] & (kInserted | kTextAfterInsert)) != 0;
 }
 
+// The first eight bytes of a piece as one number whose order is the pieces' byte order
+// (a piece shorter than eight bytes is filled with zero bytes, which sorts it first).
+std::uint64_t leading_key(std::string_view piece) {
+  std::uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < piece.size() ? static_cast<unsigned char>(piece[i]) : 0u);
+  return key;
+}
+
 }  // namespace
 
+bool could_make(std::string_view replace, std::string_view find) {
+  if (find.find(replace) != std::string_view::npos) return true;
+  if (replace.find(find) != std::string_view::npos) return true;
+  const size_t shorter = std::min(replace.size(), find.size());
+  for (size_t s = 1; s < shorter; ++s) {
+    // The first bytes are compared before the rest, which rarely needs comparing.
+    if (replace[replace.size() - s] == find[0] && replace.ends_with(find.substr(0, s)))
+      return true;
+    if (find[find.size() - s] == replace[0] && find.ends_with(replace.substr(0, s))) return true;
+  }
+  return false;
+}
+
 PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
-  later_made_by_.resize(rules_.size());
   anchor_of_.resize(rules_.size(), 0);
+  size_t total = 0;
   for (size_t j = 0; j < rules_.size(); ++j) {
     const std::string& find = rules_[j].find;
+    total += find.size();
     if (find.empty()) continue;
+    ++with_find_;
     any_find_starts_inside_character_ |= is_continuation(find[0]);
     if (find.size() < kAnchor) {
       short_finds_.push_back(static_cast<std::uint32_t>(j));
@@ -132,19 +143,163 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
       anchor_of_[j] = anchor_at(find.data());
       by_anchor_[anchor_hash(anchor_of_[j])].push_back(static_cast<std::uint32_t>(j));
     }
-    if (rules_[j].replace.empty()) continue;  // joins text: every later rule may follow
-    for (size_t k = j + 1; k < rules_.size(); ++k) {
-      if (!rules_[k].find.empty() && could_make(rules_[j].replace, rules_[k].find))
-        later_made_by_[j].push_back(static_cast<std::uint32_t>(k));
-    }
   }
+  if (total >= std::numeric_limits<std::uint32_t>::max() ||
+      rules_.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    index_too_large_ = true;
+    return;
+  }
+  // The index of find texts: every suffix of every find text, sorted. Which later find
+  // texts a replace text could make is then a few walks down that order (mark_made_by),
+  // where comparing every pair of rules would cost the square of their number.
+  finds_.reserve(total);
+  find_start_.reserve(rules_.size() + 1);
+  for (const Rule& rule : rules_) {
+    find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
+    finds_ += rule.find;
+  }
+  find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
+  struct Keyed {
+    std::uint64_t key;
+    Suffix suffix;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(total);
+  for (std::uint32_t r = 0; r < rules_.size(); ++r) {
+    for (std::uint32_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
+      keyed.push_back({leading_key(suffix_text({at, r})), {at, r}});
+  }
+  // Most comparisons are settled by the first eight bytes, without reading the texts; with
+  // those equal, a suffix of at most eight bytes is the other's start, and the shorter one
+  // comes first.
+  std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const std::string_view x = suffix_text(a.suffix);
+    const std::string_view y = suffix_text(b.suffix);
+    if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
+    return x.substr(8) < y.substr(8);
+  });
+  suffixes_.reserve(keyed.size());
+  whole_finds_.reserve(with_find_);
+  for (const Keyed& k : keyed) {
+    suffixes_.push_back(k.suffix);
+    if (k.suffix.at == find_start_[k.suffix.rule]) whole_finds_.push_back(k.suffix);
+  }
+}
+
+std::string_view PlainRuleFilter::suffix_text(Suffix suffix) const {
+  return std::string_view(finds_).substr(suffix.at, find_start_[suffix.rule + 1] - suffix.at);
+}
+
+// The byte `depth` bytes into a suffix, or -1 past its end.
+int PlainRuleFilter::byte_at(Suffix suffix, size_t depth) const {
+  const size_t at = suffix.at + depth;
+  return at < find_start_[suffix.rule + 1] ? static_cast<unsigned char>(finds_[at]) : -1;
+}
+
+// Walks `text` down a sorted index of suffixes: calls on_range(from, to) for the suffixes
+// that are the text's first d bytes exactly (d from 1 on), and at the end for those that
+// start with the whole text.
+template <typename OnRange>
+void PlainRuleFilter::walk(const std::vector<Suffix>& index, std::string_view text,
+                           OnRange&& on_range) const {
+  size_t lo = 0;
+  size_t hi = index.size();
+  const auto point = [&](size_t from, size_t to, auto&& before) {
+    return static_cast<size_t>(
+        std::partition_point(index.begin() + static_cast<std::ptrdiff_t>(from),
+                             index.begin() + static_cast<std::ptrdiff_t>(to), before) -
+        index.begin());
+  };
+  for (size_t depth = 0;; ++depth) {
+    // Within [lo, hi) every suffix starts with text[0, depth): the ones that end there
+    // come first.
+    if (depth > 0) {
+      const size_t ended = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) < 0; });
+      on_range(lo, ended);
+      lo = ended;
+    }
+    if (lo == hi) return;
+    if (depth == text.size()) {
+      on_range(lo, hi);
+      return;
+    }
+    const int c = static_cast<unsigned char>(text[depth]);
+    lo = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) < c; });
+    hi = point(lo, hi, [&](Suffix s) { return byte_at(s, depth) <= c; });
+  }
+}
+
+// The rules marked so far in one look at a text. Rules come in rule order, so the places
+// of an index that an earlier rule marked need no look from a later one: what they hold
+// after the earlier rule is marked, and what they hold before it comes before the later
+// rule too. A long range of places is therefore gone through once, whichever rules name it.
+struct PlainRuleFilter::Marks {
+  explicit Marks(size_t rules) : overlapped(rules, false) {}
+
+  std::vector<bool> overlapped;
+  // For each index, once a long range of it was marked: next[i], the first place at or
+  // after i not gone through yet, as a chain that gets shorter as it is followed.
+  std::vector<std::uint32_t> next[2];
+};
+
+void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
+  std::vector<bool>& overlapped = marks.overlapped;
+  const std::string_view replace = rules_[rule].replace;
+  if (replace.empty() || rules_[rule].find.empty()) return;
+  if (index_too_large_) {
+    for (size_t k = rule + 1; k < rules_.size(); ++k)
+      overlapped[k] = overlapped[k] || !rules_[k].find.empty();
+    return;
+  }
+  const auto marking = [&](const std::vector<Suffix>& index, std::vector<std::uint32_t>& next) {
+    return [&](size_t from, size_t to) {
+      constexpr size_t kShortRange = 64;  // gone through at once, without keeping track
+      if (to - from < kShortRange) {
+        for (size_t i = from; i < to; ++i)
+          if (index[i].rule > rule) overlapped[index[i].rule] = true;
+        return;
+      }
+      if (next.empty()) {
+        next.resize(index.size() + 1);
+        for (size_t i = 0; i < next.size(); ++i) next[i] = static_cast<std::uint32_t>(i);
+      }
+      const auto first_left = [&](std::uint32_t at) {
+        std::uint32_t end = at;
+        while (next[end] != end) end = next[end];
+        while (next[at] != end) at = std::exchange(next[at], end);
+        return end;
+      };
+      for (std::uint32_t i = first_left(static_cast<std::uint32_t>(from)); i < to;
+           i = first_left(i + 1)) {
+        if (index[i].rule > rule) overlapped[index[i].rule] = true;
+        next[i] = i + 1;
+      }
+    };
+  };
+  // A find text that holds the replace text, or whose end is the replace text's start
+  // (or that is its start): suffixes of find texts that start with the replace text or
+  // are its first bytes.
+  walk(suffixes_, replace, marking(suffixes_, marks.next[0]));
+  // A find text that the replace text holds, or whose start is the replace text's end:
+  // whole find texts that are the first bytes of one of the replace text's suffixes, or
+  // that start with one.
+  for (size_t from = 0; from < replace.size(); ++from)
+    walk(whole_finds_, replace.substr(from), marking(whole_finds_, marks.next[1]));
+}
+
+std::vector<std::uint32_t> PlainRuleFilter::later_rules_made_by(std::uint32_t rule) const {
+  Marks marks(rules_.size());
+  mark_made_by(rule, marks);
+  std::vector<std::uint32_t> later;
+  for (std::uint32_t k = 0; k < rules_.size(); ++k)
+    if (marks.overlapped[k]) later.push_back(k);
+  return later;
 }
 
 std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const {
   std::vector<bool> found(rules_.size(), false);
-  size_t with_find = 0;
-  for (const Rule& rule : rules_) with_find += rule.find.empty() ? 0 : 1;
-  if (with_find <= kOneByOne) {
+  if (with_find_ <= kOneByOne) {
     for (size_t r = 0; r < rules_.size(); ++r) {
       found[r] =
           !rules_[r].find.empty() && find_text(text, rules_[r].find) != std::string_view::npos;
@@ -191,7 +346,8 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
   // texts and the text around them. That costs a look at the text's bytes (once) and a
   // few comparisons for each piece; past this many it is taken as able to apply.
   constexpr size_t kFormBudget = 1 << 16;
-  std::vector<bool> overlapped(rules_.size(), false);
+  Marks marks(rules_.size());
+  const std::vector<bool>& overlapped = marks.overlapped;
   std::vector<std::string_view> inserted;
   std::optional<BytePairs> pairs;
   for (size_t j = 0; j < rules_.size(); ++j) {
@@ -209,7 +365,7 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
       break;
     }
     inserted.push_back(rules_[j].replace);
-    for (const std::uint32_t k : later_made_by_[j]) overlapped[k] = true;
+    mark_made_by(static_cast<std::uint32_t>(j), marks);
   }
   return can;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,11 @@
 #include "engine/rule.h"
 
 namespace quillmere {
+
+// Whether an occurrence of `find` could overlap a copy of `replace` put into the text: one
+// holds the other, or an end of one is the start of the other. The filter finds the rules
+// this holds for through an index, never pair by pair; this is its definition.
+bool could_make(std::string_view replace, std::string_view find);
 
 // Made once for a rule set and asked for many texts. A rule can apply when its find text
 // occurs in the text, or when an earlier rule that can apply could make it occur: its
@@ -25,12 +31,39 @@ class PlainRuleFilter {
   // One flag per rule, in rule order.
   std::vector<bool> rules_that_can_apply(std::string_view text) const;
 
+  // The rules after `rule` whose find text could_make says its replace text could make,
+  // in rule order; none when its find or its replace text is empty (an empty replace
+  // text is taken as making every later rule possible).
+  std::vector<std::uint32_t> later_rules_made_by(std::uint32_t rule) const;
+
  private:
   std::vector<bool> rules_that_occur(std::string_view text) const;
 
+  // Marks every rule after `rule` whose find text rule's replace text could make (see
+  // could_make): found through the index of find texts, not rule by rule.
+  struct Marks;
+  void mark_made_by(std::uint32_t rule, Marks& marks) const;
+
+  // A place in finds_ and the rule whose find text holds it: the find text from there on.
+  struct Suffix {
+    std::uint32_t at;
+    std::uint32_t rule;
+  };
+  std::string_view suffix_text(Suffix suffix) const;
+  int byte_at(Suffix suffix, size_t depth) const;
+  template <typename OnRange>
+  void walk(const std::vector<Suffix>& index, std::string_view text, OnRange&& on_range) const;
+
   RuleSet rules_;
-  // later_made_by_[j]: the later rules whose find text rule j's replace text could make.
-  std::vector<std::vector<std::uint32_t>> later_made_by_;
+  size_t with_find_ = 0;  // rules whose find text is not empty
+  // Every find text one after the other; find_start_[r] is where rule r's begins (its end
+  // is find_start_[r + 1]).
+  std::string finds_;
+  std::vector<std::uint32_t> find_start_;
+  // Every suffix of every find text in byte order, and of them the find texts whole.
+  std::vector<Suffix> suffixes_;
+  std::vector<Suffix> whole_finds_;
+  bool index_too_large_ = false;  // more find text than the index can address
   // The rules by the hash of their find text's first bytes (up to four), for the shared
   // look; rules with shorter find texts than four bytes are looked for one by one.
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_anchor_;

@@ -33,6 +33,11 @@ void StreamChangeCheck::went_in(std::string_view piece) {
   ahead_.erase(0, ahead_.size() - ahead.size());
 }
 
+void StreamChangeCheck::went_in_whole(std::string_view text) {
+  went_in(text);
+  whole_input_ = true;
+}
+
 void StreamChangeCheck::gone_through() {
   if (differs_ || input_.empty()) return;
   held_input_.erase(0, held_at_);
@@ -54,14 +59,14 @@ void StreamChangeCheck::compare(std::string_view& out) {
     held_at_ += before - held.size();
     if (!held.empty()) return;  // out is used up
   }
-  if (!same_start(input_, out)) {
+  if (!same_start(input_, out) || (whole_input_ && !out.empty())) {
     differs_ = true;
     return;
   }
   ahead_.append(out);
 }
 
-void StreamChangeCheck::write(std::string_view piece) {
+void StreamChangeCheck::check(std::string_view piece) {
   if (!differs_) {
     std::string_view out = piece;
     if (!ahead_.empty()) {
@@ -76,7 +81,16 @@ void StreamChangeCheck::write(std::string_view piece) {
       input_ = {};
     }
   }
+}
+
+void StreamChangeCheck::write(std::string_view piece) {
+  check(piece);
   next_.write(piece);
+}
+
+void StreamChangeCheck::write_whole(std::string_view text) {
+  check(text);
+  next_.write_whole(text);
 }
 
 void StreamChangeCheck::finish() {

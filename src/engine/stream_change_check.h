@@ -21,19 +21,25 @@ class StreamChangeCheck : public TextSink {
   // came out of it has been written: what has not been compared by then is kept.
   void went_in(std::string_view piece);
   void gone_through();
+  // Instead of went_in() and gone_through(): the whole text that goes in, at once, valid
+  // until finish(). Nothing is kept then, and output past its end differs at once.
+  void went_in_whole(std::string_view text);
   void write(std::string_view piece) override;  // text that comes out
-  void finish() override;                       // after the last piece of both
+  void write_whole(std::string_view text) override;
+  void finish() override;  // after the last piece of both
 
   bool differs() const { return differs_; }
 
  private:
   void compare(std::string_view& out);
+  void check(std::string_view piece);
 
   TextSink& next_;
   std::string_view input_;  // of the current piece, not compared yet
   std::string held_input_;  // input from earlier pieces not compared yet, from held_at_ on
   std::size_t held_at_ = 0;
-  std::string ahead_;  // output that came before the input it is to be compared with
+  std::string ahead_;         // output that came before the input it is to be compared with
+  bool whole_input_ = false;  // input_ is all there is
   bool differs_ = false;
 };
 

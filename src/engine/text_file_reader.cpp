@@ -1,4 +1,5 @@
-// Reading an input file by the read-encoding order in one pass over its bytes.
+// Reading an input file by the read-encoding order: the table, its streaming decoders and
+// the source that walks it.
 #include "engine/text_file_reader.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_io.h"
-#include "engine/large_buffer.h"
+#include "fs/file_io.h"
+#include "text/large_buffer.h"
 #include "text/line_breaks.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"
@@ -42,65 +43,11 @@ double read_fraction(size_t before, size_t read, const FileReader& file) {
 
 }  // namespace
 
-std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t piece_size) {
-  FileReader file(utf8_path);
-  std::string text;
-  reserve_large(text, file.size_hint() + 8);
-  // A few bytes held back from one piece go in front of the next.
-  constexpr size_t kHeldBack = 8;
-  const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
-  auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
-  size_t held = 0;
-  LineBreakUnifier unifier;  // changed() once text differs from the bytes read so far
-  bool bom = false;          // a leading byte-order mark was left out of text
-  while (true) {
-    const size_t got = file.read(buffer.get() + held, piece_size);
-    const size_t available = held + got;
-    const bool at_end = got < piece_size;
-    const size_t settled = at_end ? available : settled_prefix(bytes, available);
-    if (!is_strict_utf8(std::string_view(buffer.get(), settled))) {
-      // Not UTF-8: the other decoders want the file's own bytes. What was read so far
-      // is in text unless line breaks were unified on the way.
-      std::string raw;
-      if (unifier.changed() || bom) {
-        file.rewind();
-      } else {
-        raw = std::move(text);
-        raw.append(buffer.get(), available);
-      }
-      reserve_large(raw, file.size_hint() + 8);
-      if (!at_end || unifier.changed() || bom) {
-        // What the size says is left, then small pieces until the end (the file may grow).
-        for (size_t n = 1; n != 0;) {
-          const size_t before = raw.size();
-          const size_t expected = file.size_hint() > before ? file.size_hint() - before : 0;
-          const size_t chunk = std::max<size_t>(expected + 1, 64 * 1024);
-          raw.resize(before + chunk);
-          n = file.read(raw.data() + before, chunk);
-          raw.resize(before + n);
-        }
-      }
-      return decode_after_utf8(raw);
-    }
-    std::string_view piece(buffer.get(), settled);
-    if (text.empty() && !bom && !unifier.changed() && piece.starts_with(kUtf8Bom)) {
-      piece.remove_prefix(kUtf8Bom.size());
-      bom = true;
-    }
-    unifier.append(piece, text);
-    held = available - settled;
-    std::memmove(buffer.get(), buffer.get() + settled, held);
-    if (at_end) break;
-  }
-  return DecodedText{std::move(text), Encoding::utf8, bom};
-}
-
-bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
-                           size_t piece_size) {
+bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
   // Enough for the first piece to hold a whole byte-order mark unless the file is shorter.
   piece_size = std::max<size_t>(piece_size, 16);
   FileReader file(utf8_path);
-  constexpr size_t kHeldBack = 8;  // as above
+  constexpr size_t kHeldBack = 8;  // bytes of a character cut off, for the next piece
   const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
   auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
   std::string text;
@@ -120,7 +67,7 @@ bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receive
     if (first) {
       const bool bom = piece.starts_with(kUtf8Bom);
       if (bom) piece.remove_prefix(kUtf8Bom.size());
-      receiver.begin(bom);
+      receiver.begin({Encoding::utf8, bom, false, file.size_hint()});
     }
     text.clear();
     unifier.append(piece, text);
@@ -132,8 +79,7 @@ bool stream_utf8_text_file(std::string_view utf8_path, Utf8TextReceiver& receive
   return true;
 }
 
-bool stream_gbk_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver,
-                          size_t piece_size) {
+bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
   piece_size = std::max<size_t>(piece_size, 1);
   FileReader file(utf8_path);
   const std::unique_ptr<char[]> buffer(new char[piece_size]);
@@ -147,12 +93,105 @@ bool stream_gbk_text_file(std::string_view utf8_path, Utf8TextReceiver& receiver
     const std::optional<size_t> length =
         decoder.decode(std::string_view(buffer.get(), got), text.get());
     if (!length) return false;
-    if (first) receiver.begin(false);
+    // Two bytes become at most three: most GBK text is Chinese.
+    if (first) receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3});
     if (*length != 0)
       receiver.piece(std::string_view(text.get(), *length), read_fraction(read_before, read, file));
     if (got < piece_size) break;
   }
   return decoder.finish();
 }
+
+ReadEncoding TextStart::read_encoding() const {
+  return read_encoding_of(DecodedText{{}, encoding, utf8_bom, utf16_big_endian});
+}
+
+std::span<const ReadOrderEntry> read_order() {
+  static constexpr ReadOrderEntry kReadOrder[] = {
+      {Encoding::utf8, stream_utf8_text_file, decode_utf8_text},
+      {Encoding::gbk, stream_gbk_text_file, decode_gbk_text},
+      {Encoding::gb2312, nullptr, decode_gb2312_text},
+      {Encoding::utf16, nullptr, decode_utf16_text},
+  };
+  return kReadOrder;
+}
+
+namespace {
+
+// Passes a streaming decoder's text on and remembers whether it began, so that the
+// source knows whether a failure is to be abandoned.
+class BegunReceiver : public TextReceiver {
+ public:
+  explicit BegunReceiver(TextReceiver& next) : next_(next) {}
+  void begin(const TextStart& start) override {
+    begun_ = true;
+    next_.begin(start);
+  }
+  void piece(std::string_view text, double fraction) override { next_.piece(text, fraction); }
+  void whole(std::string text) override { next_.whole(std::move(text)); }
+  void abandon() override { next_.abandon(); }
+  bool begun() const { return begun_; }
+
+ private:
+  TextReceiver& next_;
+  bool begun_ = false;
+};
+
+}  // namespace
+
+bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
+                        std::span<const ReadOrderEntry> order, size_t piece_size) {
+  std::optional<std::string> bytes;  // read at the first entry that cannot stream
+  for (const ReadOrderEntry& entry : order) {
+    if (entry.streaming) {
+      BegunReceiver tried(receiver);
+      if (entry.streaming(utf8_path, tried, piece_size)) return true;
+      if (tried.begun()) receiver.abandon();
+      continue;
+    }
+    if (!bytes) bytes = read_file_bytes(utf8_path);
+    std::optional<DecodedText> decoded = entry.whole(*bytes);
+    if (!decoded) continue;
+    receiver.begin(
+        {decoded->encoding, decoded->utf8_bom, decoded->utf16_big_endian, decoded->text.size()});
+    receiver.whole(std::move(decoded->text));
+    return true;
+  }
+  return false;
+}
+
+namespace detail {
+
+namespace {
+
+// Keeps the text of the encoding that fits.
+class KeptText : public TextReceiver {
+ public:
+  void begin(const TextStart& start) override {
+    decoded = DecodedText{{}, start.encoding, start.utf8_bom, start.utf16_big_endian};
+    reserve_large(decoded.text, start.size_hint + 8);
+  }
+  void piece(std::string_view text, double) override { decoded.text.append(text); }
+  void whole(std::string text) override { decoded.text = std::move(text); }
+  void abandon() override { decoded = {}; }
+  DecodedText decoded;
+};
+
+}  // namespace
+
+std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t piece_size) {
+  KeptText kept;
+  if (!read_text_by_order(utf8_path, kept, read_order(), piece_size)) return std::nullopt;
+  return std::move(kept.decoded);
+}
+
+std::optional<DecodedText> decode_by_read_order(std::string_view bytes) {
+  for (const ReadOrderEntry& entry : read_order()) {
+    if (std::optional<DecodedText> decoded = entry.whole(bytes)) return decoded;
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
 
 }  // namespace quillmere

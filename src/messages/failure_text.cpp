@@ -4,33 +4,23 @@
 #include <new>
 
 #include "messages/pattern_error_text.h"
+#include "messages/system_error_text.h"
 
 namespace quillmere {
 
 namespace {
 
-const char* reason_text(SystemReason reason) {
-  switch (reason) {
-    case SystemReason::access_denied:
-      return "没有访问权限";
-    case SystemReason::read_only:
-      return "磁盘或文件系统是只读的";
-    case SystemReason::no_space:
-      return "磁盘空间不足";
-    case SystemReason::not_found:
-      return "文件或文件夹不存在";
-    case SystemReason::in_use:
-      return "文件正被其他程序使用";
-    case SystemReason::too_many_open_files:
-      return "打开的文件过多";
-    case SystemReason::name_too_long:
-      return "文件名过长";
-    case SystemReason::already_exists:
-      return "文件已存在";
-    case SystemReason::unknown:
+// The words for the system's number behind a file failure, or nothing when there is none.
+std::string system_reason_text(const SystemError& error) {
+  switch (error.source) {
+    case SystemError::Source::c_library:
+      return c_library_error_text(static_cast<int>(error.code));
+    case SystemError::Source::windows:
+      return windows_error_text(static_cast<unsigned long>(error.code));
+    case SystemError::Source::none:
       break;
   }
-  return nullptr;
+  return {};
 }
 
 // "无法读取 PATH", or "无法读取" without a subject.
@@ -38,13 +28,12 @@ std::string subject_text(const char* what, const Failure& f) {
   return f.subject.empty() ? std::string(what) : what + (" " + f.subject);
 }
 
-// "无法打开 PATH: 文件或文件夹不存在"; the system's own text where the reason has no words
-// of ours.
+// "无法打开 PATH: 文件或文件夹不存在", with the system's reason in our words.
 std::string file_text(const char* what, const Failure& f) {
   std::string text = what;
   if (!f.subject.empty()) text += " " + f.subject;
-  if (const char* reason = reason_text(f.reason)) {
-    text += std::string(": ") + reason;
+  if (const std::string reason = system_reason_text(f.system_error); !reason.empty()) {
+    text += ": " + reason;
   } else if (!f.detail.empty()) {
     text += ": " + f.detail;
   }
@@ -109,8 +98,6 @@ std::string describe(const Failure& f) {
     case FailureKind::cannot_create_temporary:
       return file_text("无法创建临时文件于", f);
     case FailureKind::cannot_replace:
-      if (f.detail.empty() && f.number != 0 && !reason_text(f.reason))
-        return "无法替换 " + f.subject + ": Windows 错误 " + std::to_string(f.number);
       return file_text("无法替换", f);
     case FailureKind::is_folder:
       return subject_text("无法读取", f) + ": 这是一个文件夹，不是文件";
@@ -158,6 +145,13 @@ std::string describe(const Failure& f) {
 std::string describe(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return "内存不足";
   return describe(failure_of(e));
+}
+
+std::string too_many_patterns_text(std::size_t rules, std::size_t needed, std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return std::to_string(rules) + " 条规则编译后约需 " + std::to_string((needed + kMiB - 1) / kMiB) +
+         " MiB 内存，超过上限 " + std::to_string(limit / kMiB) +
+         " MiB；请把规则分到几个规则文件中，分次转换";
 }
 
 }  // namespace quillmere

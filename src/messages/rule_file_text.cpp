@@ -1,6 +1,8 @@
 // Rule-file problems in the user's words.
 #include "messages/rule_file_text.h"
 
+#include <type_traits>
+
 #include "messages/failure_text.h"
 
 namespace quillmere {
@@ -133,15 +135,58 @@ std::string words(const RuleTextNotUtf8& p, RuleFileWording) {
   return "文本不是有效的 UTF-8" + byte_text(p.byte_offset);
 }
 
+// The words of an edit that was not made name the file themselves.
+
+std::string words(const RuleFileReadOnly&, const std::string& path) { return read_only_text(path); }
+
+std::string words(const RuleFileChanged&, const std::string& path) {
+  return path +
+         " 在本窗口上次读写之后被其他窗口或编辑器改动过，"
+         "为免删错规则没有改写它（下次保存时会询问如何处理）";
+}
+
+std::string words(const RuleFileBackupFailed& p, const std::string&) {
+  const std::string cause = describe(p.cause);
+  switch (p.of) {
+    case RuleFileBackupOf::broken_default_file:
+      return "无法先备份格式错误的原文件: " + cause;
+    case RuleFileBackupOf::rules_before_emptying:
+      return "无法先备份原有的 " + std::to_string(p.count) + " 条规则: " + cause;
+    case RuleFileBackupOf::changed_file:
+      return "无法先备份被改动的规则文件: " + cause;
+    case RuleFileBackupOf::imported_file:
+      return "无法先备份导入的原文件: " + cause;
+  }
+  return cause;
+}
+
+// Whether a problem is one of the text the file holds, which the window's edits name the
+// file before.
+template <typename Problem>
+constexpr bool kInTheText =
+    std::is_same_v<Problem, RuleFileNotUtf8> || std::is_same_v<Problem, RuleFileTooDeeplyNested> ||
+    std::is_same_v<Problem, RuleFileNotJson> || std::is_same_v<Problem, RuleFileWrongShape>;
+
 }  // namespace
 
+std::string read_only_text(const std::string& path) {
+  return path + " 是只读文件（没有写权限），没有改写它";
+}
+
 std::string describe(const RuleFileError& error, RuleFileWording wording) {
-  const std::string text =
-      std::visit([wording](const auto& problem) { return words(problem, wording); },
-                 error.problem());
-  const bool named = wording == RuleFileWording::window_edit && !error.path().empty() &&
-                     !error.is<RuleFileUnreadable>();
-  return named ? error.path() + ": " + text : text;
+  return std::visit(
+      [&](const auto& problem) -> std::string {
+        using Problem = std::decay_t<decltype(problem)>;
+        if constexpr (requires { words(problem, error.path()); }) {
+          return words(problem, error.path());
+        } else {
+          const std::string text = words(problem, wording);
+          const bool named = kInTheText<Problem> && wording == RuleFileWording::window_edit &&
+                             !error.path().empty();
+          return named ? error.path() + ": " + text : text;
+        }
+      },
+      error.problem());
 }
 
 }  // namespace quillmere

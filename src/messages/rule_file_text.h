@@ -29,7 +29,12 @@ enum class RuleFileWording {
 };
 
 // Every wording says a text that could not be written "文本不是有效的 UTF-8（第 N 字节）",
-// N counted from 1, without the file's name.
+// N counted from 1, without the file's name, and an edit that was not made as its own
+// words say it (read_only_text, "PATH 在本窗口上次读写之后被其他窗口或编辑器改动过，为免删错
+// 规则没有改写它（…）", "无法先备份…: " + the file error's words).
 std::string describe(const RuleFileError& error, RuleFileWording wording);
+
+// "PATH 是只读文件（没有写权限），没有改写它".
+std::string read_only_text(const std::string& path);
 
 }  // namespace quillmere

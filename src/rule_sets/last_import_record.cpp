@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "rule_sets/json_nesting.h"
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_names.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 

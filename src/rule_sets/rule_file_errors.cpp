@@ -33,7 +33,22 @@ std::string technical(const RuleTextNotUtf8& p) {
   return "text to write not UTF-8 at byte offset " + std::to_string(p.byte_offset);
 }
 
+std::string technical(const RuleFileReadOnly&) { return "read-only rule file"; }
+
+std::string technical(const RuleFileChanged&) { return "rule file changed by another writer"; }
+
+std::string technical(const RuleFileBackupFailed& p) {
+  return "backup failed: " + technical_text(p.cause);
+}
+
 }  // namespace
+
+RuleFileError RuleFileError::about(std::string path, RuleFileProblem problem,
+                                   const std::string& detail) {
+  RuleFileError error(std::move(problem), detail);
+  error.set_path(std::move(path));
+  return error;
+}
 
 RuleFileError::RuleFileError(RuleFileProblem problem, const std::string& detail)
     : std::runtime_error(std::visit([](const auto& p) { return technical(p); }, problem) +

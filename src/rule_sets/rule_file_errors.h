@@ -102,15 +102,44 @@ struct RuleTextNotUtf8 {
   std::size_t byte_offset = 0;
 };
 
-using RuleFileProblem = std::variant<RuleFileUnreadable, RuleFileNotUtf8, RuleFileTooDeeplyNested,
-                                     RuleFileNotJson, RuleFileWrongShape, RuleTextNotUtf8>;
+// ---- Why an edit of a rule file was not made (nothing was written); the error's path
+// names the file.
 
-// Why a rule file did not load, or a text could not be written into one. what() is a short
-// technical description, not for users; src/messages has the words.
+// The rule file may not be written (see is_read_only_file).
+struct RuleFileReadOnly {};
+
+// The rule file changed since the window last read or wrote it, and the edit (a delete by
+// position) could not tell where its rule is in it.
+struct RuleFileChanged {};
+
+// The backup that must come before a write was not made.
+enum class RuleFileBackupOf {
+  broken_default_file,    // the default rule file that failed to load at start-up
+  rules_before_emptying,  // the rules an empty list was about to write over (`count`)
+  changed_file,           // a file another writer changed, before the list goes in
+  imported_file,          // an imported file, before its rewrite into the full form
+};
+struct RuleFileBackupFailed {
+  RuleFileBackupOf of = RuleFileBackupOf::broken_default_file;
+  Failure cause;          // why the backup could not be written
+  std::size_t count = 0;  // rules_before_emptying: the elements of the file's "rules" array
+};
+
+using RuleFileProblem =
+    std::variant<RuleFileUnreadable, RuleFileNotUtf8, RuleFileTooDeeplyNested, RuleFileNotJson,
+                 RuleFileWrongShape, RuleTextNotUtf8, RuleFileReadOnly, RuleFileChanged,
+                 RuleFileBackupFailed>;
+
+// Why a rule file did not load, a text could not be written into one, or an edit of one
+// was not made: the one exception of the rule files. what() is a short technical
+// description, not for users; src/messages has the words.
 class RuleFileError : public std::runtime_error {
  public:
   // `detail`, when given, ends what(): the file error's or the parser's own text.
   explicit RuleFileError(RuleFileProblem problem, const std::string& detail = {});
+  // With the path of the file it is about.
+  static RuleFileError about(std::string path, RuleFileProblem problem,
+                             const std::string& detail = {});
 
   const RuleFileProblem& problem() const noexcept { return problem_; }
   template <typename Problem>
@@ -119,7 +148,8 @@ class RuleFileError : public std::runtime_error {
   }
 
   // The rule file the problem is in, when the error came from reading one (load_rule_file
-  // and read_rule_file); empty when the bytes were handed in or a text was to be written.
+  // and read_rule_file) or from an edit; empty when the bytes were handed in or a text was
+  // to be written.
   const std::string& path() const noexcept { return path_; }
   void set_path(std::string path) { path_ = std::move(path); }
 

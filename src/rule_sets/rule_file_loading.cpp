@@ -1,7 +1,7 @@
 // Loading a rule file: reading its bytes, then parsing them at the strictness asked for.
 #include "rule_sets/rule_file_loading.h"
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 

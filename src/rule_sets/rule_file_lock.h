@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
+#include "fs/file_lock.h"
 
 namespace quillmere {
 

@@ -17,6 +17,11 @@ std::vector<std::string> rule_rows(const RuleSet& rules) {
   return rows;
 }
 
+bool holds_row_separator(const Rule& rule) noexcept {
+  return rule.find.find(kRuleRowSeparator) != std::string::npos ||
+         rule.replace.find(kRuleRowSeparator) != std::string::npos;
+}
+
 std::vector<std::string> cut_rule_row(std::string_view row) {
   std::vector<std::string> pieces;
   std::size_t start = 0;

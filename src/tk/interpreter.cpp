@@ -69,7 +69,8 @@ void find_executable_once(const char* argv0) {
 
 }  // namespace
 
-Interpreter::Interpreter(const char* argv0) : impl_(std::make_unique<Impl>()) {
+Interpreter::Interpreter(const char* argv0, std::string_view script_library)
+    : impl_(std::make_unique<Impl>()) {
   find_executable_once(argv0);
   impl_->text.emplace();
   impl_->interp = Tcl_CreateInterp();
@@ -80,17 +81,13 @@ Interpreter::Interpreter(const char* argv0) : impl_(std::make_unique<Impl>()) {
   Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
   Tcl_SetVar(interp, "argc", "0", TCL_GLOBAL_ONLY);
   Tcl_SetVar(interp, "tcl_interactive", "0", TCL_GLOBAL_ONLY);
-#ifdef _WIN32
-  // The packaged program carries Tcl's and Tk's script libraries (and packages such as
-  // tkdnd) in lib\ beside itself, where Tcl would not look on its own.
-  Tcl_Eval(interp,
-           "set dir [file join [file dirname [info nameofexecutable]] lib]\n"
-           "if {[file exists [file join $dir tcl8.6 init.tcl]]} {"
-           " set tcl_library [file join $dir tcl8.6] }\n"
-           "if {[file exists [file join $dir tk8.6 tk.tcl]]} {"
-           " set tk_library [file join $dir tk8.6] }\n"
-           "unset dir");
-#endif
+  // Set before Tcl_Init, these are where Tcl and Tk read their start-up scripts; packages
+  // beside them (such as tkdnd) are found from there too.
+  if (!script_library.empty()) {
+    const std::string folder(script_library);
+    set_var("tcl_library", folder + "/tcl8.6");
+    set_var("tk_library", folder + "/tk8.6");
+  }
   if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
     std::string message = impl_->result();
     Tcl_DeleteInterp(interp);

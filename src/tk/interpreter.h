@@ -23,7 +23,9 @@ class Interpreter {
  public:
   // Creates the interpreter and loads Tcl's and Tk's start-up scripts; the main window "."
   // exists afterwards. Throws TkError (for instance when there is no display).
-  explicit Interpreter(const char* argv0);
+  // script_library: the folder holding tcl8.6 and tk8.6 (the packaged program's lib), as a
+  // path Tcl can open; empty lets Tcl look where it was installed.
+  explicit Interpreter(const char* argv0, std::string_view script_library = {});
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;

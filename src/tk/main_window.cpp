@@ -44,12 +44,17 @@ void set_default_font_size(Interpreter& interp, int points) {
 
 void use_chinese_messages(Interpreter& interp) {
   // Tk loaded its catalogue for the locale of the environment at start; it is loaded
-  // again for zh_cn.
+  // again for zh_cn. That catalogue words a question's Yes and No as 确定 and 取消, while
+  // our questions name their answers 是 and 否 (as the Windows message box does).
   interp.eval(
       "catch {\n"
       "  package require msgcat\n"
       "  ::msgcat::mclocale zh_cn\n"
-      "  namespace eval ::tk { ::msgcat::mcload [file join $::tk_library msgs] }\n"
+      "  namespace eval ::tk {\n"
+      "    ::msgcat::mcload [file join $::tk_library msgs]\n"
+      "    ::msgcat::mcset zh_cn &Yes &是\n"
+      "    ::msgcat::mcset zh_cn &No &否\n"
+      "  }\n"
       "}");
 }
 

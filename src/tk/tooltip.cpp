@@ -32,6 +32,12 @@ namespace eval ::quillmere::tooltip {
     if {![info exists texts($w)] || $texts($w) eq ""} return
     popup $w $texts($w)
   }
+  # The widget's own text, when it is too wide for the widget to show whole.
+  proc show_own {w} {
+    set text [$w cget -text]
+    if {$text eq "" || [font measure [$w cget -font] $text] <= [winfo width $w]} return
+    popup $w $text
+  }
   proc hide {} {
     variable shown_row
     set shown_row {}
@@ -73,6 +79,13 @@ void set_tooltip(const Widget& widget, const std::string& text) {
   load_tooltip_script(interp);
   interp.set_var("::quillmere::tooltip::texts(" + widget.path() + ")", text);
   interp.call("bind", widget.path(), "<Enter>", "::quillmere::tooltip::show %W");
+  interp.call("bind", widget.path(), "<Leave>", "::quillmere::tooltip::hide");
+}
+
+void set_own_text_tooltip(const Widget& widget) {
+  Interpreter& interp = widget.interp();
+  load_tooltip_script(interp);
+  interp.call("bind", widget.path(), "<Enter>", "::quillmere::tooltip::show_own %W");
   interp.call("bind", widget.path(), "<Leave>", "::quillmere::tooltip::hide");
 }
 

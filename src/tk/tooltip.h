@@ -12,6 +12,11 @@ namespace quillmere::tk {
 // it again replaces the text.
 void set_tooltip(const Widget& widget, const std::string& text);
 
+// Shows the widget's own text (its -text, as it stands when the pointer comes) while the
+// text is wider than the widget: a label whose texts vary in length can then be read whole.
+// The widget must have a -font.
+void set_own_text_tooltip(const Widget& widget);
+
 // Shows the whole text of the row under the pointer while that row does not fit in the
 // list's visible width (it is wider, or scrolled partly out of sight); rows that fit show
 // nothing. The tooltip goes when the pointer leaves the row or the list, and when a

@@ -15,7 +15,7 @@ class BackgroundConversionTest : public WindowTest {
   void drop(const Rows& paths) {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
-    window_->on_drop(text);
+    window_->files().on_drop(text);
   }
   std::string state_of(const tk::Widget& w) { return w.cget("-state"); }
   std::string text_of(const tk::Widget& w) { return w.cget("-text"); }
@@ -33,25 +33,25 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   }
   start_window();
   drop(paths);
-  press(window_->convert_button());
+  press(widget(convert_button));
   ASSERT_TRUE(window_->conversion_running());
-  EXPECT_EQ(text_of(window_->convert_button()), "停止转换");
-  for (const tk::Widget* off : {&window_->import_files_button(), &window_->clear_files_button(),
-                                &window_->import_rules_button(), &window_->add_rule_button(),
-                                &window_->clear_rules_button()}) {
+  EXPECT_EQ(text_of(widget(convert_button)), "停止转换");
+  for (const tk::Widget* off :
+       {&widget(import_files_button), &widget(clear_files_button), &widget(import_rules_button),
+        &widget(add_rule_button), &widget(clear_rules_button)}) {
     EXPECT_EQ(state_of(*off), "disabled") << off->path();
   }
   // The list commands do nothing while the run holds the lists.
-  window_->clear_file_list();
+  window_->files().clear();
   window_->clear_rules_list();
-  window_->on_drop("\"" + work_.path().string() + "\"");
-  window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
+  window_->files().on_drop("\"" + work_.path().string() + "\"");
+  window_->files().menu().call("invoke", "end");  // 导入文件夹…
   EXPECT_TRUE(dialog_calls("tk_chooseDirectory").empty());
   EXPECT_EQ(file_rows().size(), paths.size());
   EXPECT_EQ(rule_rows().size(), 1u);
 
   ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(file("f1OK.txt")); }));
-  press(window_->convert_button());  // now the stop
+  press(widget(convert_button));  // now the stop
   ASSERT_TRUE(pump_until([&] { return !window_->conversion_running(); }));
   settle();
 
@@ -72,8 +72,8 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   for (const auto& entry : std::filesystem::directory_iterator(work_.path())) {
     EXPECT_EQ(entry.path().string().find("quillmere-tmp"), std::string::npos) << entry.path();
   }
-  EXPECT_EQ(text_of(window_->convert_button()), "一键开始转换");
-  EXPECT_EQ(state_of(window_->import_files_button()), "normal");
+  EXPECT_EQ(text_of(widget(convert_button)), "一键开始转换");
+  EXPECT_EQ(state_of(widget(import_files_button)), "normal");
   Rows converted;  // each file done has its line, in order
   for (const std::string& line : console_)
     if (line.starts_with("文件已成功转换: ")) converted.push_back(line);
@@ -94,7 +94,7 @@ TEST_F(BackgroundConversionTest, TheWindowAnswersDuringABigFile) {
   drop({file("big.txt")});
   tcl("set ::ticks 0; proc tick {} { incr ::ticks; after 10 tick }; tick");
   std::set<std::string> statuses;
-  press(window_->convert_button());
+  press(widget(convert_button));
   int ticks_while_running = 0;
   ASSERT_TRUE(pump_until([&] {
     statuses.insert(status());
@@ -121,7 +121,7 @@ TEST_F(BackgroundConversionTest, ClosingDuringARunAsksAndThenStops) {
   }
   start_window();
   drop(paths);
-  press(window_->convert_button());
+  press(widget(convert_button));
   answer("tk_messageBox", "no");
   interp().eval(interp().eval("wm protocol . WM_DELETE_WINDOW"));
   EXPECT_TRUE(window_->conversion_running());

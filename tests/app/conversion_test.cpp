@@ -19,14 +19,14 @@ class ConversionTest : public WindowTest {
         " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
         "}");
     tcl("set ::status_texts {}");
-    interp().call("trace", "add", "execution", window_->status_label().path(), "enter",
+    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
                   "::record_status");
   }
   Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
   void drop(const Rows& paths) {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
-    window_->on_drop(text);
+    window_->files().on_drop(text);
     // A folder among them is walked in the background first.
     EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
@@ -60,7 +60,7 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
 TEST_F(ConversionTest, SettingsThatCannotBeSavedAreReported) {
   std::filesystem::create_directory(file("window_settings.ini"));
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   EXPECT_EQ(status(), "设置未保存：无法写入 window_settings.ini");
   ASSERT_EQ(error_lines_.size(), 1u);
   EXPECT_TRUE(error_lines_[0].starts_with("无法保存窗口设置: ")) << error_lines_[0];
@@ -70,18 +70,18 @@ TEST_F(ConversionTest, SettingsThatCannotBeSavedAreReported) {
 TEST_F(ConversionTest, TheThreeModeBoxesAreOneChoice) {
   start_window();
   auto on = [&] {
-    return std::string(window_->plain_check().is_on() ? "P" : "") +
-           (window_->extended_check().is_on() ? "E" : "") +
-           (window_->pattern_check().is_on() ? "R" : "");
+    return std::string(check_button(plain_check).is_on() ? "P" : "") +
+           (check_button(extended_check).is_on() ? "E" : "") +
+           (check_button(pattern_check).is_on() ? "R" : "");
   };
   EXPECT_EQ(on(), "P");
   const std::pair<const tk::CheckButton*, const char*> clicks[] = {
-      {&window_->extended_check(), "E"},  // turning one on turns the others off
-      {&window_->pattern_check(), "R"},
-      {&window_->pattern_check(), "P"},  // turning off the one that is on: 普通式
-      {&window_->plain_check(), "P"},    // 普通式 cannot be turned off by itself
-      {&window_->extended_check(), "E"},
-      {&window_->plain_check(), "P"},
+      {&check_button(extended_check), "E"},  // turning one on turns the others off
+      {&check_button(pattern_check), "R"},
+      {&check_button(pattern_check), "P"},  // turning off the one that is on: 普通式
+      {&check_button(plain_check), "P"},    // 普通式 cannot be turned off by itself
+      {&check_button(extended_check), "E"},
+      {&check_button(plain_check), "P"},
   };
   for (const auto& [box, expected] : clicks) {
     press(*box);
@@ -96,7 +96,7 @@ TEST_F(ConversionTest, EachModeReadsTheRulesItsOwnWay) {
   drop({file("in.txt")});
   convert();
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a1 <\\1>");
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   convert();
   EXPECT_EQ(read_bytes(file("inOK.txt")), "a<1> (\\d+)");
   EXPECT_EQ(status(), "转换完成");
@@ -108,14 +108,14 @@ TEST_F(ConversionTest, EachModeReadsTheRulesItsOwnWay) {
 TEST_F(ConversionTest, ModeAndOutputFolderAreRememberedAcrossStarts) {
   write_bytes(file("window_settings.ini"), "mode=pattern\noutput_folder=/srv/out\nbeside_sources=0\n");
   start_window();
-  EXPECT_TRUE(window_->pattern_check().is_on());
-  EXPECT_FALSE(window_->plain_check().is_on());
-  EXPECT_FALSE(window_->beside_sources_check().is_on());
-  EXPECT_EQ(window_->output_path(), "/srv/out");
-  press(window_->extended_check());
+  EXPECT_TRUE(check_button(pattern_check).is_on());
+  EXPECT_FALSE(check_button(plain_check).is_on());
+  EXPECT_FALSE(check_button(beside_sources_check).is_on());
+  EXPECT_EQ(window_->output_folder(), "/srv/out");
+  press(check_button(extended_check));
   EXPECT_EQ(read_bytes(file("window_settings.ini")),
             "mode=extended\noutput_folder=/srv/out\nbeside_sources=0\n");
-  press(window_->beside_sources_check());
+  press(check_button(beside_sources_check));
   EXPECT_EQ(read_bytes(file("window_settings.ini")),
             "mode=extended\noutput_folder=/srv/out\nbeside_sources=1\n");
 }
@@ -126,7 +126,7 @@ TEST_F(ConversionTest, ExtendedRulesSqueezeBlankLines) {
   write_bytes(file("blank.txt"), "one\r\n\r\ntwo\r\n");
   start_window();
   drop({file("blank.txt")});
-  press(window_->extended_check());
+  press(check_button(extended_check));
   convert();
   EXPECT_EQ(read_bytes(file("blankOK.txt")), "one\r\ntwo\r\n");
   EXPECT_EQ(status(), "转换完成");
@@ -143,17 +143,18 @@ TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
 
 TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   start_window();
-  EXPECT_FALSE(window_->output_path().has_value());
+  EXPECT_FALSE(window_->output_folder().has_value());
   answer("tk_chooseDirectory", "/srv/出力");
   answer("tk_chooseDirectory", "");
-  press(window_->output_folder_button());
-  press(window_->output_folder_button());
-  EXPECT_EQ(window_->output_path(), "/srv/出力");
-  EXPECT_FALSE(window_->beside_sources_check().is_on());  // a chosen folder is where copies go
+  press(widget(output_folder_button));
+  press(widget(output_folder_button));
+  EXPECT_EQ(window_->output_folder(), "/srv/出力");
+  EXPECT_FALSE(check_button(beside_sources_check).is_on());  // a chosen folder is where copies go
   EXPECT_EQ(status(), "输出文件夹已设置");
   // The whole path shows while the pointer rests on the button.
-  EXPECT_EQ(interp().get_var("::quillmere::tooltip::texts(" + window_->output_folder_button().path() + ")"),
-            "输出文件夹: /srv/出力");
+  EXPECT_EQ(
+      interp().get_var("::quillmere::tooltip::texts(" + widget(output_folder_button).path() + ")"),
+      "输出文件夹: /srv/出力");
 }
 
 TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
@@ -162,7 +163,7 @@ TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
   std::filesystem::create_directory(file("out"));
   start_window();
   drop({file("in.txt")});
-  press(window_->beside_sources_check());  // off, and no folder chosen yet
+  press(check_button(beside_sources_check));  // off, and no folder chosen yet
   convert();
   ASSERT_EQ(message_boxes().size(), 1u);
   EXPECT_TRUE(message_boxes()[0].starts_with("error|错误|请先用“输出文件路径”选择输出文件夹"))
@@ -170,7 +171,7 @@ TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
   EXPECT_FALSE(std::filesystem::exists(file("inOK.txt")));
 
   answer("tk_chooseDirectory", file("out"));
-  press(window_->output_folder_button());
+  press(widget(output_folder_button));
   convert();
   EXPECT_EQ(read_bytes(file("out/inOK.txt")), "乙\r\n");
   EXPECT_FALSE(std::filesystem::exists(file("inOK.txt")));
@@ -178,7 +179,7 @@ TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
 
 TEST_F(WindowTest, UsageButtonOpensTheUsagePage) {
   start_window();
-  press(window_->usage_button());
+  press(widget(usage_button));
   EXPECT_EQ(opened_, Rows({"https://example.org/usage"}));
   EXPECT_TRUE(message_boxes().empty());
 }
@@ -193,7 +194,7 @@ TEST_F(WindowTest, UsagePageThatCannotBeOpenedIsNamedInAnErrorBox) {
     std::string reason;
   };
   const std::string page_path = file("使用 说明/usage.html");
-  const std::string no_handler = "cannot start xdg-open: No such file or directory";
+  const std::string no_handler = "无法启动 xdg-open: 文件或文件夹不存在";
   const std::vector<Case> cases = {
       {"nothing can open it", {page_path, "file://" + page_path}, no_handler, no_handler},
       {"the page is missing", {page_path, std::nullopt}, std::nullopt, "找不到该文件"},
@@ -208,7 +209,7 @@ TEST_F(WindowTest, UsagePageThatCannotBeOpenedIsNamedInAnErrorBox) {
     usage_page_ = c.page;
     handler_failure_ = c.handler_failure;
     tcl("set ::stand_in::calls {}");
-    interp().call("after", "idle", window_->usage_button().path(), "invoke");
+    interp().call("after", "idle", widget(usage_button).path(), "invoke");
     settle();
     EXPECT_EQ(message_boxes(),
               Rows({"error|错误|无法打开使用说明：" + c.page.place + "\n" + c.reason}));

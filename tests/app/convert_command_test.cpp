@@ -190,13 +190,29 @@ TEST_F(ConvertCommand, ProgressWithinAFile) {
   ConvertSurroundings with = rec.collaborators();
   std::vector<std::string> shown;
   with.set_status = [&](const std::string& text) { shown.push_back(text); };
-  ConvertProgress progress(with);
-  progress.set_total(12);
-  progress.file_started(2, path("big.txt"));
-  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) progress.file_progress(2, fraction);
-  progress.progress(3, 12);
+  ConvertProgress progress(with, 12);
+  RunEventObserver observer([&progress](RunEvent event) { progress.heard(event); });
+  observer.file_started(2, path("big.txt"));
+  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) observer.file_progress(2, fraction);
+  observer.file_finished(2, FileOutcome(path("big.txt"), FileResult::unchanged));
   EXPECT_EQ(shown, (std::vector<std::string>{"转换中... 3/12 (45%)", "转换中... 3/12 (99%)",
                                              "转换中... 3/12"}));
+}
+
+// One converter's pattern rules would pass the memory limit once compiled: the run is
+// refused before any file is read, in a box, and nothing is written.
+TEST_F(ConvertCommand, PatternRulesPastTheMemoryLimitAreRefusedBeforeAnyFileIsRead) {
+  write_bytes(path("a.txt"), "a");
+  rec.files = {path("a.txt")};
+  rec.pattern = true;
+  rec.rules = {{std::string(40u << 20, 'a'), "b"}};  // a find text of 40 MiB
+  const std::optional<RunSummary> summary = run_convert_command(rec.collaborators());
+  EXPECT_FALSE(summary.has_value());
+  ASSERT_EQ(rec.events.size(), 4u);
+  EXPECT_TRUE(rec.events[2].starts_with("box 错误 正则规则太多: 1 条规则编译后约需 3841 MiB 内存，超过上限 3072 MiB"))
+      << rec.events[2];
+  EXPECT_EQ(rec.events[3], "status 转换失败");
+  EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
 }
 
 }  // namespace

@@ -1,28 +1,27 @@
-// Reading the rule set out of the rule list's rows, with an error box per bad row.
-#include "app/rule_list/current_rules.h"
-
+// The rule set of the rule list for saves, runs and the preview: each rule whose row does
+// not cut back into it gets an error box and is left out.
 #include <gtest/gtest.h>
 
-#include <utility>
+#include "rule_store_fixture.h"
 
-namespace quillmere {
+namespace quillmere::testing {
 namespace {
 
-TEST(GetCurrentRules, ReportsEachBadRowAndSkipsIt) {
-  std::vector<std::pair<std::string, std::string>> boxes;
-  const MessageBoxFn box = [&](const std::string& title, const std::string& text) {
-    boxes.emplace_back(title, text);
-  };
-  const std::vector<std::string> rows = {"a -> b", "no separator", "x -> y -> z", "c -> "};
-  EXPECT_EQ(get_current_rules(rows, box), (RuleSet{{"a", "b"}, {"c", ""}}));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"错误", "规则格式不正确: no separator"}, {"错误", "规则格式不正确: x -> y -> z"}};
-  EXPECT_EQ(boxes, expected);
+TEST_F(RuleStoreTest, CurrentRulesReportEachRuleHoldingTheSeparatorAndSkipIt) {
+  // Rules kept whole: "x ->" holds no " -> " and is used as it is, not as its row's cut.
+  put_file("txtmd.json", full_form({{"a", "b"}, {"no -> separator", "x"}, {"x ->", "y"},
+                                    {"p", "q -> r"}, {"c", ""}}));
+  store.load_initial_rules();
+  EXPECT_EQ(store.current_rules(), (RuleSet{{"a", "b"}, {"x ->", "y"}, {"c", ""}}));
+  const std::vector<Box> expected = {{"错误", "规则格式不正确: no -> separator -> x"},
+                                     {"错误", "规则格式不正确: p -> q -> r"}};
+  EXPECT_EQ(window.error_boxes, expected);
+  EXPECT_EQ(window.rows.size(), 5u);  // the list keeps them
 
-  boxes.clear();
-  EXPECT_TRUE(get_current_rules({}, box).empty());
-  EXPECT_TRUE(boxes.empty());
+  window.reset();
+  EXPECT_TRUE(store.current_rules().empty());
+  EXPECT_TRUE(window.error_boxes.empty());
 }
 
 }  // namespace
-}  // namespace quillmere
+}  // namespace quillmere::testing

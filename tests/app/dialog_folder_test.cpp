@@ -19,17 +19,17 @@ TEST_F(WindowTest, EveryFileDialogOpensInTheFolderUsedLast) {
   start_window();
 
   answer("tk_getOpenFile", interp().make_list({file("docs/a.txt"), file("more/b.txt")}));
-  press(window_->import_files_button());  // the folder of the first file chosen
+  press(widget(import_files_button));  // the folder of the first file chosen
   answer("tk_getOpenFile", file("rules/set.json"));
-  press(window_->import_rules_button());
+  press(widget(import_rules_button));
   answer("tk_getSaveFile", "");  // cancelled: the folder stays
-  press(window_->save_rules_as_button());
+  press(widget(save_rules_as_button));
   answer("tk_chooseDirectory", file("out"));
-  press(window_->output_folder_button());
+  press(widget(output_folder_button));
   answer("tk_chooseDirectory", file("more"));
-  window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
+  window_->files().menu().call("invoke", "end");  // 导入文件夹…
   ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
-  press(window_->import_files_button());
+  press(widget(import_files_button));
 
   std::vector<std::string> opened_in;
   for (const char* dialog : {"tk_getOpenFile", "tk_getSaveFile", "tk_chooseDirectory"}) {
@@ -49,7 +49,7 @@ TEST_F(WindowTest, TheFolderIsKeptBesideTheOtherSettingsAndAVanishedOneIsNotUsed
   write_bytes(file("window_settings.ini"), before);
   start_window();
   answer("tk_getOpenFile", file("kept/a.txt"));
-  press(window_->import_files_button());
+  press(widget(import_files_button));
   EXPECT_EQ(read_bytes(file("window_settings.ini")),
             before + "dialog_folder=" + file("kept") + "\n");
 
@@ -57,9 +57,9 @@ TEST_F(WindowTest, TheFolderIsKeptBesideTheOtherSettingsAndAVanishedOneIsNotUsed
   window_.reset();
   interp_.reset();
   start_window();
-  press(window_->import_files_button());
+  press(widget(import_files_button));
   std::filesystem::remove(work_.path() / "kept");
-  press(window_->import_files_button());
+  press(widget(import_files_button));
   const std::vector<DialogCall> calls = dialog_calls("tk_getOpenFile");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(initial_folder(calls[0]), file("kept"));

@@ -1,13 +1,19 @@
-// A stand-in for the window in rule store tests: the rule list rows and everything shown.
+// A stand-in for the window in rule store tests: the rule-list model with its rows as a
+// view renders them, and everything shown.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <deque>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/rule_list/rule_list_model.h"
 #include "app/rule_list/rule_store.h"
+#include "rule_sets/rule_rows.h"
 
 namespace quillmere::testing {
 
@@ -25,8 +31,20 @@ inline std::vector<Box> one_box(const std::string& title, const std::string& tex
   return {Box{title, text}};
 }
 
+// The rules of rows "find -> replace" (each row must cut into two pieces).
+inline RuleSet rules_of_rows(const std::vector<std::string>& rows) {
+  RuleSet rules;
+  for (const std::string& row : rows) {
+    const std::optional<Rule> rule = rule_from_row(row);
+    EXPECT_TRUE(rule) << "not a rule row: " << row;
+    if (rule) rules.push_back(*rule);
+  }
+  return rules;
+}
+
 struct FakeRuleWindow {
-  std::vector<std::string> rows;
+  RuleListModel model;
+  std::vector<std::string> rows;  // the rule list as its view shows the model
   std::vector<Box> error_boxes;
   std::vector<Box> info_boxes;
   std::vector<std::string> statuses;
@@ -34,15 +52,29 @@ struct FakeRuleWindow {
   std::vector<Box> questions;
   std::deque<bool> answers;  // to the questions in turn (true: 是); none left: 否
 
-  RuleListCallbacks callbacks() {
+  FakeRuleWindow() {
+    model.set_view([this](const RuleListModel& m, const RuleListModel::Change&) {
+      rows = rule_rows(m.rules());
+    });
+  }
+  FakeRuleWindow(const FakeRuleWindow&) = delete;
+  FakeRuleWindow& operator=(const FakeRuleWindow&) = delete;
+
+  // The list shows these rows (the model takes their rules).
+  void set_rows(const std::vector<std::string>& new_rows) { model.take_rules(rules_of_rows(new_rows)); }
+  // As a fresh window: an empty list and nothing shown, no answers waiting.
+  void reset() {
+    model.clear();
+    error_boxes.clear();
+    info_boxes.clear();
+    statuses.clear();
+    error_lines.clear();
+    questions.clear();
+    answers.clear();
+  }
+
+  RuleStoreShell shell() {
     return {
-        .read_rows = [this] { return rows; },
-        .replace_rows = [this](const std::vector<std::string>& new_rows) { rows = new_rows; },
-        .append_row = [this](const std::string& row) { rows.push_back(row); },
-        .insert_row =
-            [this](std::size_t index, const std::string& row) {
-              rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(index), row);
-            },
         .error_box =
             [this](const std::string& t, const std::string& x) {
               error_boxes.push_back({t, x});
@@ -69,5 +101,14 @@ struct FakeRuleWindow {
            questions.empty();
   }
 };
+
+// "删除规则" of the row `row` at `index` (at the end when past it) of a list that does
+// not show it yet: the list shows it there first, as it did before the delete.
+inline void delete_row_shown_as(RuleStore& store, FakeRuleWindow& window, std::size_t index,
+                                const std::string& row) {
+  index = std::min(index, window.model.size());
+  window.model.insert(index, rules_of_rows({row}).at(0));
+  store.delete_rule_at(index);
+}
 
 }  // namespace quillmere::testing

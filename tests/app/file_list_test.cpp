@@ -20,7 +20,7 @@ TEST_F(WindowTest, ImportAppendsNormalisedPathsInDialogOrderEveryTime) {
   answer("tk_getOpenFile", chosen);
   answer("tk_getOpenFile", chosen);
   answer("tk_getOpenFile", "");  // cancelled
-  for (int i = 0; i < 3; ++i) press(window_->import_files_button());
+  for (int i = 0; i < 3; ++i) press(widget(import_files_button));
   const Rows once = {work_.file("b.md"), work_.file("a.txt")};
   EXPECT_EQ(file_rows(), Rows({once[0], once[1], once[0], once[1]}));
   EXPECT_EQ(status(), "已添加 2 个文件") << "a cancelled dialog leaves the status alone";
@@ -39,23 +39,23 @@ TEST_F(WindowTest, DropLayerDeliversNamesWithSpacesAndChineseExactly) {
   const Rows dropped = {"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/x/../plain"};
   // What tkdnd does on a drop: the list's <<Drop:DND_Files>> script with %D replaced by
   // the dropped names (one list), evaluated at global level.
-  EXPECT_EQ(interp().call("bind", window_->file_list().path(), "<<DropTargetTypes>>"),
+  EXPECT_EQ(interp().call("bind", list_box(file_list).path(), "<<DropTargetTypes>>"),
             "text/uri-list");
   interp().set_var("::dropped", interp().make_list(dropped));
   const std::string action =
       tcl("uplevel #0 [string map [list %D [list $::dropped]] "
           "[bind " +
-          window_->file_list().path() + " <<Drop:DND_Files>>]]");
+          list_box(file_list).path() + " <<Drop:DND_Files>>]]");
   EXPECT_EQ(action, "copy");
   EXPECT_EQ(file_rows(), Rows({"/tmp/a  b/c d.txt", "/tmp/中文 名.txt", "/tmp/plain"}));
 }
 
 TEST_F(WindowTest, DropTextKeepsOnlyQuotedPathsOrCutsAtWhiteSpace) {
   start_window();
-  window_->on_drop("\"/q/a b.txt\" stray words \"/q//中.md\"");
+  window_->files().on_drop("\"/q/a b.txt\" stray words \"/q//中.md\"");
   EXPECT_EQ(file_rows(), Rows({"/q/a b.txt", "/q/中.md"}));
-  window_->file_list().call("delete", "0", "end");
-  window_->on_drop("/u/a b.txt /u/folder/");
+  list_box(file_list).call("delete", "0", "end");
+  window_->files().on_drop("/u/a b.txt /u/folder/");
   EXPECT_EQ(file_rows(), Rows({"/u/a", "b.txt", "/u/folder"}));
 }
 
@@ -93,18 +93,19 @@ void make_input_tree(const TempDir& work) {
 TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows) {
   start_window();
   make_input_tree(work_);
-  press(window_->clear_files_button());
-  window_->on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" + file("in/x.png") + "\"");
+  press(widget(clear_files_button));
+  window_->files().on_drop("\"" + file("in") + "\" \"" + file("empty") + "\" \"" +
+                           file("in/x.png") + "\"");
   ASSERT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));  // walked in the background
   // A folder without supported files is listed itself, so that the run reports it; a
   // dropped file is listed whatever its extension.
   EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json"),
                                file("empty"), file("in/x.png")}));
   EXPECT_EQ(status(), "已添加 5 个文件");
-  window_->on_drop("\"" + file("in/b.txt") + "\"");  // already listed: listed again
+  window_->files().on_drop("\"" + file("in/b.txt") + "\"");  // already listed: listed again
   EXPECT_EQ(file_rows().back(), file("in/b.txt"));
   EXPECT_EQ(status(), "已添加 1 个文件");
-  window_->on_drop("");
+  window_->files().on_drop("");
   EXPECT_EQ(status(), "已添加 0 个文件");
   EXPECT_EQ(file_rows().size(), 6u);
 }
@@ -112,7 +113,7 @@ TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows)
 TEST_F(WindowTest, ImportFolderAddsTheSupportedFilesOfTheChosenFolder) {
   start_window();
   make_input_tree(work_);
-  const tk::Menu& menu = window_->file_list_menu();
+  const tk::Menu& menu = window_->files().menu();
   EXPECT_EQ(menu.call("entrycget", "end", "-label"), "导入文件夹…");
   answer("tk_chooseDirectory", "");  // cancelled
   answer("tk_chooseDirectory", file("in"));
@@ -135,8 +136,8 @@ TEST_F(WindowTest, ImportFolderAddsTheSupportedFilesOfTheChosenFolder) {
 
 TEST_F(WindowTest, ClearFileListEmptiesTheListAndSaysSo) {
   start_window();
-  window_->on_drop("\"/a.txt\" \"/b.txt\"");
-  press(window_->clear_files_button());
+  window_->files().on_drop("\"/a.txt\" \"/b.txt\"");
+  press(widget(clear_files_button));
   EXPECT_TRUE(file_rows().empty());
   EXPECT_EQ(status(), "文件列表已清空");
 }
@@ -144,8 +145,8 @@ TEST_F(WindowTest, ClearFileListEmptiesTheListAndSaysSo) {
 TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
   start_window();
   write_bytes(file("keep.txt"), "x");
-  window_->on_drop("\"" + file("keep.txt") + "\" \"/b.txt\" \"/c.txt\"");
-  const tk::Menu& menu = window_->file_list_menu();
+  window_->files().on_drop("\"" + file("keep.txt") + "\" \"/b.txt\" \"/c.txt\"");
+  const tk::Menu& menu = window_->files().menu();
   EXPECT_EQ(menu.call("entrycget", kDeleteFileEntry, "-label"), "删除文件");
   EXPECT_EQ(menu.call("entrycget", kOpenFolderEntry, "-label"), "打开文件所在文件夹");
   EXPECT_EQ(menu.call("cget", "-tearoff"), "0");
@@ -153,16 +154,16 @@ TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
   menu.call("invoke", kDeleteFileEntry);  // nothing selected: nothing happens
   EXPECT_EQ(file_rows().size(), 3u);
 
-  select_row(window_->file_list(), 0);
+  select_row(list_box(file_list), 0);
   // A right click over another row pops the menu up but leaves the selection alone.
-  const std::string bbox = window_->file_list().call("bbox", "2");
+  const std::string bbox = list_box(file_list).call("bbox", "2");
   const std::vector<std::string> box_of_row = interp().list_elements(bbox);
-  interp().call("event", "generate", window_->file_list().path(), "<Button-3>", "-x",
+  interp().call("event", "generate", list_box(file_list).path(), "<Button-3>", "-x",
                 std::to_string(std::stoi(box_of_row.at(0)) + 2), "-y",
                 std::to_string(std::stoi(box_of_row.at(1)) + 2));
   settle();
   EXPECT_EQ(interp().call("winfo", "ismapped", menu.path()), "1");
-  EXPECT_EQ(window_->file_list().call("curselection"), "0");
+  EXPECT_EQ(list_box(file_list).call("curselection"), "0");
   menu.call("unpost");
   settle();
   EXPECT_EQ(tcl("grab current"), "") << "the pointer grab is released once the menu closed";
@@ -174,37 +175,37 @@ TEST_F(WindowTest, FileMenuActsOnThePreviouslySelectedRowAndReleasesTheGrab) {
 
 TEST_F(WindowTest, OpenFileLocationHandsTheFolderOfTheSelectedRowToTheDesktop) {
   start_window();
-  window_->on_drop("\"/srv/data/中文 名.txt\" \"/top.txt\" \"bare.txt\"");
-  const tk::Menu& menu = window_->file_list_menu();
+  window_->files().on_drop("\"/srv/data/中文 名.txt\" \"/top.txt\" \"bare.txt\"");
+  const tk::Menu& menu = window_->files().menu();
   menu.call("invoke", kOpenFolderEntry);  // no selection: nothing opens
   EXPECT_TRUE(opened_.empty());
-  select_row(window_->file_list(), 0);
+  select_row(list_box(file_list), 0);
   menu.call("invoke", kOpenFolderEntry);
-  select_row(window_->file_list(), 1);
+  select_row(list_box(file_list), 1);
   menu.call("invoke", kOpenFolderEntry);
   EXPECT_EQ(opened_, Rows({"/srv/data", "/"}));
 
   // A row without a folder part: the failure reaches the event loop, which writes it out
   // instead of showing a dialog, and the window keeps running.
-  select_row(window_->file_list(), 2);
+  select_row(list_box(file_list), 2);
   interp().call("after", "idle", menu.path(), "invoke", kOpenFolderEntry);
   settle();
   ASSERT_EQ(background_errors_.size(), 1u);
   EXPECT_NE(background_errors_[0].find("bare.txt"), std::string::npos) << background_errors_[0];
   EXPECT_EQ(opened_.size(), 2u);
-  EXPECT_EQ(interp().call("winfo", "exists", window_->file_list().path()), "1");
+  EXPECT_EQ(interp().call("winfo", "exists", list_box(file_list).path()), "1");
 }
 
 TEST_F(WindowTest, AFailingDefaultHandlerIsReportedWithTheFolder) {
   start_window();
-  window_->on_drop("\"/srv/data/a.txt\"");
-  select_row(window_->file_list(), 0);
-  handler_failure_ = "cannot start xdg-open: No such file or directory";
-  interp().call("after", "idle", window_->file_list_menu().path(), "invoke", kOpenFolderEntry);
+  window_->files().on_drop("\"/srv/data/a.txt\"");
+  select_row(list_box(file_list), 0);
+  handler_failure_ = "无法启动 xdg-open: 文件或文件夹不存在";
+  interp().call("after", "idle", window_->files().menu().path(), "invoke", kOpenFolderEntry);
   settle();
   ASSERT_EQ(background_errors_.size(), 1u);
   EXPECT_TRUE(background_errors_[0].starts_with(
-      "无法打开文件所在文件夹 /srv/data: cannot start xdg-open: No such file or directory\n"))
+      "无法打开文件所在文件夹 /srv/data: 无法启动 xdg-open: 文件或文件夹不存在\n"))
       << background_errors_[0];
   EXPECT_EQ(file_rows(), Rows({"/srv/data/a.txt"}));
 }

@@ -41,7 +41,7 @@ class FolderScanTest : public WindowTest {
         " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
         "}");
     tcl("set ::status_texts {}");
-    interp().call("trace", "add", "execution", window_->status_label().path(), "enter",
+    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
                   "::record_status");
   }
   Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
@@ -67,19 +67,19 @@ TEST_F(FolderScanTest, AWalkCountsInTheStatusCanBeStoppedAndAsksPastTheLimit) {
   const Rows many = make_many_files("many", total);
   write_bytes(file("kept.txt"), "x");
   start_window();
-  window_->on_drop("\"" + file("kept.txt") + "\"");  // files alone: at once
+  window_->files().on_drop("\"" + file("kept.txt") + "\"");  // files alone: at once
   ASSERT_EQ(file_rows(), Rows({file("kept.txt")}));
   tcl("set ::ticks 0; proc tick {} { incr ::ticks; after 5 tick }; tick");
 
-  window_->on_drop("\"" + file("many") + "\"");
+  window_->files().on_drop("\"" + file("many") + "\"");
   ASSERT_TRUE(window_->scanning_folder());
-  EXPECT_EQ(text_of(window_->convert_button()), "停止扫描");
-  EXPECT_EQ(state_of(window_->import_files_button()), "disabled");
-  EXPECT_EQ(state_of(window_->clear_files_button()), "disabled");
+  EXPECT_EQ(text_of(widget(convert_button)), "停止扫描");
+  EXPECT_EQ(state_of(widget(import_files_button)), "disabled");
+  EXPECT_EQ(state_of(widget(clear_files_button)), "disabled");
   // The file list's commands wait for the walk.
-  window_->on_drop("\"" + file("kept.txt") + "\"");
-  window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
-  window_->clear_file_list();
+  window_->files().on_drop("\"" + file("kept.txt") + "\"");
+  window_->files().menu().call("invoke", "end");  // 导入文件夹…
+  window_->files().clear();
   EXPECT_TRUE(dialog_calls("tk_chooseDirectory").empty());
   ASSERT_TRUE(pump_until([&] {
     const std::optional<std::size_t> count = scan_count(status());
@@ -88,20 +88,20 @@ TEST_F(FolderScanTest, AWalkCountsInTheStatusCanBeStoppedAndAsksPastTheLimit) {
   EXPECT_TRUE(window_->scanning_folder());
   EXPECT_GE(std::stoi(tcl("set ::ticks")), 5) << "the window answers while the folder is walked";
   const std::size_t console_lines = console_.size();
-  press(window_->convert_button());  // 停止扫描
+  press(widget(convert_button));  // 停止扫描
   ASSERT_TRUE(walked());
   EXPECT_EQ(status(), "已停止扫描文件夹，未添加文件");
   EXPECT_EQ(file_rows(), Rows({file("kept.txt")}));
-  EXPECT_EQ(text_of(window_->convert_button()), "一键开始转换");
-  EXPECT_EQ(state_of(window_->import_files_button()), "normal");
-  EXPECT_EQ(state_of(window_->clear_files_button()), "normal");
+  EXPECT_EQ(text_of(widget(convert_button)), "一键开始转换");
+  EXPECT_EQ(state_of(widget(import_files_button)), "normal");
+  EXPECT_EQ(state_of(widget(clear_files_button)), "normal");
   EXPECT_TRUE(message_boxes().empty());
   EXPECT_EQ(console_.size(), console_lines) << "no run started";
 
   const std::string question = "question|文件很多|文件夹中支持的文件已超过 100000 个，扫描还没有结束。\n"
                                "要继续扫描，把它们全部加入文件列表吗？\n\n选“否”则不加入任何文件。";
   answer("tk_messageBox", "no");
-  window_->on_drop("\"" + file("many") + "\"");
+  window_->files().on_drop("\"" + file("many") + "\"");
   ASSERT_TRUE(walked());
   EXPECT_EQ(dialog_calls("tk_messageBox").size(), 1u);
   EXPECT_EQ(status(), "未添加文件：文件夹中的文件超过 100000 个");
@@ -110,7 +110,7 @@ TEST_F(FolderScanTest, AWalkCountsInTheStatusCanBeStoppedAndAsksPastTheLimit) {
   record_status_texts();
   answer("tk_chooseDirectory", file("many"));
   answer("tk_messageBox", "yes");
-  window_->file_list_menu().call("invoke", "end");  // 导入文件夹…
+  window_->files().menu().call("invoke", "end");  // 导入文件夹…
   ASSERT_TRUE(walked());
   const std::vector<DialogCall> boxes = dialog_calls("tk_messageBox");
   ASSERT_EQ(boxes.size(), 2u);

@@ -1,5 +1,5 @@
 // The preview's dry run without its window: each file's row, each rule's count in it, and
-// the totals the window words from the rows.
+// the totals the window words from the run's summary.
 #include "app/preview/preview_run.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/preview/preview_texts.h"
@@ -19,17 +21,23 @@ namespace {
 
 using testing::write_bytes;
 
-// Keeps every row and the order in which the files were started and finished.
-class RowCollector : public PreviewReceiver {
- public:
-  void file_started(std::size_t index) override { started.push_back(index); }
-  void row_ready(std::size_t index, PreviewRow row) override {
-    ready.push_back(index);
-    rows.push_back(std::move(row));
+// Keeps every row, the order in which the files were started and finished, and the
+// run's end.
+struct RowCollector {
+  void heard(RunEvent event) {
+    if (const auto* started_file = std::get_if<FileStarted>(&event)) {
+      started.push_back(started_file->index);
+    } else if (auto* finished_file = std::get_if<FileFinished>(&event)) {
+      ready.push_back(finished_file->index);
+      rows.push_back(preview_row(finished_file->outcome, std::move(finished_file->changes)));
+    } else if (auto* finished_run = std::get_if<RunFinished>(&event)) {
+      summary = std::move(finished_run->summary);
+    }
   }
 
   std::vector<std::size_t> started, ready;
   std::vector<PreviewRow> rows;
+  std::optional<RunSummary> summary;
 };
 
 struct ExpectedRow {
@@ -98,7 +106,9 @@ TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {
     }
     const std::atomic<bool> stop{false};
     RowCollector collector;
-    EXPECT_TRUE(run_preview(job, stop, collector));
+    run_preview(job, stop, [&collector](RunEvent event) { collector.heard(std::move(event)); });
+    ASSERT_TRUE(collector.summary.has_value());
+    EXPECT_FALSE(collector.summary->stopped);
 
     const std::vector<std::size_t> in_order = [&] {
       std::vector<std::size_t> indices;
@@ -108,7 +118,6 @@ TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {
     EXPECT_EQ(collector.started, in_order);
     EXPECT_EQ(collector.ready, in_order);
     ASSERT_EQ(collector.rows.size(), c.files.size());
-    PreviewTotals totals;
     for (std::size_t i = 0; i < c.files.size(); ++i) {
       const ExpectedRow& expected = c.files[i];
       const PreviewRow& row = collector.rows[i];
@@ -122,9 +131,8 @@ TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {
       EXPECT_EQ(row.replacements, sum);
       EXPECT_EQ(row.outcome, expected.outcome);
       EXPECT_EQ(row.changes.lines, expected.changed_lines);
-      totals.add(row.result, row.replacements);
     }
-    EXPECT_EQ(preview_totals_text(totals), c.totals);
+    EXPECT_EQ(preview_totals_text(*collector.summary), c.totals);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().filename().string().find("OK"), std::string::npos)
           << "a copy was written: " << entry.path();

@@ -55,15 +55,20 @@ TEST(PreviewTexts, ProgressCountsFilesAndThePercentOfALargeOne) {
 }
 
 TEST(PreviewTexts, TotalsCountFilesByOutcomeAndAddUpTheReplacements) {
-  PreviewTotals totals;
-  totals.add(FileResult::changed, 30);
-  totals.add(FileResult::changed, 7);
-  totals.add(FileResult::unchanged, 0);
-  totals.add(FileResult::missing, 0);
-  totals.add(FileResult::failed, 0);
+  RunSummary totals;
+  const auto add = [&totals](FileResult result, std::size_t replacements) {
+    FileOutcome file("/f" + std::to_string(totals.files.size()), result);
+    if (file.converted()) file.replacements_by_rule = {replacements};
+    totals.files.push_back(std::move(file));
+  };
+  add(FileResult::changed, 30);
+  add(FileResult::changed, 7);
+  add(FileResult::unchanged, 0);
+  add(FileResult::missing, 0);
+  add(FileResult::failed, 0);
   EXPECT_EQ(preview_totals_text(totals),
             "共 5 个文件：将转换 2 个，无变化 1 个，失败 2 个；共 37 处替换");
-  totals.add(FileResult::changed, 138654656);
+  add(FileResult::changed, 138654656);
   EXPECT_EQ(preview_totals_text(totals),
             "共 6 个文件：将转换 3 个，无变化 1 个，失败 2 个；共 138,654,693 处替换");
   EXPECT_EQ(more_changes_note(500), "……只显示前 500 个改动的行，后面还有改动");

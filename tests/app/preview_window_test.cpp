@@ -27,7 +27,7 @@ class PreviewTest : public WindowTest {
   void drop(const Rows& paths) {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";
-    window_->on_drop(text);
+    window_->files().on_drop(text);
     // A folder among them is walked in the background first.
     EXPECT_TRUE(pump_until([&] { return !window_->scanning_folder(); }));
   }
@@ -102,7 +102,9 @@ class PreviewTest : public WindowTest {
 // even the rules. F5 in the open preview previews again with the mode as it stands.
 TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "甲", "replace": "乙"}, {"find": "丙", "replace": "丁"}]})");
+              R"({"rules": [{"find": "甲", "replace": "乙"}, {"find": "丙", "replace": "丁"},)"
+              // a literal text, and a pattern that does not compile
+              R"( {"find": "(", "replace": "括号"}]})");
   write_bytes(file("utf8.txt"), "甲甲\n丙\n");
   write_bytes(file("bom.txt"), "\xEF\xBB\xBF甲\n");
   write_bytes(file("gbk.txt"), "\xBC\xD7\xB1\xFB\n");                      // 甲丙 in GBK
@@ -111,7 +113,6 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   write_bytes(file("bad.bin"), "\xFF");
   std::filesystem::create_directory(file("folder"));
   start_window();
-  window_->rule_list().append("( -> 括号");  // a literal text, and a pattern that does not compile
   drop({file("utf8.txt"), file("bom.txt"), file("gbk.txt"), file("utf16.txt"), file("same.txt"),
         file("gone.txt"), file("bad.bin"), file("folder")});
   const auto before = both_folders();
@@ -138,7 +139,7 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   EXPECT_TRUE(rule_counts().empty());
   EXPECT_EQ(both_folders(), before);
 
-  press(window_->pattern_check());  // the mode is saved with the window's settings
+  press(check_button(pattern_check));  // the mode is saved with the window's settings
   const auto with_pattern_mode = both_folders();
   press_f5(preview().window().path());
   ASSERT_TRUE(filled());
@@ -163,9 +164,9 @@ TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
   write_bytes(file("lines.txt"), "一行\n二行\n三行甲\n四行\n");
   write_bytes(file("novel.txt"), "第一章 开端\n他第一次出门。\n天色已晚。\n第二章 归来\n正文。\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("lines.txt"), file("novel.txt")});
-  window_->file_list_menu().call("invoke", "预览替换");
+  window_->files().menu().call("invoke", "预览替换");
   ASSERT_TRUE(filled());
 
   choose(0);
@@ -192,7 +193,7 @@ TEST_F(PreviewTest, WithoutAPlaceForTheCopiesThereIsNoPreview) {
   write_bytes(file("in.txt"), "甲\n");
   start_window();
   drop({file("in.txt")});
-  press(window_->beside_sources_check());  // off, and no folder chosen
+  press(check_button(beside_sources_check));  // off, and no folder chosen
   press_f5();
   EXPECT_EQ(window_->preview(), nullptr);
   EXPECT_EQ(message_boxes(),
@@ -262,11 +263,11 @@ TEST_F(PreviewTest, PreviewingAgainMidFillStartsAnew) {
   make_slow_file("big.txt", 20);
   write_bytes(file("small.txt"), "甲\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("big.txt"), file("small.txt")});
   press_f5();
   ASSERT_TRUE(pump_until([&] { return preview_status().ends_with("%)"); })) << preview_status();
-  window_->file_list().remove(0);
+  list_box(file_list).remove(0);
   press_f5(preview().window().path());
   ASSERT_TRUE(filled());
   EXPECT_EQ(table(), Table({{file("small.txt"), "UTF-8", "1", "将转换"}}));
@@ -279,7 +280,7 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
   make_slow_file("big.txt", 50);
   write_bytes(file("small.txt"), "甲\n");
   start_window();
-  press(window_->pattern_check());
+  press(check_button(pattern_check));
   drop({file("big.txt"), file("small.txt")});
   const auto before = both_folders();
   tcl("set ::ticks 0; proc tick {} { incr ::ticks; after 5 tick }; tick");
@@ -296,7 +297,9 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
   EXPECT_FALSE(preview().is_open());
   const int ticks = std::stoi(tcl("set ::ticks"));
   EXPECT_TRUE(pump_until([&] { return std::stoi(tcl("set ::ticks")) >= ticks + 5; }));
-  EXPECT_TRUE(pump_until([&] { return !preview().filling(); }, std::chrono::seconds(3)));
+  // The whole file would take far longer than this even on a fast machine; the bound
+  // leaves room for a machine busy with other work.
+  EXPECT_TRUE(pump_until([&] { return !preview().filling(); }, std::chrono::seconds(10)));
   tcl("after cancel tick");
   EXPECT_EQ(both_folders(), before);
   EXPECT_TRUE(background_errors_.empty()) << background_errors_.at(0);

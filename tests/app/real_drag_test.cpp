@@ -87,9 +87,8 @@ TEST_F(RealDragTest, NamesWithSpacesAndChineseArriveExactly) {
   ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(file("ready")); }))
       << "the drag source did not come up";
 
-  const int target_x =
-      std::stoi(interp().call("winfo", "rootx", window_->file_list().path())) + 150;
-  const int target_y = std::stoi(interp().call("winfo", "rooty", window_->file_list().path())) + 60;
+  const int target_x = std::stoi(interp().call("winfo", "rootx", list_box(file_list).path())) + 150;
+  const int target_y = std::stoi(interp().call("winfo", "rooty", list_box(file_list).path())) + 60;
   std::vector<std::string> moves = {"xdotool", "mousemove", "100", "50", "mousedown", "1"};
   for (int step = 1; step <= 8; ++step) {
     moves.insert(moves.end(),

@@ -33,8 +33,8 @@ TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
   start_window();
   const std::string long_path =
       "/" + std::string(60, 'x') + "/很长的文件夹名称/" + std::string(60, 'y') + ".txt";
-  window_->on_drop("\"" + long_path + "\" \"/a.txt\"");
-  const tk::ListBox& files = window_->file_list();
+  window_->files().on_drop("\"" + long_path + "\" \"/a.txt\"");
+  const tk::ListBox& files = list_box(file_list);
 
   point_at_row(files, 0);
   EXPECT_EQ(tooltip(), long_path);
@@ -59,7 +59,7 @@ TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
 
 TEST_F(RowTooltipTest, RuleRowsShowTheirLineBreaksAndVeryLongTextsAreCut) {
   start_window();
-  const tk::ListBox& rules = window_->rule_list();
+  const tk::ListBox& rules = list_box(rule_list);
   const std::string two_lines = "第一行\n第二行 " + std::string(80, 'z') + " -> 替换";
   const std::string huge = std::string(3000, 'h') + " -> x";
   rules.append(two_lines);
@@ -73,9 +73,9 @@ TEST_F(RowTooltipTest, RuleRowsShowTheirLineBreaksAndVeryLongTextsAreCut) {
 
 TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheListsSideways) {
   start_window();
-  window_->on_drop("\"/" + std::string(300, 'w') + ".txt\" \"/short.txt\"");
-  window_->rule_list().append(std::string(300, 'r') + " -> x");
-  for (const tk::ListBox* list : {&window_->file_list(), &window_->rule_list()}) {
+  window_->files().on_drop("\"/" + std::string(300, 'w') + ".txt\" \"/short.txt\"");
+  list_box(rule_list).append(std::string(300, 'r') + " -> x");
+  for (const tk::ListBox* list : {&list_box(file_list), &list_box(rule_list)}) {
     SCOPED_TRACE(list->path());
     ASSERT_EQ(first_visible_fraction(*list), 0.0);
     // Windows: a wheel notch with Shift held.
@@ -94,11 +94,30 @@ TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheListsSideways) {
     EXPECT_EQ(first_visible_fraction(*list), 0.0);
   }
   // Scrolled sideways, a short row that is partly out of sight shows its text too.
-  interp().call("event", "generate", window_->file_list().path(), "<Shift-MouseWheel>", "-delta",
+  interp().call("event", "generate", list_box(file_list).path(), "<Shift-MouseWheel>", "-delta",
                 "-120");
   settle();
-  point_at_row(window_->file_list(), 1, 0);
+  point_at_row(list_box(file_list), 1, 0);
   EXPECT_EQ(tooltip(), "/short.txt");
+}
+
+// The narrow status label shows a status too long for it whole in a tooltip, and a short
+// one not at all.
+TEST_F(RowTooltipTest, AStatusTooLongForItsLabelIsShownWhole) {
+  start_window();
+  const tk::Label& status = label(status_label);
+  const std::string long_status = "规则保存成功（导入的文件已改写为标准格式，原文件已备份到 /tmp/规则.json.bak）";
+  status.set_text(long_status);
+  interp().call("event", "generate", status.path(), "<Enter>");
+  settle();
+  EXPECT_EQ(tooltip(), long_status);
+  interp().call("event", "generate", status.path(), "<Leave>");
+  settle();
+  EXPECT_EQ(tooltip(), std::nullopt);
+  status.set_text("转换完成");
+  interp().call("event", "generate", status.path(), "<Enter>");
+  settle();
+  EXPECT_EQ(tooltip(), std::nullopt);
 }
 
 }  // namespace

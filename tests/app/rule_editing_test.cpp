@@ -18,34 +18,34 @@ RuleSet rules_in(const std::string& path) {
 
 TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
   start_window();
-  set_box(window_->find_box(), "  甲\n乙 \n");
-  set_box(window_->replace_box(), "\u3000丙\t");
-  press(window_->add_rule_button());
+  set_box(text_box(find_box), "  甲\n乙 \n");
+  set_box(text_box(replace_box), "\u3000丙\t");
+  press(widget(add_rule_button));
   EXPECT_EQ(rule_rows(), Rows({"甲\n乙 -> 丙"}));
   EXPECT_EQ(rules_in(file("txtmd.json")),
             (RuleSet{{"甲\n乙", "丙"}}));
-  EXPECT_EQ(box(window_->find_box()), "");
-  EXPECT_EQ(box(window_->replace_box()), "");
+  EXPECT_EQ(box(text_box(find_box)), "");
+  EXPECT_EQ(box(text_box(replace_box)), "");
   EXPECT_EQ(status(), "规则已添加并保存到文件");
 }
 
 TEST_F(WindowTest, AddRefusesBlankTextsAndReportsARuleTheFileHolds) {
   start_window();
-  set_box(window_->find_box(), "\u3000 ");
-  set_box(window_->replace_box(), "x");
-  press(window_->add_rule_button());
+  set_box(text_box(find_box), "\u3000 ");
+  set_box(text_box(replace_box), "x");
+  press(widget(add_rule_button));
   EXPECT_EQ(message_boxes(), Rows({"error|错误|查找和替换的文本不能为空"}));
   EXPECT_TRUE(rule_rows().empty());
-  EXPECT_EQ(box(window_->find_box()), "\u3000 ") << "the boxes keep their content";
+  EXPECT_EQ(box(text_box(find_box)), "\u3000 ") << "the boxes keep their content";
 
   for (int i = 0; i < 2; ++i) {
-    set_box(window_->find_box(), "a");
-    set_box(window_->replace_box(), "b");
-    press(window_->add_rule_button());
+    set_box(text_box(find_box), "a");
+    set_box(text_box(replace_box), "b");
+    press(widget(add_rule_button));
   }
   EXPECT_EQ(message_boxes().back(), "info|提示|该规则已存在，无需重复添加");
   EXPECT_EQ(rule_rows(), Rows({"a -> b", "a -> b"}));
-  EXPECT_EQ(box(window_->find_box()), "a");
+  EXPECT_EQ(box(text_box(find_box)), "a");
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
 
@@ -62,17 +62,17 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
   menu.call("invoke", kDeleteRuleEntry);  // nothing selected: nothing happens
   EXPECT_EQ(rule_rows().size(), 3u);
 
-  select_row(window_->rule_list(), 1);
+  select_row(list_box(rule_list), 1);
   menu.call("invoke", kDeleteRuleEntry);
   EXPECT_EQ(rule_rows(), Rows({"a -> 1", "c -> 3"}));
   EXPECT_EQ(
       rules_in(file("txtmd.json")),
       (RuleSet{{"a", "1"}, {"c", "3"}}));
 
-  select_row(window_->rule_list(), 0);
+  select_row(list_box(rule_list), 0);
   menu.call("invoke", kModifyRuleEntry);
-  EXPECT_EQ(box(window_->find_box()), "a");
-  EXPECT_EQ(box(window_->replace_box()), "1");
+  EXPECT_EQ(box(text_box(find_box)), "a");
+  EXPECT_EQ(box(text_box(replace_box)), "1");
   EXPECT_EQ(rule_rows(), Rows({"c -> 3"}));
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
@@ -83,42 +83,48 @@ TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
               R"( {"find": "b", "replace": "2"}, {"find": "c", "replace": "3"}]})");
   start_window();
   const tk::Menu& menu = window_->rule_list_menu();
-  select_row(window_->rule_list(), 1);
+  select_row(list_box(rule_list), 1);
   menu.call("invoke", kModifyRuleEntry);
   EXPECT_EQ(status(), "正在修改第 2 条规则");
-  set_box(window_->replace_box(), "二");
-  press(window_->add_rule_button());
+  set_box(text_box(replace_box), "二");
+  press(widget(add_rule_button));
   EXPECT_EQ(rule_rows(), Rows({"a -> 1", "b -> 二", "c -> 3"}));
   EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"a", "1"}, {"b", "二"}, {"c", "3"}}));
   EXPECT_EQ(status(), "规则已添加并保存到文件");
-  EXPECT_EQ(box(window_->find_box()), "");
+  EXPECT_EQ(box(text_box(find_box)), "");
 
   // A row deleted above it moves its place up with it.
-  select_row(window_->rule_list(), 1);
+  select_row(list_box(rule_list), 1);
   menu.call("invoke", kModifyRuleEntry);
-  select_row(window_->rule_list(), 0);
+  select_row(list_box(rule_list), 0);
   menu.call("invoke", kDeleteRuleEntry);
-  press(window_->add_rule_button());
+  press(widget(add_rule_button));
   EXPECT_EQ(rule_rows(), Rows({"b -> 二", "c -> 3"}));
   EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"b", "二"}, {"c", "3"}}));
 
   // Once the list is cleared there is no place to go back to: the rule goes to the end.
-  select_row(window_->rule_list(), 0);
+  select_row(list_box(rule_list), 0);
   menu.call("invoke", kModifyRuleEntry);
   answer("tk_messageBox", "yes");  // the question before the list is cleared
-  press(window_->clear_rules_button());
-  window_->rule_list().append("z -> 0");
-  press(window_->add_rule_button());
+  press(widget(clear_rules_button));
+  const std::string find = box(text_box(find_box)), replace = box(text_box(replace_box));
+  set_box(text_box(find_box), "z");
+  set_box(text_box(replace_box), "0");
+  press(widget(add_rule_button));
+  set_box(text_box(find_box), find);
+  set_box(text_box(replace_box), replace);
+  press(widget(add_rule_button));
   EXPECT_EQ(rule_rows(), Rows({"z -> 0", "b -> 二"}));
 }
 
 TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
+  // The add would refuse its find text, which holds the rows' separator.
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a -> b", "replace": "c"}]})");
   start_window();
-  window_->rule_list().call("insert", "end", "a -> b -> c");
-  select_row(window_->rule_list(), 0);
+  select_row(list_box(rule_list), 0);
   window_->rule_list_menu().call("invoke", kModifyRuleEntry);
   EXPECT_EQ(rule_rows(), Rows({"a -> b -> c"}));
-  EXPECT_EQ(box(window_->find_box()), "");
+  EXPECT_EQ(box(text_box(find_box)), "");
   ASSERT_EQ(error_lines_.size(), 1u);
   EXPECT_NE(error_lines_[0].find("a -> b -> c"), std::string::npos);
 }
@@ -126,11 +132,11 @@ TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
 TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
-  interp().call("event", "generate", window_->rule_list().path(), "<Button-3>", "-x", "20", "-y",
+  interp().call("event", "generate", list_box(rule_list).path(), "<Button-3>", "-x", "20", "-y",
                 "5");
   settle();
   EXPECT_EQ(interp().call("winfo", "ismapped", window_->rule_list_menu().path()), "1");
-  EXPECT_EQ(window_->rule_list().call("curselection"), "");
+  EXPECT_EQ(list_box(rule_list).call("curselection"), "");
   window_->rule_list_menu().call("unpost");
   settle();
   EXPECT_EQ(tcl("grab current"), "");
@@ -140,7 +146,7 @@ TEST_F(WindowTest, ClearRulesEmptiesTheListButNotTheFile) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
   answer("tk_messageBox", "yes");  // the question before the list is cleared
-  press(window_->clear_rules_button());
+  press(widget(clear_rules_button));
   EXPECT_TRUE(rule_rows().empty());
   EXPECT_EQ(status(), "规则列表已清空");
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
@@ -150,9 +156,9 @@ TEST_F(WindowTest, SaveAsWritesTheChosenFileAndKeepsTheActiveOne) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
   start_window();
   answer("tk_getSaveFile", file("copy.json"));
-  press(window_->save_rules_as_button());
+  press(widget(save_rules_as_button));
   answer("tk_getSaveFile", "");
-  press(window_->save_rules_as_button());
+  press(widget(save_rules_as_button));
   EXPECT_EQ(message_boxes(), Rows({"info|成功|规则已成功保存到文件", "info|取消|保存操作已取消"}));
   EXPECT_EQ(read_bytes(file("copy.json")),
             "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"甲\",\r\n"
@@ -172,7 +178,7 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   answer("tk_getOpenFile", "");  // cancelled: nothing happens
   answer("tk_getOpenFile", file("broken.json"));
   answer("tk_getOpenFile", file("set.json"));
-  for (int i = 0; i < 3; ++i) press(window_->import_rules_button());
+  for (int i = 0; i < 3; ++i) press(widget(import_rules_button));
 
   EXPECT_EQ(message_boxes(), Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确"}));
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");

@@ -28,7 +28,7 @@ TEST_F(RuleStoreTest, ConcurrentAddsFromTwoStoresAllReachTheFile) {
     std::thread writers[2];
     for (int w = 0; w < 2; ++w) {
       writers[w] = std::thread([&, w] {
-        RuleStore own(windows[w].callbacks());
+        RuleStore own(windows[w].model, windows[w].shell());
         for (int i = 0; i < kAddsEach; ++i) {
           if (own.add_rule_to_config(numbered(numbered("窗口", w) + "-", i), "x")) ++added[w];
         }
@@ -64,19 +64,18 @@ TEST_F(RuleStoreTest, ConcurrentSavesAndDeletesAreSerialised) {
   put_file("txtmd.json", full_form(start));
   FakeRuleWindow deleting_window, adding_window;
   std::thread deleter([&] {
-    RuleStore own(deleting_window.callbacks());
+    RuleStore own(deleting_window.model, deleting_window.shell());
     own.load_initial_rules();
     for (int i = 0; i < 20; ++i) {
       // As the window does: the row leaves the list, then the file loses the rule.
       const std::string row = deleting_window.rows.at(0);
       EXPECT_EQ(row, numbered("r", i) + " -> x");
-      deleting_window.rows.erase(deleting_window.rows.begin());
-      own.delete_rule_at(0, row);
+      own.delete_rule_at(0);
     }
     EXPECT_TRUE(own.save_current_rules());
   });
   std::thread adder([&] {
-    RuleStore own(adding_window.callbacks());
+    RuleStore own(adding_window.model, adding_window.shell());
     own.load_initial_rules();
     for (int i = 0; i < 20; ++i) own.add_rule_to_config(numbered("new", i), "y");
   });
@@ -103,7 +102,7 @@ TEST_F(RuleStoreTest, ALeftoverOrUnusableLockFileDoesNotStopEdits) {
 
   make_folder("txtmd.json.lock");
   ASSERT_TRUE(store.add_rule_to_config("c", "d"));
-  window.rows = {"e -> f"};
+  window.set_rows({"e -> f"});
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"e", "f"}}));
   EXPECT_EQ(folder_names(), (std::set<std::string>{"txtmd.json", "txtmd.json.lock"}));

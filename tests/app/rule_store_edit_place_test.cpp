@@ -15,17 +15,13 @@ RuleSet rules_in(std::string_view bytes) {
   return parse_rule_file(bytes, RuleFileStrictness::rule_objects).rules();
 }
 
-// What the window does around the store: the row leaves the list first.
-void take_out(RuleStore& store, FakeRuleWindow& window, std::size_t row) {
-  const std::string text = window.rows.at(row);
-  window.rows.erase(window.rows.begin() + static_cast<std::ptrdiff_t>(row));
-  store.take_out_rule_at(row, text);
+// The window's commands "修改本条规则" and "删除规则" on row `row`.
+void take_out(RuleStore& store, FakeRuleWindow&, std::size_t row) {
+  store.take_out_rule_at(row);
 }
 
-void delete_row(RuleStore& store, FakeRuleWindow& window, std::size_t row) {
-  const std::string text = window.rows.at(row);
-  window.rows.erase(window.rows.begin() + static_cast<std::ptrdiff_t>(row));
-  store.delete_rule_at(row, text);
+void delete_row(RuleStore& store, FakeRuleWindow&, std::size_t row) {
+  store.delete_rule_at(row);
 }
 
 TEST_F(RuleStoreTest, AnEditedRuleGoesBackToWhereItWasTakenFrom) {
@@ -77,8 +73,7 @@ TEST_F(RuleStoreTest, AnEditedRuleGoesBackToWhereItWasTakenFrom) {
        four,
        [](RuleStore& s, FakeRuleWindow& w) {
          take_out(s, w, 0);
-         w.rows.clear();
-         s.forget_rule_out_for_editing();
+         w.model.clear();  // "清空规则列表"
        },
        {"x -> 9"},
        {{"b", "2"}, {"c", "3"}, {"d", "4"}, {"x", "9"}}},
@@ -107,10 +102,10 @@ TEST_F(RuleStoreTest, AnEditedRuleGoesBackToWhereItWasTakenFrom) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    window = {};
-    window.rows = rule_rows(four);
+    window.reset();
+    window.set_rows(rule_rows(four));
     put_file("txtmd.json", full_form(c.file));
-    RuleStore edited{window.callbacks()};
+    RuleStore edited{window.model, window.shell()};
     c.steps(edited, window);
     EXPECT_TRUE(edited.add_rule_to_config("x", "9"));
     EXPECT_EQ(window.rows, c.rows);
@@ -121,7 +116,7 @@ TEST_F(RuleStoreTest, AnEditedRuleGoesBackToWhereItWasTakenFrom) {
 
 TEST_F(RuleStoreTest, ASecondAddAfterAnEditGoesToTheEnd) {
   put_file("txtmd.json", full_form({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
-  window.rows = {"a -> 1", "b -> 2", "c -> 3"};
+  window.set_rows({"a -> 1", "b -> 2", "c -> 3"});
   take_out(store, window, 0);
   EXPECT_EQ(store.place_of_rule_out_for_editing(), 0u);
   EXPECT_TRUE(store.add_rule_to_config("x", "9"));
@@ -135,15 +130,15 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   const std::string before = R"({"rules": [{"find": "a", "replace": "1"},)"
                              R"( {"find": "b", "replace": "2", "note": "kept"}]})";
   put_file("txtmd.json", before);
-  window.rows = {"a -> 1", "b -> 2"};
+  window.set_rows({"a -> 1", "b -> 2"});
   take_out(store, window, 0);
   // The file's form is that of the add: the other element keeps its extra member.
   RuleDocument without_a = parse_rule_file(before, RuleFileStrictness::rules_array);
   without_a.erase_rule(0);
   EXPECT_EQ(file_bytes("txtmd.json"), delete_form(without_a));
   put_file("txtmd.json", full_form({{"b", "2"}, {"z", "0"}}));  // another window added z
-  window = {};
-  window.rows = {"b -> 2"};
+  window.reset();
+  window.set_rows({"b -> 2"});
   EXPECT_FALSE(store.add_rule_to_config("z", "0"));
   // The list was in step with the file before the other window's add: it shows the file.
   EXPECT_EQ(window.rows, (Rows{"b -> 2", "z -> 0"}));
@@ -155,8 +150,8 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
   // With the element of the file a window starts with: its own form, the new rule at
   // the place.
   put_file("txtmd.json", before);
-  window.rows = {"a -> 1", "b -> 2"};
-  RuleStore fresh(window.callbacks());
+  window.set_rows({"a -> 1", "b -> 2"});
+  RuleStore fresh(window.model, window.shell());
   take_out(fresh, window, 1);
   EXPECT_TRUE(fresh.add_rule_to_config("新", "规"));
   RuleDocument expected = parse_rule_file(before, RuleFileStrictness::rules_array);
@@ -168,7 +163,7 @@ TEST_F(RuleStoreTest, AnEditedRuleTheFileHoldsGoesBackToTheListOnly) {
 TEST_F(RuleStoreTest, AnImportForgetsTheRuleOutForEditing) {
   put_file("txtmd.json", full_form({{"a", "1"}, {"b", "2"}}));
   put_file("set.json", full_form({{"p", "1"}, {"q", "2"}, {"r", "3"}}));
-  window.rows = {"a -> 1", "b -> 2"};
+  window.set_rows({"a -> 1", "b -> 2"});
   take_out(store, window, 0);
   store.load_rules("set.json");
   EXPECT_FALSE(store.place_of_rule_out_for_editing());

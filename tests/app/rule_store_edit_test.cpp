@@ -41,14 +41,14 @@ TEST_F(RuleStoreTest, AddRefusesEmptyTextsAndTextsHoldingTheSeparator) {
   };
   put_file("txtmd.json", full_form({}));
   for (const auto& c : cases) {
-    window = {};
+    window.reset();
     EXPECT_FALSE(store.add_rule_to_config(c.find, c.replace));
     EXPECT_EQ(window.error_boxes, one_box("错误", c.text)) << c.find;
     EXPECT_TRUE(window.rows.empty());
     EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
   }
   // Trimmed at the end, "a ->" no longer holds the separator and reads back by the cut.
-  window = {};
+  window.reset();
   EXPECT_TRUE(store.add_rule_to_config("a -> ", "b"));
   EXPECT_EQ(window.rows, std::vector<std::string>{"a -> -> b"});
 }
@@ -73,7 +73,7 @@ TEST_F(RuleStoreTest, AnElementWithMoreMembersIsNotTheSameRule) {
 TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
   const std::string cases[] = {"{not json", "[]", R"({"rules": {}})", "{\"rules\": [\"\xFF\"]}"};
   for (const std::string& bytes : cases) {
-    window = {};
+    window.reset();
     put_file("txtmd.json", bytes);
     EXPECT_FALSE(store.add_rule_to_config("a", "b"));
     EXPECT_EQ(window.rows, std::vector<std::string>{"a -> b"});
@@ -90,7 +90,7 @@ TEST_F(RuleStoreTest, AddToAFileThatDoesNotParseKeepsTheRowAndTheFile) {
         << window.error_boxes[0].text;
     EXPECT_TRUE(window.info_boxes.empty());
   }
-  window = {};
+  window.reset();
   std::filesystem::remove("txtmd.json");
   EXPECT_FALSE(store.add_rule_to_config("a", "b"));
   EXPECT_EQ(window.error_lines.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(RuleStoreTest, DeleteRemovesThatPositionInTheDeleteForm) {
       {"find": "甲", "replace": "乙"}, {"find": "😀", "replace": "\u007f", "n": 1},
       {"find": "a", "replace": "b"}]})";
   put_file("txtmd.json", before);
-  store.delete_rule_at(1, "😀 -> \x7f");
+  delete_row_shown_as(store, window, 1, "😀 -> \x7f");
   RuleDocument expected = document_of(before);
   expected.erase_rule(1);
   EXPECT_EQ(file_bytes("txtmd.json"), delete_form(expected));
@@ -124,10 +124,14 @@ TEST_F(RuleStoreTest, DeleteNeverRemovesADifferentRule) {
       {9, "c -> 3", {{"a", "1"}, {"b", "2"}, {"a", "1"}, {"b", "2"}}},  // past the end
   };
   for (const auto& c : cases) {
-    window = {};
+    window.reset();
     put_file("txtmd.json", full_form(file));
-    RuleStore fresh(window.callbacks());  // one that has not seen the file before
-    fresh.delete_rule_at(c.index, c.row);
+    RuleStore fresh(window.model, window.shell());  // one that has not seen the file before
+    // The list has drifted from the file: the row is at `index`, other rules before it.
+    std::vector<std::string> rows(c.index + 1, "other -> 0");
+    rows[c.index] = c.row;
+    window.set_rows(rows);
+    fresh.delete_rule_at(c.index);
     EXPECT_EQ(rules_in(file_bytes("txtmd.json")), c.left) << c.index << c.row;
     EXPECT_TRUE(window.showed_nothing());
   }
@@ -136,7 +140,7 @@ TEST_F(RuleStoreTest, DeleteNeverRemovesADifferentRule) {
 TEST_F(RuleStoreTest, DeleteOfARuleTheFileDoesNotHoldLeavesTheFile) {
   const std::string before = full_form({{"a", "1"}, {"b", "2"}});
   put_file("txtmd.json", before);
-  store.delete_rule_at(0, "x -> y");
+  delete_row_shown_as(store, window, 0, "x -> y");
   EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_EQ(window.error_lines,
             std::vector<std::string>{"删除规则未写入文件: txtmd.json 中没有这条规则: x -> y"});
@@ -144,21 +148,21 @@ TEST_F(RuleStoreTest, DeleteOfARuleTheFileDoesNotHoldLeavesTheFile) {
 
 TEST_F(RuleStoreTest, DeleteFindsRowsOfValuesThatAreNotTexts) {
   put_file("txtmd.json", R"({"rules": [{"find": 5, "replace": null}]})");
-  store.delete_rule_at(0, "5 -> null");
+  delete_row_shown_as(store, window, 0, "5 -> null");
   EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
   EXPECT_TRUE(window.showed_nothing());
 }
 
 TEST_F(RuleStoreTest, DeletingTheLastRuleLeavesAnEmptyArray) {
   put_file("txtmd.json", full_form({{"甲", "乙"}}));
-  store.delete_rule_at(0, "甲 -> 乙");
+  delete_row_shown_as(store, window, 0, "甲 -> 乙");
   EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
 }
 
 TEST_F(RuleStoreTest, DeleteFromAFileThatDoesNotParseLeavesIt) {
   const std::string before = "{\"rules\": [{\"find\": \"a\", ";
   put_file("txtmd.json", before);
-  store.delete_rule_at(0, "a -> b");
+  delete_row_shown_as(store, window, 0, "a -> b");
   EXPECT_EQ(file_bytes("txtmd.json"), before);
   ASSERT_EQ(window.error_lines.size(), 1u);
   EXPECT_TRUE(window.error_lines[0].starts_with("删除规则未写入文件: txtmd.json: "));
@@ -175,7 +179,7 @@ TEST_F(RuleStoreTest, EditsGoToTheImportedRuleFile) {
   store.load_rules("mine.json");
   ASSERT_EQ(store.active_rule_file(), "mine.json");
   EXPECT_TRUE(store.add_rule_to_config("c", "d"));
-  store.delete_rule_at(0, "a -> b");
+  store.delete_rule_at(0);
   EXPECT_EQ(rules_in(file_bytes("mine.json")), (RuleSet{{"c", "d"}}));
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
 }

@@ -12,7 +12,7 @@ TEST_F(RuleStoreTest, AnEmptySaveOverRulesKeepsThemInABackupAndSaysWhere) {
   const std::string before = full_form(kFiveRules);
   put_file("txtmd.json", before);
   start_up();
-  window.rows.clear();  // "清空规则列表"
+  window.model.clear();  // "清空规则列表"
   ASSERT_TRUE(store.save_current_rules());
   const std::string backup = in_working_folder("txtmd.json.bak");
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
@@ -25,7 +25,7 @@ TEST_F(RuleStoreTest, AnEmptySaveOverRulesKeepsThemInABackupAndSaysWhere) {
   EXPECT_TRUE(window.error_boxes.empty());
 
   // The file now holds no rules: the next empty save keeps nothing and says nothing more.
-  window = {};
+  window.reset();
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
   EXPECT_TRUE(window.error_lines.empty());
@@ -43,7 +43,7 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
   EXPECT_EQ(file_bytes(imported + ".bak"), before);
   const std::string rewritten = file_bytes(imported);
 
-  window.rows.clear();
+  window.model.clear();
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes(imported + ".bak.1"), rewritten);
   EXPECT_EQ(window.statuses.back(),
@@ -57,7 +57,7 @@ TEST_F(RuleStoreTest, AnEmptySaveOverAnImportedFileKeepsItsBackupBesideIt) {
 TEST_F(RuleStoreTest, AnEmptySaveBeforeARunSaysInABoxWhereTheRulesWent) {
   put_file("txtmd.json", full_form(kFiveRules));
   start_up();
-  window.rows.clear();
+  window.model.clear();
   ASSERT_TRUE(store.save_current_rules_before_run());
   const std::string backup = in_working_folder("txtmd.json.bak");
   EXPECT_EQ(window.info_boxes,
@@ -66,7 +66,7 @@ TEST_F(RuleStoreTest, AnEmptySaveBeforeARunSaysInABoxWhereTheRulesWent) {
             std::vector<std::string>{"规则保存成功（原有 5 条规则已备份到 " + backup + "）"});
 
   // Nothing kept, nothing to say in a box.
-  window = {};
+  window.reset();
   ASSERT_TRUE(store.save_current_rules_before_run());
   EXPECT_TRUE(window.info_boxes.empty());
 }
@@ -86,11 +86,11 @@ TEST_F(RuleStoreTest, NoBackupWhenTheFileHoldsNoRulesOrTheListIsNotEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    window = {};
+    window.reset();
     std::filesystem::remove("txtmd.json");
     if (!c.bytes.empty()) put_file("txtmd.json", c.bytes);
-    window.rows = c.rows;
-    RuleStore fresh(window.callbacks());  // one that has not seen the file before
+    window.set_rows(c.rows);
+    RuleStore fresh(window.model, window.shell());  // one that has not seen the file before
     ASSERT_TRUE(fresh.save_current_rules());
     EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
     EXPECT_TRUE(window.error_lines.empty());

@@ -12,7 +12,7 @@
 #include <csignal>
 #endif
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "fake_rule_window.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_rows.h"
@@ -26,7 +26,7 @@ class RuleStoreTest : public ::testing::Test {
   TempDir dir;
   ScopedWorkingDir cwd{dir.path()};
   FakeRuleWindow window;
-  RuleStore store{window.callbacks()};
+  RuleStore store{window.model, window.shell()};
 
   void start_up() {
     store.remove_leftover_temporary_files();

@@ -43,7 +43,7 @@ TEST_F(RuleFileLinkTest, EveryWriteOfTheDefaultRuleFileReplacesTheLinksTarget) {
   start_up();
   EXPECT_EQ(window.rows, (std::vector<std::string>{"甲 -> 乙", "丙 -> 丁"}));
 
-  window.rows.push_back("戊 -> 己");
+  window.model.append(rules_of_rows({"戊 -> 己"}).at(0));
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("store/real.json"), full_form({{"甲", "乙"}, {"丙", "丁"}, {"戊", "己"}}));
   expect_links_kept();
@@ -52,7 +52,7 @@ TEST_F(RuleFileLinkTest, EveryWriteOfTheDefaultRuleFileReplacesTheLinksTarget) {
   EXPECT_EQ(rules_of("store/real.json").size(), 4u);
   expect_links_kept();
 
-  store.delete_rule_at(0, "甲 -> 乙");
+  store.delete_rule_at(0);
   EXPECT_EQ(rules_of("store/real.json"), (RuleSet{{"丙", "丁"}, {"戊", "己"}, {"庚", "辛"}}));
   expect_links_kept();
 

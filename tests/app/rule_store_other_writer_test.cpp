@@ -19,7 +19,7 @@ RuleSet rules_in(std::string_view bytes) {
 // A second window on the same folder, started as the first one was.
 struct OtherWindow {
   FakeRuleWindow window;
-  RuleStore store{window.callbacks()};
+  RuleStore store{window.model, window.shell()};
   OtherWindow() {
     store.initialize_config();
     store.load_initial_rules();
@@ -44,8 +44,8 @@ TEST_F(RuleStoreTest, ConvertInOneWindowKeepsTheRuleAnotherWindowJustAdded) {
   EXPECT_FALSE(path_exists("txtmd.json.bak"));
 
   // Now in step: the next save writes the list and says only that.
-  window = {};
-  window.rows = {"a -> 1", "X1 -> Y1", "b -> 2"};
+  window.reset();
+  window.set_rows({"a -> 1", "X1 -> Y1", "b -> 2"});
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(rules_in(file_bytes("txtmd.json")), (RuleSet{{"a", "1"}, {"X1", "Y1"}, {"b", "2"}}));
   EXPECT_EQ(window.statuses, Rows{"规则保存成功"});
@@ -67,12 +67,12 @@ TEST_F(RuleStoreTest, ASaveOverAChangedFileAsksWhenTheListHasChangesOfItsOwn) {
     std::filesystem::remove("txtmd.json.bak");
     put_file("txtmd.json", full_form({{"a", "1"}}));
     FakeRuleWindow b_window;
-    RuleStore b(b_window.callbacks());
+    RuleStore b(b_window.model, b_window.shell());
     b.load_initial_rules();
     OtherWindow a;
     ASSERT_TRUE(a.store.add_rule_to_config("X1", "Y1"));
     const std::string a_wrote = file_bytes("txtmd.json");
-    b_window.rows.clear();  // "清空规则列表"
+    b_window.model.clear();  // "清空规则列表"
     b_window.answers = {c.take_file_rules};
 
     ASSERT_TRUE(b.save_current_rules_before_run());
@@ -113,8 +113,8 @@ TEST_F(RuleStoreTest, AnEditorsChangeIsKeptOrLeftAsItIs) {
   EXPECT_TRUE(window.questions.empty());
   EXPECT_EQ(window.error_lines.size(), 1u);
 
-  window = {};
-  window.rows = {"a -> 1"};
+  window.reset();
+  window.set_rows({"a -> 1"});
   const std::string edited = "{\"rules\": [{\"find\": \"a\", \"replace\": \"1\", \"注\": \"留着\"}]}";
   put_file("txtmd.json", edited);
   ASSERT_TRUE(store.save_current_rules());
@@ -139,8 +139,7 @@ TEST_F(RuleStoreTest, ADeleteAfterAnotherWriterNeverHitsTheWrongRule) {
        {{"a", "1"}, {"x", "0"}, {"b", "2"}, {"z", "9"}}},
       {"another window deleted the first x; deleting it here again leaves the other one",
        [](OtherWindow& o) {
-         o.window.rows.erase(o.window.rows.begin() + 1);
-         o.store.delete_rule_at(1, "x -> 0");
+         o.store.delete_rule_at(1);
        },
        1,
        {{"a", "1"}, {"b", "2"}, {"x", "0"}}},
@@ -149,13 +148,11 @@ TEST_F(RuleStoreTest, ADeleteAfterAnotherWriterNeverHitsTheWrongRule) {
     SCOPED_TRACE(c.what);
     put_file("txtmd.json", full_form(start));
     FakeRuleWindow here;
-    RuleStore store_here(here.callbacks());
+    RuleStore store_here(here.model, here.shell());
     store_here.load_initial_rules();
     OtherWindow other;
     c.other_edit(other);
-    const std::string row = here.rows.at(c.row);
-    here.rows.erase(here.rows.begin() + static_cast<std::ptrdiff_t>(c.row));
-    store_here.delete_rule_at(c.row, row);
+    store_here.delete_rule_at(c.row);
     EXPECT_EQ(rules_in(file_bytes("txtmd.json")), c.left);
     EXPECT_EQ(here.rows, rule_rows(c.left));
     EXPECT_EQ(here.statuses.size(), 1u);
@@ -175,9 +172,9 @@ TEST_F(RuleStoreTest, ADeleteFromAListOutOfStepWithAChangedFileLeavesTheFile) {
   OtherWindow other;
   ASSERT_TRUE(other.store.add_rule_to_config("c", "3"));
   const std::string before = file_bytes("txtmd.json");
-  window = {};
-  window.rows = {"a -> 1", "b -> 2"};  // the last row "a -> 1" was deleted
-  store.delete_rule_at(2, "a -> 1");
+  window.reset();
+  window.set_rows({"a -> 1", "b -> 2", "a -> 1"});
+  store.delete_rule_at(2);  // the last row "a -> 1"
   EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_EQ(window.statuses, Rows{"删除未保存：无法写入规则文件"});
   ASSERT_EQ(window.error_boxes.size(), 1u);

@@ -45,21 +45,17 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
       {"add", [](RuleStore& s, FakeRuleWindow&) { EXPECT_FALSE(s.add_rule_to_config("c", "3")); },
        "规则未添加：规则文件是只读的", "规则文件只读"},
       {"delete",
-       [](RuleStore& s, FakeRuleWindow& w) {
-         w.rows.erase(w.rows.begin());  // as the window does before the store
-         s.delete_rule_at(0, "a -> 1");
-       },
+       [](RuleStore& s, FakeRuleWindow&) { s.delete_rule_at(0); },
        "删除未执行：规则文件是只读的", "规则文件只读"},
       {"modify",
-       [](RuleStore& s, FakeRuleWindow& w) {
-         w.rows.erase(w.rows.begin() + 1);
-         s.take_out_rule_at(1, "b -> 2");
+       [](RuleStore& s, FakeRuleWindow&) {
+         s.take_out_rule_at(1);
          EXPECT_FALSE(s.place_of_rule_out_for_editing());
        },
        "修改未执行：规则文件是只读的", "规则文件只读"},
       {"save",
        [](RuleStore& s, FakeRuleWindow& w) {
-         w.rows.clear();  // an empty save would keep a backup first: not even that
+         w.model.clear();  // an empty save would keep a backup first: not even that
          EXPECT_FALSE(s.save_current_rules());
        },
        "规则保存失败：规则文件是只读的", "保存错误"},
@@ -67,8 +63,8 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     put_file("txtmd.json", before);
-    window = {};
-    RuleStore fresh(window.callbacks());
+    window.reset();
+    RuleStore fresh(window.model, window.shell());
     fresh.load_initial_rules();
     const std::set<std::string> names = folder_names();
     {
@@ -88,6 +84,23 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
               std::string::npos)
         << window.error_boxes[0].text;
   }
+}
+
+// The save that every Convert makes finds the list as the read-only file holds it: nothing
+// is lost, so nothing fails and no box interrupts the run.
+TEST_F(RuleStoreTest, AReadOnlyRuleFileThatHoldsTheListNeedsNoSave) {
+  const std::string before = full_form({{"a", "1"}, {"b", "2"}});
+  put_file("txtmd.json", before);
+  window.reset();
+  RuleStore fresh(window.model, window.shell());
+  fresh.load_initial_rules();
+  ReadOnlyFile read_only(native_path("txtmd.json"));
+  EXPECT_TRUE(fresh.save_current_rules_before_run());
+  EXPECT_TRUE(window.error_boxes.empty()) << window.error_boxes.at(0).text;
+  EXPECT_EQ(file_bytes("txtmd.json"), before);
+  // A list that differs from the file still fails as before.
+  ASSERT_TRUE(fresh.add_rule_to_config("c", "3") == false);
+  EXPECT_FALSE(window.error_boxes.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Saving the rows, saving under a new name and importing a rule file; failed writes.
 #include <gtest/gtest.h>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {
@@ -9,36 +9,23 @@ namespace {
 
 TEST_F(RuleStoreTest, SaveWritesTheRowsInFullForm) {
   put_file("txtmd.json", R"({"rules": [{"find": "old", "replace": "x", "note": 1}], "k": 2})");
-  window.rows = {"甲 -> 乙", "bad row", " a  ->  b ", "c -> "};
+  window.set_rows({"甲 -> 乙", " a  ->  b ", "c -> "});
+  // A rule whose row does not cut back into it (as a rule file can hold one).
+  window.model.insert(1, {"bad -> row", "x"});
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"甲", "乙"}, {" a ", " b "}, {"c", ""}}));
-  EXPECT_EQ(window.error_boxes, one_box("错误", "规则格式不正确: bad row"));
+  EXPECT_EQ(window.error_boxes, one_box("错误", "规则格式不正确: bad -> row -> x"));
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
   EXPECT_EQ(window.rows.size(), 4u);  // the bad row stays in the list
 
-  window.rows.clear();
+  window.model.clear();
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), "{\r\n    \"rules\": []\r\n}");
 }
 
-TEST_F(RuleStoreTest, SaveReadsTheRowsBeforeTouchingTheFile) {
-  const std::string before = full_form({{"a", "b"}});
-  put_file("txtmd.json", before);
-  std::string file_while_reading;
-  RuleListCallbacks callbacks = window.callbacks();
-  callbacks.read_rows = [&] {
-    file_while_reading = file_bytes("txtmd.json");
-    return std::vector<std::string>{"c -> d"};
-  };
-  RuleStore watched(callbacks);
-  ASSERT_TRUE(watched.save_current_rules());
-  EXPECT_EQ(file_while_reading, before);
-  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"c", "d"}}));
-}
-
 TEST_F(RuleStoreTest, SaveThatCannotWriteReportsIt) {
   std::filesystem::create_directory("txtmd.json");
-  window.rows = {"a -> b"};
+  window.set_rows({"a -> b"});
   EXPECT_FALSE(store.save_current_rules());
   ASSERT_EQ(window.error_boxes.size(), 1u);
   EXPECT_EQ(window.error_boxes[0].title, "保存错误");
@@ -51,7 +38,7 @@ TEST_F(RuleStoreTest, SaveThatCannotWriteReportsIt) {
 TEST_F(RuleStoreTest, SaveOfTextThatIsNotUtf8IsRefusedAndLeavesTheFile) {
   const std::string before = full_form({{"a", "b"}});
   put_file("txtmd.json", before);
-  window.rows = {"\xC0\x80 -> b"};
+  window.set_rows({"\xC0\x80 -> b"});
   EXPECT_FALSE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), before);
   EXPECT_EQ(window.error_boxes.at(0).text, "无法保存规则: 文本不是有效的 UTF-8（第 1 字节）");
@@ -65,7 +52,7 @@ TEST_F(RuleStoreTest, AWriteThatFailsLeavesTheOldFileByteForByte) {
   {
     FileSizeLimit limit(100);
     SKIP_UNLESS_ACTIVE(limit);
-    window.rows = {long_text + " -> y"};
+    window.set_rows({long_text + " -> y"});
     EXPECT_FALSE(store.save_current_rules());
     EXPECT_EQ(window.statuses.back(), "规则保存失败");
     EXPECT_EQ(file_bytes("txtmd.json"), before);
@@ -80,7 +67,7 @@ TEST_F(RuleStoreTest, AWriteThatFailsLeavesTheOldFileByteForByte) {
   put_file("txtmd.json", longer);
   {
     FileSizeLimit limit(100);
-    store.delete_rule_at(0, "a -> b");
+    delete_row_shown_as(store, window, 0, "a -> b");
   }
   EXPECT_EQ(file_bytes("txtmd.json"), longer);
   EXPECT_EQ(window.error_lines.size(), 2u);
@@ -89,7 +76,7 @@ TEST_F(RuleStoreTest, AWriteThatFailsLeavesTheOldFileByteForByte) {
 
 TEST_F(RuleStoreTest, SaveAsWritesTheFullFormAndChangesNothingElse) {
   put_file("txtmd.json", full_form({}));
-  window.rows = {"甲 -> 乙"};
+  window.set_rows({"甲 -> 乙"});
   const RuleSet rules = store.current_rules();
   store.save_rules(rules, absolute("另存.json"));
   EXPECT_EQ(file_bytes("另存.json"), full_form({{"甲", "乙"}}));
@@ -122,7 +109,7 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
       "\xEF\xBB\xBF{\n  \"rules\": [{\"replace\": \"乙\", \"find\": \"甲\", \"x\": 1}],\n"
       "  \"other\": true\n}\n";
   put_file(chosen, original);
-  window.rows = {"默认 -> 规则"};
+  window.set_rows({"默认 -> 规则"});
   store.load_rules(chosen);
   EXPECT_EQ(window.rows, std::vector<std::string>{"甲 -> 乙"});
   EXPECT_EQ(store.last_imported_rule_file(), chosen);
@@ -142,7 +129,7 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
   // A file already in the full form is rewritten to the same bytes: no backup.
   const std::string plain = absolute("规则 集/标准.json");
   put_file(plain, full_form({{"丙", "丁"}}));
-  window = {};
+  window.reset();
   store.load_rules(plain);
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
   EXPECT_FALSE(path_exists(plain + ".bak"));
@@ -151,7 +138,7 @@ TEST_F(RuleStoreTest, ImportReplacesTheRowsRewritesTheFileAndWritesTheRecord) {
 
   // The next start shows the imported rules again.
   FakeRuleWindow next_window;
-  RuleStore next(next_window.callbacks());
+  RuleStore next(next_window.model, next_window.shell());
   next.initialize_config();
   next.load_initial_rules();
   next.load_last_imported_rules();
@@ -170,8 +157,8 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
   };
   put_file("txtmd.json", full_form({{"a", "b"}}));
   for (const auto& [bytes, text] : cases) {
-    window = {};
-    window.rows = {"a -> b"};
+    window.reset();
+    window.set_rows({"a -> b"});
     put_file("bad.json", bytes);
     store.load_rules("bad.json");
     EXPECT_EQ(window.error_boxes, one_box("错误", text)) << bytes;
@@ -180,7 +167,7 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
     EXPECT_EQ(store.active_rule_file(), "txtmd.json");
     EXPECT_FALSE(path_exists("last_config.json"));
   }
-  window = {};
+  window.reset();
   put_file("bad.json", "{\"rules\": [");
   store.load_rules("bad.json");
   ASSERT_EQ(window.error_boxes.size(), 1u);
@@ -188,7 +175,7 @@ TEST_F(RuleStoreTest, ImportOfABadFileChangesNothing) {
 }
 
 TEST_F(RuleStoreTest, ImportCancelledOrUnreadable) {
-  window.rows = {"a -> b"};
+  window.set_rows({"a -> b"});
   store.load_rules("");
   EXPECT_TRUE(window.showed_nothing());
 

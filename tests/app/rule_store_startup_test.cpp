@@ -1,7 +1,7 @@
 // Start-up loading: the default rule file, the last-import record and every broken case.
 #include <gtest/gtest.h>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "rule_store_fixture.h"
 
 namespace quillmere::testing {
@@ -47,7 +47,7 @@ TEST_F(RuleStoreTest, ARecordNamingAValidRuleFileMakesItActive) {
   EXPECT_EQ(store.last_imported_rule_file(), imported);
   EXPECT_TRUE(window.showed_nothing());
 
-  window.rows.push_back("新 -> 行");
+  window.model.append(rules_of_rows({"新 -> 行"}).at(0));
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes(imported), full_form({{"导入", "规则"}, {"新", "行"}}));
   EXPECT_EQ(file_bytes("txtmd.json"), full_form(kDefaultRules));
@@ -61,7 +61,7 @@ TEST_F(RuleStoreTest, ARecordNamingADeletedFileLeavesTheDefaultActive) {
   EXPECT_EQ(store.active_rule_file(), "txtmd.json");
   EXPECT_TRUE(window.showed_nothing());
 
-  window.rows.pop_back();
+  window.model.remove(window.model.size() - 1);
   ASSERT_TRUE(store.save_current_rules());
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({kDefaultRules[0]}));
   EXPECT_FALSE(path_exists("gone.json"));
@@ -91,8 +91,8 @@ TEST_F(RuleStoreTest, ARecordNamingAFileThatFailsValidationOrUtf8IsReported) {
        "加载规则文件失败: 不是有效的 UTF-8 文本（第 22 字节）"},
   };
   for (const auto& [bytes, text] : cases) {
-    window = {};
-    RuleStore fresh(window.callbacks());
+    window.reset();
+    RuleStore fresh(window.model, window.shell());
     put_file("txtmd.json", full_form(kDefaultRules));
     put_file("bad.json", bytes);
     write_record("bad.json");
@@ -120,8 +120,8 @@ TEST_F(RuleStoreTest, BrokenRecordsArePassedOverQuietly) {
   };
   put_file("imported.json", full_form(kImportedRules));
   for (const std::string& record : records) {
-    window = {};
-    RuleStore fresh(window.callbacks());
+    window.reset();
+    RuleStore fresh(window.model, window.shell());
     put_file("txtmd.json", full_form(kDefaultRules));
     put_file("last_config.json", record);
     fresh.initialize_config();
@@ -134,8 +134,8 @@ TEST_F(RuleStoreTest, BrokenRecordsArePassedOverQuietly) {
   // A folder in place of the record.
   std::filesystem::remove("last_config.json");
   std::filesystem::create_directory("last_config.json");
-  window = {};
-  RuleStore fresh(window.callbacks());
+  window.reset();
+  RuleStore fresh(window.model, window.shell());
   fresh.load_last_imported_rules();
   EXPECT_TRUE(window.showed_nothing());
 }
@@ -155,8 +155,8 @@ TEST_F(RuleStoreTest, ABrokenDefaultRuleFileIsBackedUpBeforeAnySave) {
   };
   for (const std::string& bytes : cases) {
     std::filesystem::remove("txtmd.json.bak");
-    window = {};
-    RuleStore fresh(window.callbacks());
+    window.reset();
+    RuleStore fresh(window.model, window.shell());
     put_file("txtmd.json", bytes);
     fresh.initialize_config();
     fresh.load_initial_rules();
@@ -171,7 +171,7 @@ TEST_F(RuleStoreTest, ABrokenDefaultRuleFileIsBackedUpBeforeAnySave) {
     EXPECT_EQ(file_bytes("txtmd.json.bak"), bytes);
     EXPECT_EQ(file_bytes("txtmd.json"), bytes);
 
-    window.rows = {"新 -> 规则"};
+    window.set_rows({"新 -> 规则"});
     ASSERT_TRUE(fresh.save_current_rules());
     EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"新", "规则"}}));
     EXPECT_EQ(file_bytes("txtmd.json.bak"), bytes);
@@ -188,8 +188,8 @@ TEST_F(RuleStoreTest, AnOlderBackupIsNeverOverwritten) {
                                                         in_working_folder("txtmd.json.bak.1")));
 
   // The same broken bytes at the next start reuse their backup instead of piling up copies.
-  window = {};
-  RuleStore again(window.callbacks());
+  window.reset();
+  RuleStore again(window.model, window.shell());
   again.load_initial_rules();
   EXPECT_TRUE(window.error_boxes.at(0).text.find(in_working_folder("txtmd.json.bak.1")) !=
               std::string::npos);
@@ -209,7 +209,7 @@ TEST_F(RuleStoreTest, ABackupThatCannotBeMadeAtStartIsMadeBeforeTheFirstWrite) {
       << window.error_boxes[0].text;
   EXPECT_FALSE(path_exists("txtmd.json.bak"));  // no cut-off copy left behind
 
-  window.rows = {"a -> b"};
+  window.set_rows({"a -> b"});
   {
     FileSizeLimit limit(100);
     EXPECT_FALSE(store.save_current_rules());  // the backup fails again: nothing written
@@ -238,7 +238,7 @@ TEST_F(RuleStoreTest, StartUpCompletesWhenTheDefaultRuleFileCannotBeCreated) {
   EXPECT_TRUE(window.error_lines[0].starts_with("无法创建默认规则文件: ")) << window.error_lines[0];
   EXPECT_TRUE(window.error_boxes.empty());
 
-  window.rows = {"a -> b"};
+  window.set_rows({"a -> b"});
   EXPECT_FALSE(store.save_current_rules());
   EXPECT_EQ(window.statuses.back(), "规则保存失败");
 #endif

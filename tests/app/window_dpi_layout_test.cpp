@@ -71,7 +71,7 @@ TEST_P(DpiLayoutTest, TextsFitTheirWidgetsAndWidgetsDoNotOverlap) {
 
   // The status label's longest texts that are not paths.
   for (const char* status : {"规则已添加并保存到文件", "转换完成，失败 12 个"}) {
-    window_->status_label().set_text(status);
+    label(status_label).set_text(status);
     expect_layout_holds(measure_layout(interp()), status);
   }
 }

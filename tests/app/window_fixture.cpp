@@ -76,7 +76,7 @@ void WindowTest::start_window() {
 }
 
 void WindowTest::convert() {
-  press(window_->convert_button());
+  press(widget(convert_button));
   EXPECT_TRUE(pump_until([this] { return !window_->conversion_running(); }));
   settle();
 }
@@ -109,17 +109,17 @@ std::vector<std::string> WindowTest::message_boxes() {
   return boxes;
 }
 
-std::vector<std::string> WindowTest::rows(const tk::Widget& list_box) {
-  return interp().list_elements(list_box.call("get", "0", "end"));
+std::vector<std::string> WindowTest::rows(const tk::Widget& list) {
+  return interp().list_elements(list.call("get", "0", "end"));
 }
 
-void WindowTest::set_box(const tk::Widget& text_box, const std::string& text) {
-  text_box.call("delete", "1.0", "end");
-  text_box.call("insert", "1.0", text);
+void WindowTest::set_box(const tk::Widget& text_widget, const std::string& text) {
+  text_widget.call("delete", "1.0", "end");
+  text_widget.call("insert", "1.0", text);
 }
 
-std::string WindowTest::box(const tk::Widget& text_box) {
-  return text_box.call("get", "1.0", "end-1c");
+std::string WindowTest::box(const tk::Widget& text_widget) {
+  return text_widget.call("get", "1.0", "end-1c");
 }
 
 bool WindowTest::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -132,9 +132,9 @@ bool WindowTest::pump_until(const std::function<bool()>& done, std::chrono::mill
   return true;
 }
 
-void WindowTest::select_row(const tk::Widget& list_box, int index) {
-  list_box.call("selection", "clear", "0", "end");
-  list_box.call("selection", "set", std::to_string(index));
+void WindowTest::select_row(const tk::Widget& list, int index) {
+  list.call("selection", "clear", "0", "end");
+  list.call("selection", "set", std::to_string(index));
 }
 
 }  // namespace quillmere::testing

@@ -43,17 +43,25 @@ class WindowTest : public ::testing::Test {
   tk::Interpreter& interp();
   std::string tcl(const std::string& script) { return interp().eval(script); }
 
-  // The widgets of the started window are reached through its role accessors
-  // (window_->convert_button(), window_->find_box(), ...); these read and drive them
+  // The widgets of the started window by their roles (widget(convert_button),
+  // text_box(find_box), ...), as its widgets() give them; these read and drive them
   // through Tcl.
+  using enum WidgetRole;
+  const tk::Widget& widget(WidgetRole role) const { return window_->widgets().widget(role); }
+  const tk::ListBox& list_box(WidgetRole role) const { return window_->widgets().list_box(role); }
+  const tk::TextBox& text_box(WidgetRole role) const { return window_->widgets().text_box(role); }
+  const tk::Label& label(WidgetRole role) const { return window_->widgets().label(role); }
+  const tk::CheckButton& check_button(WidgetRole role) const {
+    return window_->widgets().check_button(role);
+  }
   void press(const tk::Widget& button) { button.call("invoke"); }
-  std::vector<std::string> rows(const tk::Widget& list_box);
-  std::vector<std::string> file_rows() { return rows(window_->file_list()); }
-  std::vector<std::string> rule_rows() { return rows(window_->rule_list()); }
-  std::string status() { return window_->status_label().call("cget", "-text"); }
-  void set_box(const tk::Widget& text_box, const std::string& text);
-  std::string box(const tk::Widget& text_box);
-  void select_row(const tk::Widget& list_box, int index);
+  std::vector<std::string> rows(const tk::Widget& list);
+  std::vector<std::string> file_rows() { return rows(list_box(file_list)); }
+  std::vector<std::string> rule_rows() { return rows(list_box(rule_list)); }
+  std::string status() { return label(status_label).call("cget", "-text"); }
+  void set_box(const tk::Widget& text_widget, const std::string& text);
+  std::string box(const tk::Widget& text_widget);
+  void select_row(const tk::Widget& list, int index);
   // Runs the event loop until it is idle.
   void settle() { tcl("update"); }
   // Runs the event loop until `done` holds, for at most `limit`; whether it came to hold.

@@ -20,16 +20,16 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRowOfEitherList) {
   write_bytes(file("txtmd.json"),
               R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2"}]})");
   start_window();
-  window_->on_drop("\"" + file("x.txt") + "\" \"" + file("y.txt") + "\"");
+  window_->files().on_drop("\"" + file("x.txt") + "\" \"" + file("y.txt") + "\"");
 
-  press_key(interp(), window_->file_list(), "<Delete>");  // nothing selected
+  press_key(interp(), list_box(file_list), "<Delete>");  // nothing selected
   EXPECT_EQ(file_rows().size(), 2u);
-  select_row(window_->file_list(), 0);
-  press_key(interp(), window_->file_list(), "<Delete>");
+  select_row(list_box(file_list), 0);
+  press_key(interp(), list_box(file_list), "<Delete>");
   EXPECT_EQ(file_rows(), Rows{file("y.txt")});
 
-  select_row(window_->rule_list(), 1);
-  press_key(interp(), window_->rule_list(), "<Delete>");
+  select_row(list_box(rule_list), 1);
+  press_key(interp(), list_box(rule_list), "<Delete>");
   EXPECT_EQ(rule_rows(), Rows{"a -> 1"});
   // As the menu's delete: the rule file loses the rule too.
   EXPECT_EQ(load_rule_file(file("txtmd.json"), RuleFileStrictness::rule_objects).rules(),
@@ -38,7 +38,7 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRowOfEitherList) {
 
 TEST_F(WindowTest, ControlASelectsTheWholeTextOfTheBoxes) {
   start_window();
-  for (const tk::TextBox* text_box : {&window_->find_box(), &window_->replace_box()}) {
+  for (const tk::TextBox* text_box : {&text_box(find_box), &text_box(replace_box)}) {
     set_box(*text_box, "第一行\n第二行");
     text_box->call("mark", "set", "insert", "2.1");
     press_key(interp(), *text_box, "<Control-a>");
@@ -52,6 +52,9 @@ TEST_F(WindowTest, TheToolkitsOwnDialogsSpeakChinese) {
   if (tcl("tk windowingsystem") == "win32") GTEST_SKIP() << "Windows shows its own dialogs";
   EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc Open }"), "打开");
   EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc Cancel }"), "取消");
+  // A question's buttons are the answers its text names: 是 and 否, not 确定 and 取消.
+  EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc &Yes }"), "&是");
+  EXPECT_EQ(tcl("namespace eval ::tk { ::msgcat::mc &No }"), "&否");
 }
 
 }  // namespace

@@ -35,20 +35,20 @@ TEST_F(WindowTest, ClearingTheListAsksAndConvertingKeepsTheOldRulesInABackup) {
   write_bytes(file("in.txt"), "123\n");
   start_window();
   const std::string in = file("in.txt");
-  window_->on_drop("\"" + in + "\"");
+  window_->files().on_drop("\"" + in + "\"");
   const std::string question =
       "question|清空规则列表|要清空规则列表中的 5 条规则吗？\n\n规则文件 txtmd.json "
       "要到下次保存或转换时才会随之清空，其中原有的规则会先备份为 txtmd.json.bak。";
   answer("tk_messageBox", "no");
-  press(window_->clear_rules_button());
+  press(widget(clear_rules_button));
   EXPECT_EQ(message_boxes(), Rows{question});
   EXPECT_EQ(rule_rows().size(), 5u);  // 否 keeps the list
 
   answer("tk_messageBox", "yes");
-  press(window_->clear_rules_button());
+  press(widget(clear_rules_button));
   EXPECT_TRUE(rule_rows().empty());
   EXPECT_EQ(status(), "规则列表已清空");
-  press(window_->clear_rules_button());  // an empty list is cleared without a question
+  press(widget(clear_rules_button));  // an empty list is cleared without a question
   EXPECT_EQ(message_boxes().size(), 2u);
   convert();
 

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/window/widget_table.h"
 #include "app/window/window_geometry.h"
+#include "app/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -96,46 +100,51 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
 TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {
   start_window();
   const WinGUI& w = *window_;
-  const std::pair<WidgetRole, const tk::Widget*> accessors[] = {
-      {WidgetRole::file_list, &w.file_list()},
-      {WidgetRole::rule_list, &w.rule_list()},
-      {WidgetRole::import_files_button, &w.import_files_button()},
-      {WidgetRole::output_folder_button, &w.output_folder_button()},
-      {WidgetRole::clear_files_button, &w.clear_files_button()},
-      {WidgetRole::beside_sources_check, &w.beside_sources_check()},
-      {WidgetRole::import_rules_button, &w.import_rules_button()},
-      {WidgetRole::save_rules_button, &w.save_rules_button()},
-      {WidgetRole::find_box, &w.find_box()},
-      {WidgetRole::find_caption, &w.find_caption()},
-      {WidgetRole::replace_caption, &w.replace_caption()},
-      {WidgetRole::add_rule_button, &w.add_rule_button()},
-      {WidgetRole::save_rules_as_button, &w.save_rules_as_button()},
-      {WidgetRole::clear_rules_button, &w.clear_rules_button()},
-      {WidgetRole::convert_button, &w.convert_button()},
-      {WidgetRole::replace_box, &w.replace_box()},
-      {WidgetRole::version_label, &w.version_label()},
-      {WidgetRole::status_label, &w.status_label()},
-      {WidgetRole::plain_check, &w.plain_check()},
-      {WidgetRole::extended_check, &w.extended_check()},
-      {WidgetRole::pattern_check, &w.pattern_check()},
-      {WidgetRole::usage_button, &w.usage_button()},
-      {WidgetRole::file_list_caption, &w.file_list_caption()},
-      {WidgetRole::rule_list_caption, &w.rule_list_caption()},
-  };
-  ASSERT_EQ(std::size(accessors), widget_table().size());
-  for (const auto& [role, widget] : accessors) {
+  ASSERT_EQ(kWidgetRoles, widget_table().size());
+  for (std::size_t i = 0; i < kWidgetRoles; ++i) {
+    const auto role = static_cast<WidgetRole>(i);
+    const tk::Widget* widget = &w.widgets().widget(role);
     const WidgetRow& row = widget_row(role);
     EXPECT_EQ(row.role, role);
     EXPECT_EQ(widget->path(), path_of(row));
     EXPECT_EQ(interp().call("winfo", "exists", widget->path()), "1") << row.id;
   }
   // The check buttons read their own variables.
-  EXPECT_TRUE(w.plain_check().is_on());
-  EXPECT_FALSE(w.pattern_check().is_on());
-  press(w.pattern_check());
-  EXPECT_TRUE(w.pattern_check().is_on());
-  EXPECT_TRUE(w.beside_sources_check().is_on());
-  EXPECT_FALSE(w.extended_check().is_on());
+  EXPECT_TRUE(check_button(plain_check).is_on());
+  EXPECT_FALSE(check_button(pattern_check).is_on());
+  press(check_button(pattern_check));
+  EXPECT_TRUE(check_button(pattern_check).is_on());
+  EXPECT_TRUE(check_button(beside_sources_check).is_on());
+  EXPECT_FALSE(check_button(extended_check).is_on());
+}
+
+// The binding table gives each button and check button exactly one action, and nothing
+// else any; a table that does not is refused before a widget is made.
+TEST_F(WindowTest, EachButtonRunsTheOneActionBoundToItsRole) {
+  std::vector<WidgetRole> pressed;
+  std::vector<RoleAction> actions;
+  for (const WidgetRow& row : widget_table()) {
+    if (row.kind == WidgetKind::button || row.kind == WidgetKind::check_button) {
+      actions.push_back({row.role, [&pressed, role = row.role] { pressed.push_back(role); }});
+    }
+  }
+  std::vector<RoleAction> missing(actions.begin() + 1, actions.end());
+  std::vector<RoleAction> twice = actions;
+  twice.push_back(actions.back());
+  std::vector<RoleAction> on_a_label = actions;
+  on_a_label.push_back({WidgetRole::status_label, [] {}});
+  for (const std::vector<RoleAction>* wrong : {&missing, &twice, &on_a_label}) {
+    EXPECT_THROW(WindowWidgets::make(interp(), *wrong), std::logic_error);
+    EXPECT_EQ(tcl("winfo children ."), "") << "no widget made";
+  }
+
+  const WindowWidgets widgets = WindowWidgets::make(interp(), actions);
+  for (const RoleAction& bound : actions) {
+    pressed.clear();
+    press(widgets.widget(bound.role));
+    EXPECT_EQ(pressed, std::vector<WidgetRole>{bound.role}) << widget_row(bound.role).id;
+  }
+  EXPECT_THROW(widgets.list_box(WidgetRole::convert_button), std::bad_variant_access);
 }
 
 TEST_F(WindowTest, WindowIsFixedCentredTitledAndThemed) {
@@ -179,7 +188,7 @@ TEST_F(WindowTest, StartWithARecordShowsTheImportedRulesAndSavesGoThere) {
   EXPECT_EQ(window_->last_imported_rule_file(), file("mine.json"));
   EXPECT_EQ(status(), "等待转换");
 
-  press(window_->save_rules_button());
+  press(widget(save_rules_button));
   EXPECT_EQ(status(), "规则保存成功");
   EXPECT_EQ(read_bytes(file("mine.json")),
             "{\r\n    \"rules\": [\r\n        {\r\n            \"find\": \"甲\",\r\n"
@@ -217,7 +226,7 @@ TEST_F(WindowTest, WithoutTkdndTheWindowOpensWithoutDrops) {
   start_window();
   ASSERT_EQ(error_lines_.size(), 1u);
   EXPECT_EQ(error_lines_[0], "拖放功能不可用: no such library");
-  EXPECT_EQ(interp().call("bind", window_->file_list().path(), "<<DropTargetTypes>>"), "");
+  EXPECT_EQ(interp().call("bind", list_box(file_list).path(), "<<DropTargetTypes>>"), "");
   EXPECT_EQ(status(), "等待转换");
 }
 

@@ -11,6 +11,10 @@
 #include "support/native_separator.h"
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace quillmere {
 namespace {
 
@@ -254,6 +258,30 @@ TEST_F(BatchTool, NoCopyOverwritesAListedSource) {
     EXPECT_EQ(read_bytes((at / c.kept).string()), "keep a\n");
   }
 }
+
+#ifndef _WIN32
+// A copy larger than the file size limit (`ulimit -f`) fails its file with the reason in
+// words; the system's default for that signal would end the program without a line.
+TEST_F(BatchTool, ACopyOverTheFileSizeLimitFailsInWords) {
+  write_file(cwd() / "rules.json", R"({"rules": [{"find": "a", "replace": "b"}]})");
+  write_file(cwd() / "big.txt", std::string(64 * 1024, 'a'));
+  write_file(cwd() / "small.txt", "a\n");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit lowered = before;
+  lowered.rlim_cur = 16 * 1024;  // inherited by the batch tool
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const Result r = run_batch({"--rules=rules.json", "big.txt", "small.txt"}, cwd());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.out,
+      "处理文件时出错: big.txt, 错误: 无法写入 bigOK.txt: 文件过大，超出了文件系统允许的大小\n"
+      "文件已成功转换: small.txt\n");
+  EXPECT_FALSE(fs::exists(cwd() / "bigOK.txt"));
+  EXPECT_EQ(read_bytes((cwd() / "smallOK.txt").string()), "b\r\n");
+}
+#endif
 
 // 100,000 levels of '[' in a member nobody reads: refused in words, never a crash; as the
 // recorded rule file it is passed over for txtmd.json.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,24 @@ TEST_F(BatchInTempDir, UnusableRuleFileAndOutputFolderAreSaidInChinese) {
     EXPECT_EQ(r.err, "quillmere-batch: " + c.line + "\n");
   }
   EXPECT_FALSE(fs::exists("inOK.txt"));
+}
+
+// Pattern rules whose compiled form would pass the memory allowed are refused before any
+// file is read, with a line that says why; within it the same rules run.
+TEST_F(BatchInTempDir, PatternRulesBeyondTheMemoryAllowedAreRefusedBeforeAnyFileIsRead) {
+  write_bytes("in.txt", "a1 b22\n");
+  write_bytes("r.json",
+              R"({"rules": [{"find": "a\\d", "replace": "x"}, {"find": "b\\d+", "replace": "y"}]})");
+  const Args args = {"--regex", "--rules", "r.json", "in.txt", "missing.txt"};
+  std::ostringstream out, err;
+  EXPECT_EQ(run_batch(args, out, err, BatchLimits{1024}), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "quillmere-batch: 正则规则太多: 规则文件 r.json 的 2 条规则编译后约需 1 MiB 内存，"
+            "超过上限 0 MiB；请把规则分到几个规则文件中，分次转换\n");
+  EXPECT_FALSE(fs::exists("inOK.txt"));
+  EXPECT_EQ(batch(args).status, 1);  // the missing file fails; in.txt is converted
+  EXPECT_TRUE(fs::exists("inOK.txt"));
 }
 
 }  // namespace

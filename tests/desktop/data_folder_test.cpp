@@ -144,9 +144,8 @@ TEST_F(EnterDataFolder, UnusableXdgDataHomeIsReportedAndTheDefaultUsed) {
   EXPECT_EQ(enter(), fallback);
   EXPECT_EQ(fs::current_path(), fallback);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(
-      lines[0].starts_with("无法使用数据文件夹 " + home.file("not a folder") + "/quillmere: "))
-      << lines[0];
+  const std::string folder = home.file("not a folder") + "/quillmere";
+  EXPECT_EQ(lines[0], "无法使用数据文件夹 " + folder + ": " + folder + ": 路径中有一部分不是文件夹");
 }
 
 TEST_F(EnterDataFolder, WithoutAnyUsableFolderTheWorkingDirectoryStays) {

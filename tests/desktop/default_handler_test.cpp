@@ -103,6 +103,7 @@ TEST_F(DefaultHandlerTest, ReturnsWithoutWaitingAndLeavesNoChildBehind) {
   EXPECT_EQ(recorded_call(), std::vector<std::string>{"https://example.org/"});
 }
 
+// The failure is in the words the usage-page box shows: the handler and why, in Chinese.
 TEST(DefaultHandler, MissingHandlerIsReported) {
   TempDir empty;
   ScopedEnv path("PATH", empty.path().string());
@@ -110,7 +111,7 @@ TEST(DefaultHandler, MissingHandlerIsReported) {
     open_with_default_handler("https://example.org/");
     ADD_FAILURE() << "a missing xdg-open went unnoticed";
   } catch (const std::runtime_error& failure) {
-    EXPECT_NE(std::string(failure.what()).find("xdg-open"), std::string::npos) << failure.what();
+    EXPECT_STREQ(failure.what(), "无法启动 xdg-open: 文件或文件夹不存在");
   }
 }
 

@@ -155,8 +155,7 @@ TEST_F(ShortcutTest, LinkAtTheLauncherPathIsNotFollowed) {
 TEST_F(ShortcutTest, NoDesktopFolderGivesOnlyTheFailureLine) {
   const auto lines = start();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].starts_with(kFailed)) << lines[0];
-  EXPECT_GT(lines[0].size(), std::string(kFailed).size()) << "no description";
+  EXPECT_EQ(lines[0], kFailed + ("桌面文件夹不存在: " + desktop.string()));
   EXPECT_TRUE(fs::is_empty(home.path())) << "something was created in the home folder";
 }
 
@@ -193,7 +192,7 @@ TEST_F(ShortcutTest, MissingFolderNamedByUserDirsIsAFailure) {
 
   const auto lines = start();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].starts_with(kFailed)) << lines[0];
+  EXPECT_EQ(lines[0], kFailed + ("桌面文件夹不存在: " + (home.path() / "gone").string()));
   EXPECT_FALSE(fs::exists(launcher));
   EXPECT_FALSE(fs::exists(home.path() / "gone"));
 }

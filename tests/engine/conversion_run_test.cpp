@@ -1,5 +1,6 @@
 // The conversion run as data: each file's outcome, the observer's order, the copies.
 #include "engine/conversion_run.h"
+#include "engine/pattern_replace.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,33 @@ TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {
   const RunSummary summary = run({}, {{"a", "b"}}, false, 4);
   EXPECT_TRUE(summary.files.empty());
   EXPECT_TRUE(observer.events.empty());
+}
+
+// How many converters' compiled pattern rules fit in the memory a run may take: never more
+// than the workers asked for, at least one while one fits, none when one does not.
+TEST(PatternMemory, ConvertersThatFitTheLimit) {
+  const RuleSet two{{"a", "b"}, {"cc", "d"}};
+  const std::size_t one = compiled_patterns_estimate(two);
+  struct Case {
+    SearchMode mode;
+    unsigned workers;
+    std::size_t limit;
+    unsigned expected;
+  };
+  for (const Case& c : {Case{SearchMode::plain, 6, 0, 6},  // nothing is compiled
+                        Case{SearchMode::pattern, 6, 100 * one, 6},
+                        Case{SearchMode::pattern, 6, 3 * one + 1, 3},
+                        Case{SearchMode::pattern, 6, one, 1},
+                        Case{SearchMode::pattern, 6, one - 1, 0},
+                        Case{SearchMode::pattern, 0, one, 1}}) {
+    ConversionOptions options;
+    options.mode = c.mode;
+    options.workers = c.workers;
+    std::size_t needed = 0;
+    EXPECT_EQ(converters_within_pattern_memory(two, options, c.limit, &needed), c.expected)
+        << static_cast<int>(c.mode) << " " << c.workers << " " << c.limit;
+    EXPECT_EQ(needed, c.mode == SearchMode::pattern ? one : 0u);
+  }
 }
 
 }  // namespace

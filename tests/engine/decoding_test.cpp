@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/text_file_reader.h"
 #include "text/line_breaks.h"
 
 namespace quillmere {
@@ -29,7 +30,7 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
       {std::string("\x91\x03\x3D\xD8\x00\xDE", 6), Encoding::utf16, "Α😀"},  // no BOM: LE
   };
   for (const Case& c : cases) {
-    const auto decoded = decode_by_read_order(c.bytes);
+    const auto decoded = detail::decode_by_read_order(c.bytes);
     ASSERT_TRUE(decoded) << testing::PrintToString(c.bytes);
     EXPECT_EQ(encoding_name(decoded->encoding), std::string(encoding_name(c.encoding)))
         << testing::PrintToString(c.bytes);
@@ -40,15 +41,15 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
 // A UTF-8 byte-order mark is kept apart from the text, so that rules see the first line
 // as it is; anything else that starts with the same bytes is decoded as it is.
 TEST(ReadEncodingOrder, Utf8ByteOrderMarkIsKeptApartFromTheText) {
-  const auto marked = decode_by_read_order("\xEF\xBB\xBF第一章\r\n");
+  const auto marked = detail::decode_by_read_order("\xEF\xBB\xBF第一章\r\n");
   ASSERT_TRUE(marked);
   EXPECT_EQ(marked->text, "第一章\n");
   EXPECT_TRUE(marked->utf8_bom);
-  const auto plain = decode_by_read_order("第一章\n\xEF\xBB\xBF");
+  const auto plain = detail::decode_by_read_order("第一章\n\xEF\xBB\xBF");
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->utf8_bom);
   EXPECT_EQ(plain->text, "第一章\n\xEF\xBB\xBF");
-  const auto not_utf8 = decode_by_read_order("\xEF\xBB\xBF\xD6\xD0\xCE");
+  const auto not_utf8 = detail::decode_by_read_order("\xEF\xBB\xBF\xD6\xD0\xCE");
   ASSERT_TRUE(not_utf8);
   EXPECT_NE(not_utf8->encoding, Encoding::utf8);
   EXPECT_FALSE(not_utf8->utf8_bom);
@@ -62,7 +63,7 @@ TEST(ReadEncodingOrder, FailsWhenNothingFits) {
       std::string("\x91\x03\x3D\xD8\x41\x00", 6),  // high surrogate without its pair
   };
   for (const std::string& bytes : cases) {
-    EXPECT_FALSE(decode_by_read_order(bytes)) << testing::PrintToString(bytes);
+    EXPECT_FALSE(detail::decode_by_read_order(bytes)) << testing::PrintToString(bytes);
   }
 }
 
@@ -101,7 +102,7 @@ TEST(ReadEncodingOrder, GbkLineBreaksUnifiedOnTheWay) {
       std::optional<std::string> expected = decode_gbk(bytes);
       ASSERT_TRUE(expected);
       unify_line_breaks(*expected);
-      const auto decoded = decode_by_read_order(bytes);
+      const auto decoded = detail::decode_by_read_order(bytes);
       ASSERT_TRUE(decoded);
       EXPECT_STREQ(encoding_name(decoded->encoding), "gbk");
       EXPECT_EQ(decoded->text, *expected) << ::testing::PrintToString(bytes);
@@ -118,14 +119,14 @@ TEST(ReadEncodingOrder, UnifiesLineBreaks) {
       {"\r\r\n\n\r", "\n\n\n\n"}, {"no breaks", "no breaks"}, {"", ""},
   };
   for (const Case& c : cases) {
-    const auto decoded = decode_by_read_order(c.in);
+    const auto decoded = detail::decode_by_read_order(c.in);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->text, c.out);
   }
   // Line breaks of the other encodings are unified after decoding.
-  EXPECT_EQ(decode_by_read_order(std::string("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x0D\x00", 10))->text,
-            "中\n\n");
-  EXPECT_EQ(decode_by_read_order("\xD6\xD0\r\n\xCE\xC4\r")->text, "中\n文\n");
+  const std::string utf16("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x0D\x00", 10);
+  EXPECT_EQ(detail::decode_by_read_order(utf16)->text, "中\n\n");
+  EXPECT_EQ(detail::decode_by_read_order("\xD6\xD0\r\n\xCE\xC4\r")->text, "中\n文\n");
 }
 
 }  // namespace

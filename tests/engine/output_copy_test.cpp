@@ -54,7 +54,7 @@ TEST(OutputCopyBytes, Utf8WithCrLfAndNothingElse) {
   for (const Case& c : cases) {
     const std::string path = dir.file("out.txt");
     testing::write_bytes(path, "old content that must be replaced entirely");
-    write_output_copy(path, c.text);
+    detail::write_output_copy(path, c.text);
     EXPECT_EQ(testing::read_bytes(path), c.bytes) << c.text.size();
   }
 }

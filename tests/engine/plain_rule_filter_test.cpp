@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -92,6 +93,67 @@ TEST(PlainRuleFilter, KeepsTheRulesThatOccurOrThatEarlierRulesCouldBringAbout) {
   }
 }
 
+// The later rules a replace text could make, found through the index of find texts, are
+// those the pairwise definition names: every rule against every later one.
+TEST(PlainRuleFilter, FindsTheRulesAReplaceTextCouldMakeAsThePairwiseDefinitionDoes) {
+  struct Case {
+    const char* what;
+    RuleSet rules;
+  };
+  const Case cases[] = {
+      {"a find text made from the end of one replace text and the start of another",
+       {{"x", "abc"}, {"y", "def"}, {"cd", "!"}, {"bcde", "!"}, {"cdx", "!"}}},
+      {"a replace text holding a find text, at its start, middle and end",
+       {{"q", "甲乙丙丁"}, {"甲", "!"}, {"乙丙", "!"}, {"丁", "!"}, {"戊", "!"}}},
+      {"a find text holding a replace text, at its start, middle and end",
+       {{"q", "bc"}, {"bcd", "!"}, {"abcd", "!"}, {"abc", "!"}, {"bd", "!"}}},
+      {"ends that meet at one byte, at many, and not quite",
+       {{"q", "hello"}, {"ox", "!"}, {"llox", "!"}, {"xhe", "!"}, {"xhello", "!"}, {"lx", "!"}}},
+      {"bytes inside a character",
+       {{"q", "甲乙"}, {"\xB2", "!"}, {"\x99\xE4", "!"}, {"\xE4\xB9", "!"}}},
+      {"find texts that share their start, and duplicates",
+       {{"q", "数据1"}, {"数据12", "!"}, {"数据12", "!"}, {"数据2", "!"}, {"1号", "!"}}},
+      {"earlier rules are never named, nor empty texts",
+       {{"ab", "x"}, {"q", "ab"}, {"", "a"}, {"b", ""}, {"ab", "!"}}},
+      {"a zero byte and the highest byte values",
+       {{"q", std::string("a\0b", 3)}, {std::string("\0", 1), "!"}, {std::string("b\0", 2), "!"},
+        {"\xF4\x8F", "!"}, {"a", "\xF4\x8F\xBF\xBF"}, {"\xBF\xBFz", "!"}}},
+  };
+  for (const Case& c : cases) {
+    const PlainRuleFilter filter(c.rules);
+    for (std::uint32_t j = 0; j < c.rules.size(); ++j) {
+      std::vector<std::uint32_t> pairwise;
+      for (std::uint32_t k = j + 1; k < c.rules.size(); ++k) {
+        if (!c.rules[j].find.empty() && !c.rules[j].replace.empty() && !c.rules[k].find.empty() &&
+            could_make(c.rules[j].replace, c.rules[k].find))
+          pairwise.push_back(k);
+      }
+      EXPECT_EQ(filter.later_rules_made_by(j), pairwise) << c.what << ", rule " << j;
+    }
+  }
+  // And over random rule sets of a few letters, where overlaps of every kind are common.
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    RuleSet rules;
+    for (size_t n = 2 + rng() % 20; n > 0; --n) {
+      Rule rule;
+      for (size_t m = rng() % 5; m > 0; --m) rule.find += "ab甲"[rng() % 3];
+      for (size_t m = rng() % 6; m > 0; --m) rule.replace += "ab甲"[rng() % 3];
+      rules.push_back(rule);
+    }
+    const PlainRuleFilter filter(rules);
+    for (std::uint32_t j = 0; j < rules.size(); ++j) {
+      std::vector<std::uint32_t> pairwise;
+      for (std::uint32_t k = j + 1; k < rules.size(); ++k) {
+        if (!rules[j].find.empty() && !rules[j].replace.empty() && !rules[k].find.empty() &&
+            could_make(rules[j].replace, rules[k].find))
+          pairwise.push_back(k);
+      }
+      ASSERT_EQ(filter.later_rules_made_by(j), pairwise) << "round " << round << ", rule " << j;
+    }
+  }
+}
+
 std::pair<std::string, std::vector<size_t>> run_chain(const RuleSet& rules,
                                                      const std::string& text) {
   std::string out;
@@ -134,6 +196,31 @@ TEST(PlainRuleFilter, LeavesOutOnlyRulesThatReplaceNothing) {
           << "rule " << i << ": " << rules[i].find << " -> " << rules[i].replace;
     }
   }
+}
+
+// A hundred find texts behind each of two letters, all of them made by the rules before
+// them: "Z" -> "Pa" makes "aQ001" ... "aQ100" of "ZQ001" ..., and each of those, replaced
+// by a text ending in "b", makes its "bS001" ... . Each applied rule names a long range of
+// the index, most of it marked already by the rule before; every rule is kept.
+TEST(PlainRuleFilter, KeepsEveryRuleOfLongRangesThatEarlierRulesMake) {
+  RuleSet rules = {{"Z", "Pa"}};
+  std::string text;
+  const auto number = [](int i) {
+    std::string digits = std::to_string(i);
+    return std::string(3 - digits.size(), '0') + digits;
+  };
+  for (int i = 1; i <= 100; ++i) {
+    rules.push_back({"aQ" + number(i), "<" + std::to_string(i) + ">b"});
+    text += "ZQ" + number(i) + "S" + number(i) + " ";
+  }
+  for (int i = 1; i <= 100; ++i) rules.push_back({"bS" + number(i), "!"});
+  const std::vector<bool> can = PlainRuleFilter(rules).rules_that_can_apply(text);
+  EXPECT_EQ(can, std::vector<bool>(rules.size(), true));
+  const auto [out, counts] = run_chain(rules, text);
+  std::vector<size_t> once(rules.size(), 1);  // each of them replaces, "Z" everywhere
+  once[0] = 100;
+  EXPECT_EQ(counts, once);
+  EXPECT_EQ(out.substr(0, 14), "P<1>! P<2>! P<");
 }
 
 // Many find texts behind the same first bytes, most of them absent, in a long text.

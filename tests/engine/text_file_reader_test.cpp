@@ -5,22 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
 namespace {
 
 // The pieces a streamed UTF-8 file hands on, joined.
-struct Joined : Utf8TextReceiver {
+struct Joined : TextReceiver {
   std::string text;
   int begun = 0;
   bool utf8_bom = false;
   double fraction = 0;
-  void begin(bool bom) override {
+  void begin(const TextStart& start) override {
     ++begun;
-    utf8_bom = bom;
+    utf8_bom = start.utf8_bom;
   }
   void piece(std::string_view piece, double read) override {
     EXPECT_EQ(begun, 1) << "a piece before begin()";
@@ -29,11 +31,13 @@ struct Joined : Utf8TextReceiver {
     fraction = read;
     text.append(piece);
   }
+  void whole(std::string all) override { text = std::move(all); }
+  void abandon() override { text.clear(); }
 };
 
 void expect_same_as_whole(const std::string& path, size_t piece) {
-  const auto whole = decode_by_read_order(read_file_bytes(path));
-  const auto pieces = read_text_file(path, piece);
+  const auto whole = detail::decode_by_read_order(read_file_bytes(path));
+  const auto pieces = detail::read_text_file(path, piece);
   ASSERT_EQ(whole.has_value(), pieces.has_value()) << "piece " << piece;
   Joined streamed;
   const bool utf8 = stream_utf8_text_file(path, streamed, piece);
@@ -92,7 +96,7 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   std::string ascii;  // CR LF lines are unified long before the one GBK character
   for (int i = 0; i < 40000; ++i) ascii += "line " + std::to_string(i) + " hello\r\n";
   testing::write_bytes(dir.file("late.txt"), ascii + "\xD6\xD0");
-  const auto late = read_text_file(dir.file("late.txt"));
+  const auto late = detail::read_text_file(dir.file("late.txt"));
   ASSERT_TRUE(late);
   EXPECT_STREQ(encoding_name(late->encoding), "gbk");
   EXPECT_TRUE(late->text.ends_with("hello\n中"));
@@ -101,8 +105,59 @@ TEST(TextFileReader, LargeFilesAndFailures) {
   for (int i = 0; i < 60000; ++i) gbk += "\xD6\xD0\xCE\xC4 " + std::to_string(i) + "\r\n";
   testing::write_bytes(dir.file("gbk.txt"), gbk);
   for (size_t piece : {4095, 256 * 1024}) expect_same_as_whole(dir.file("gbk.txt"), piece);
-  EXPECT_THROW(read_text_file(dir.file("missing.txt")), FileError);
-  EXPECT_THROW(read_text_file(dir.path().string()), FileError);
+  EXPECT_THROW(detail::read_text_file(dir.file("missing.txt")), FileError);
+  EXPECT_THROW(detail::read_text_file(dir.path().string()), FileError);
+}
+
+// What the source hands a receiver, as events: each encoding begun, abandoned (after some
+// of its text or none) or given whole.
+struct Recorded : TextReceiver {
+  std::vector<std::string> events;
+  std::string text;
+  void begin(const TextStart& start) override {
+    events.push_back(std::string("begin ") + read_encoding_label(start.read_encoding()));
+    text.clear();
+  }
+  void piece(std::string_view piece, double) override { text.append(piece); }
+  void whole(std::string all) override {
+    events.push_back("whole");
+    text = std::move(all);
+  }
+  void abandon() override { events.push_back(text.empty() ? "abandon" : "abandon part-way"); }
+};
+
+// The source walks the read order, and an encoding that fails part-way is abandoned
+// before the next begins: the receiver's text is then that of the next alone.
+TEST(TextFileReader, TheSourceBeginsAgainWhenAnEncodingFailsPartWay) {
+  testing::TempDir dir;
+  const std::string path = dir.file("in.txt");
+  std::string utf8_lines;
+  for (int i = 0; i < 40000; ++i) utf8_lines += "line " + std::to_string(i) + "\r\n";
+  std::string gbk_lines;  // 甲乙 in GBK, also UTF-16LE without surrogates
+  while (gbk_lines.size() < (1u << 20)) gbk_lines += "\xBC\xD7\xD2\xD2 lines\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool fits;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"UTF-8 until a GBK pair at the end", utf8_lines + "\xD6\xD0", true,
+       {"begin UTF-8", "abandon part-way", "begin GBK"}},
+      {"GBK until a byte only UTF-16 takes", gbk_lines + std::string("\xFF\x00", 2), true,
+       {"begin GBK", "abandon part-way", "begin UTF-16LE", "whole"}},
+      {"GBK until a byte nothing takes", gbk_lines + "\xFF", false,
+       {"begin GBK", "abandon part-way"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::write_bytes(path, c.bytes);
+    Recorded recorded;
+    EXPECT_EQ(read_text_by_order(path, recorded), c.fits);
+    EXPECT_EQ(recorded.events, c.events);
+    if (c.fits) {
+      EXPECT_EQ(recorded.text, detail::decode_by_read_order(c.bytes)->text);
+    }
+  }
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chosen_piece = 1 + data[0] % 64;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const std::optional<quillmere::DecodedText> whole = quillmere::decode_by_read_order(bytes);
+  const std::optional<quillmere::DecodedText> whole =
+      quillmere::detail::decode_by_read_order(bytes);
   if (whole) {
     FUZZ_REQUIRE(quillmere::is_strict_utf8(whole->text));
     FUZZ_REQUIRE(whole->text.find('\r') == std::string::npos);
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!bytes.empty()) piece_sizes.push_back(bytes.size());  // the last read gets nothing
   for (const std::size_t piece_size : piece_sizes) {
-    FUZZ_REQUIRE(same_result(quillmere::read_text_file(scratch_path, piece_size), whole));
+    FUZZ_REQUIRE(same_result(quillmere::detail::read_text_file(scratch_path, piece_size), whole));
   }
   return 0;
 }

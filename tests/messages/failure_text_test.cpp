@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "engine/conversion_run.h"
-#include "engine/file_io.h"
 #include "engine/pattern_replace.h"
+#include "fs/file_io.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -130,33 +134,57 @@ TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
             "无法读取 " + dir.path().string() + ": 这是一个文件夹，不是文件");
 }
 
-// The system's reasons in our words, from POSIX error numbers and Windows error codes
-// alike; a reason without words of ours keeps the system's own text.
+// A file's failure names the system's reason in our words, whichever numbering it came in.
 TEST(FailureText, SystemReasonsInChinese) {
-  const struct {
-    int err;
-    unsigned long windows_code;
-    const char* words;
-  } cases[] = {
-      {EACCES, 5, "没有访问权限"},          {EROFS, 19, "磁盘或文件系统是只读的"},
-      {ENOSPC, 112, "磁盘空间不足"},        {ENOENT, 3, "文件或文件夹不存在"},
-      {EBUSY, 32, "文件正被其他程序使用"},  {EMFILE, 4, "打开的文件过多"},
-      {ENAMETOOLONG, 206, "文件名过长"},   {EEXIST, 183, "文件已存在"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.words);
-    const SystemReason reason = reason_of_errno(c.err);
-    EXPECT_EQ(reason_of_windows_error(c.windows_code), reason);
-    EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", std::strerror(c.err), 0, reason}),
-              std::string("无法写入 规则.json: ") + c.words);
-    EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\r.json", {}, static_cast<long long>(c.windows_code),
-                               reason_of_windows_error(c.windows_code)}),
-              std::string("无法替换 C:\\r.json: ") + c.words);
-  }
-  EXPECT_EQ(reason_of_errno(EIO), SystemReason::unknown);
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "a", std::strerror(EIO), 0, reason_of_errno(EIO)}),
-            std::string("无法写入 a: ") + std::strerror(EIO));
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", {}, 0,
+                             SystemError::of_errno(EACCES)}),
+            "无法写入 规则.json: 没有访问权限");
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\r.json", {}, 0,
+                             SystemError::of_windows_error(32)}),
+            "无法替换 C:\\r.json: 文件正被其他程序使用");
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_open, "a", {}, 0, SystemError::of_errno(100000)}),
+            "无法打开 a: 系统错误 100000");
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 0,
+                             SystemError::of_windows_error(4999)}),
+            "无法替换 C:\\a.txt: Windows 错误 4999");
+  EXPECT_EQ(describe(Failure{FailureKind::cannot_create_temporary, "a", {}, 0,
+                             SystemError::of_errno(0)}),
+            "无法创建临时文件于 a");
 }
+
+#ifndef _WIN32
+// Real failures that came in the system's English before: a copy over a folder, and a
+// write past the largest file the process may write.
+TEST(FailureText, RealFileFailuresInChinese) {
+  testing::TempDir dir;
+  const std::string folder = dir.file("txtmd.json");
+  std::filesystem::create_directory(folder);
+  try {
+    replace_file_atomically(folder, "{}");
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(describe(e), "无法替换 " + folder + ": 这是一个文件夹，不是文件");
+  }
+
+  const std::string big = dir.file("bigOK.txt");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16;
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string text;
+  try {
+    write_file_bytes(big, std::string(64, 'x'));
+    text = "(no failure)";
+  } catch (const std::exception& e) {
+    text = describe(e);
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(text, "无法写入 " + big + ": 文件过大，超出了文件系统允许的大小");
+}
+#endif
 
 TEST(FailureText, OtherFailuresKeepTheirOwnText) {
   EXPECT_EQ(describe(std::runtime_error("boom")), "boom");
@@ -164,8 +192,6 @@ TEST(FailureText, OtherFailuresKeepTheirOwnText) {
   EXPECT_EQ(describe(Failure{}), "未知错误");
   EXPECT_EQ(describe(Failure{FailureKind::text_too_long, {}, {}, 4LL << 30}),
             "替换后的文本将超过 4 GiB 的上限，此文件未转换");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 5}),
-            "无法替换 C:\\a.txt: Windows 错误 5");
 }
 
 }  // namespace

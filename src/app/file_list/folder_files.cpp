@@ -5,43 +5,13 @@
 #include <limits>
 #include <optional>
 
-#include "engine/file_io.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
+#include "fs/file_identity.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_of(const fs::path& folder) {
-#ifdef _WIN32
-  // A folder opens only with backup semantics; reading its attributes needs no rights to
-  // its content.
-  const HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(handle, &info) != 0;
-  CloseHandle(handle);
-  if (!known) return std::nullopt;
-  return std::pair<std::uint64_t, std::uint64_t>{
-      info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-#else
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return std::pair<std::uint64_t, std::uint64_t>{static_cast<std::uint64_t>(st.st_dev),
-                                                 static_cast<std::uint64_t>(st.st_ino)};
-#endif
-}
 
 std::string utf8_text(const fs::path& path) {
 #ifdef _WIN32
@@ -104,7 +74,7 @@ bool FolderScan::begin_path(const std::atomic<bool>& stop) {
 
 bool FolderScan::open_folder(const fs::path& folder, const std::atomic<bool>& stop) {
   // A folder whose identity cannot be read might be one already walked: passed over.
-  const auto identity = identity_of(folder);
+  const auto identity = file_identity(folder, true);
   if (!identity || !walked_.insert(*identity).second) return true;
   OpenFolder opened;
   std::error_code ec;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <limits>
 
-#include "app/window/widget_table.h"
-#include "app/window/win_gui.h"
+#include "app/file_list/file_list_controller.h"
+#include "messages/file_list_texts.h"
 #include "tk/dialogs.h"
 
 namespace quillmere {
@@ -14,35 +14,18 @@ namespace {
 // moving, seldom enough that a walk of many small folders is not held up by its posts.
 constexpr std::chrono::milliseconds kCountInterval{100};
 
-std::string scanning_status(std::size_t found) {
-  return "正在扫描文件夹… " + std::to_string(found);
-}
-
-constexpr const char* kStoppedStatus = "已停止扫描文件夹，未添加文件";
-
-std::string past_limit_question() {
-  const std::string limit = std::to_string(kFilesBeforeAsking);
-  return "文件夹中支持的文件已超过 " + limit +
-         " 个，扫描还没有结束。\n要继续扫描，把它们全部加入文件列表吗？\n\n"
-         "选“否”则不加入任何文件。";
-}
-
-std::string none_added_status() {
-  return "未添加文件：文件夹中的文件超过 " + std::to_string(kFilesBeforeAsking) + " 个";
-}
-
 }  // namespace
 
-void WinGUI::show_scan_controls(bool scanning) {
-  const WidgetRow& convert = widget_row(WidgetRole::convert_button);
-  convert_button().configure("-text", scanning ? "停止扫描" : convert.text);
-  for (const tk::Widget* off : {&import_files_button(), &clear_files_button()}) {
+void FileListController::show_scan_controls(bool scanning) {
+  convert_button_.configure("-text",
+                            scanning ? kStopScanText : widget_row(WidgetRole::convert_button).text);
+  for (const tk::Widget* off : {&import_button_, &clear_button_}) {
     off->configure("-state", scanning ? "disabled" : "normal");
   }
 }
 
-void WinGUI::scan_folders(std::vector<std::string> paths,
-                          std::function<void(const FolderScan&)> finish) {
+void FileListController::scan_folders(std::vector<std::string> paths,
+                                      std::function<void(const FolderScan&)> finish) {
   scan_ = std::make_shared<FolderScan>(std::move(paths));
   scan_finish_ = std::move(finish);
   show_scan_controls(true);
@@ -50,7 +33,7 @@ void WinGUI::scan_folders(std::vector<std::string> paths,
   walk_on(kFilesBeforeAsking);
 }
 
-void WinGUI::walk_on(std::size_t limit) {
+void FileListController::walk_on(std::size_t limit) {
   auto step = std::make_shared<FolderScan::Step>(FolderScan::Step::stopped);
   folder_walk_.start(
       [this, scan = scan_, limit, step](tk::BackgroundWork::Channel& channel) {
@@ -65,7 +48,7 @@ void WinGUI::walk_on(std::size_t limit) {
       [this, step] { after_walk(*step); });
 }
 
-void WinGUI::after_walk(FolderScan::Step step) {
+void FileListController::after_walk(FolderScan::Step step) {
   switch (step) {
     case FolderScan::Step::done: {
       const std::shared_ptr<FolderScan> scan = scan_;
@@ -76,22 +59,23 @@ void WinGUI::after_walk(FolderScan::Step step) {
     }
     case FolderScan::Step::stopped:
       end_scan();
-      set_status(kStoppedStatus);
+      set_status(std::string(kScanStoppedStatus));
       return;
     case FolderScan::Step::past_limit: {
       set_status(scanning_status(scan_->files_found()));
-      const bool all = tk::ask_yes_no(interp_, "文件很多", past_limit_question());
+      const bool all = tk::ask_yes_no(interp_, std::string(kManyFilesTitle),
+                                      past_limit_question(kFilesBeforeAsking));
       // The window may have been closed while the box was up.
       if (interp_.eval("winfo exists .") != "1") return;
       if (all) return walk_on(std::numeric_limits<std::size_t>::max());
       end_scan();
-      set_status(none_added_status());
+      set_status(none_added_status(kFilesBeforeAsking));
       return;
     }
   }
 }
 
-void WinGUI::end_scan() {
+void FileListController::end_scan() {
   scan_.reset();
   scan_finish_ = nullptr;
   show_scan_controls(false);

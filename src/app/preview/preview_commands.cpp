@@ -2,6 +2,8 @@
 #include "app/preview/preview_window.h"
 #include "app/window/widget_kinds.h"
 #include "app/window/win_gui.h"
+#include "messages/run_texts.h"
+#include "tk/dialogs.h"
 
 namespace quillmere {
 
@@ -15,7 +17,15 @@ void WinGUI::open_preview() {
   // As for the Convert button: copies beside their sources, or in a chosen folder.
   if (!copies_have_a_place()) return;
   // Reading the rules shows an error box for each bad row, and saves nothing.
-  PreviewJob job{file_list().rows(), rule_store_.current_rules(), conversion_options()};
+  PreviewJob job{files_->rows(), rule_store_.current_rules(), conversion_options()};
+  // The preview converts with one converter: its pattern rules must fit once compiled.
+  job.options.workers = 1;
+  std::size_t needed = 0;
+  if (converters_within_pattern_memory(job.rules, job.options, kPatternMemoryLimit, &needed) == 0) {
+    tk::show_error_box(interp_, std::string(kRunErrorTitle),
+                       too_many_patterns_box_text(job.rules.size(), needed));
+    return;
+  }
   if (preview_ && preview_->is_open()) {
     preview_->raise();
   } else {

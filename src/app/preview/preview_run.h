@@ -2,7 +2,7 @@
 // file into a row of the preview's table, with the lines the rules would change.
 //
 // It runs on whatever thread calls it (the window calls it on a thread of its own) and
-// hands each row to a receiver as soon as the file is done. Nothing is written.
+// tells each file as soon as it is done. Nothing is written.
 #pragma once
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/run_events.h"
 #include "diff/line_changes.h"
 #include "engine/conversion_run.h"
 
@@ -36,15 +37,8 @@ struct PreviewRow {
   }
 };
 
-// Hears of the files on the thread of the run, in the order of the list.
-class PreviewReceiver {
- public:
-  virtual ~PreviewReceiver() = default;
-  virtual void file_started(std::size_t /*index*/) {}
-  // How far the file in progress has got, in whole percents; each value once.
-  virtual void file_progress(std::size_t /*index*/, int /*percent*/) {}
-  virtual void row_ready(std::size_t index, PreviewRow row) = 0;
-};
+// The row of a file that the run has finished, with its changed lines.
+PreviewRow preview_row(const FileOutcome& outcome, LineChanges changes);
 
 // Everything a preview converts with, taken from the window when it starts.
 struct PreviewJob {
@@ -53,9 +47,11 @@ struct PreviewJob {
   ConversionOptions options;  // a dry run whatever it says; the stop is run_preview's
 };
 
-// A dry run of the job, one file after the other. Once `stop` holds true the file in
-// progress is given up and no further file starts. Returns whether every file was done.
-// Throws only when the run as a whole cannot go on (as convert_files does).
-bool run_preview(const PreviewJob& job, const std::atomic<bool>& stop, PreviewReceiver& receiver);
+// A dry run of the job, one file after the other, told to `sink` as the run's events:
+// every FileFinished of a file that was read carries its changed lines (at most
+// kPreviewChangedLines, very long ones shortened), and the run ends with RunFinished (its
+// summary says whether it was stopped) or RunFailed. Once `stop` holds true the file in
+// progress is given up and no further file starts.
+void run_preview(const PreviewJob& job, const std::atomic<bool>& stop, RunEventSink sink);
 
 }  // namespace quillmere

@@ -38,23 +38,12 @@ std::string preview_progress_text(std::size_t done, std::size_t total,
   return text;
 }
 
-void PreviewTotals::add(FileResult result, std::size_t file_replacements) {
-  ++files;
-  if (result == FileResult::changed) {
-    ++changed;
-  } else if (result == FileResult::unchanged) {
-    ++unchanged;
-  } else {
-    ++failed;
-  }
-  replacements += file_replacements;
-}
-
-std::string preview_totals_text(const PreviewTotals& totals) {
-  return "共 " + grouped_digits(totals.files) + " 个文件：将转换 " +
-         grouped_digits(totals.changed) + " 个，无变化 " + grouped_digits(totals.unchanged) +
-         " 个，失败 " + grouped_digits(totals.failed) + " 个；共 " +
-         grouped_digits(totals.replacements) + " 处替换";
+std::string preview_totals_text(const RunSummary& summary) {
+  return "共 " + grouped_digits(summary.files.size()) + " 个文件：将转换 " +
+         grouped_digits(summary.count(FileResult::changed)) + " 个，无变化 " +
+         grouped_digits(summary.count(FileResult::unchanged)) + " 个，失败 " +
+         grouped_digits(summary.failed()) + " 个；共 " + grouped_digits(summary.replacements()) +
+         " 处替换";
 }
 
 std::string more_changes_note(std::size_t shown_lines) {

@@ -28,21 +28,10 @@ std::string preview_outcome_text(const FileOutcome& outcome);
 std::string preview_progress_text(std::size_t done, std::size_t total,
                                   std::optional<int> percent_of_next = std::nullopt);
 
-// The counts the totals line words.
-struct PreviewTotals {
-  std::size_t files = 0;
-  std::size_t changed = 0;
-  std::size_t unchanged = 0;
-  std::size_t failed = 0;  // missing, unreadable or any other failure
-  std::size_t replacements = 0;
-
-  // One more file, with what a run would do with it and its number of replacements.
-  void add(FileResult result, std::size_t file_replacements);
-};
-
-// "共 4 个文件：将转换 2 个，无变化 1 个，失败 1 个；共 37 处替换", the counts grouped as
-// grouped_digits does ("共 1,200 个文件：…").
-std::string preview_totals_text(const PreviewTotals& totals);
+// "共 4 个文件：将转换 2 个，无变化 1 个，失败 1 个；共 37 处替换": the files of the run, those
+// changed, unchanged and failed (missing, unreadable or any other failure), and the
+// replacements, the counts grouped as grouped_digits does ("共 1,200 个文件：…").
+std::string preview_totals_text(const RunSummary& summary);
 
 // The note under the changed lines when there are more than are shown.
 std::string more_changes_note(std::size_t shown_lines);

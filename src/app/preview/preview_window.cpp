@@ -5,9 +5,11 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "app/preview/preview_detail.h"
+#include "app/run/posted_run_events.h"
 #include "app/window/widget_kinds.h"
 #include "rule_sets/rule_rows.h"
 
@@ -203,7 +205,7 @@ void PreviewWindow::start(PreviewJob job) {
   path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
   done_ = 0;
   percent_.reset();
-  totals_ = {};
+  summary_.reset();
   failure_.reset();
 
   table_.call("delete", table_.call("children", ""));
@@ -217,50 +219,41 @@ void PreviewWindow::start(PreviewJob job) {
   show_status();
   if (paths_.empty()) return;
 
-  // Runs on the work's thread: everything it hands over is posted to this one, tagged
-  // with the run it belongs to.
-  class Receiver : public PreviewReceiver {
-   public:
-    Receiver(tk::BackgroundWork::Channel& channel, PreviewWindow& window, unsigned generation)
-        : channel_(channel), window_(window), generation_(generation) {}
-    void file_started(std::size_t index) override {
-      post([index](PreviewWindow& w) { w.on_file_started(index); });
-    }
-    void file_progress(std::size_t, int percent) override {
-      post([percent](PreviewWindow& w) { w.on_file_progress(percent); });
-    }
-    void row_ready(std::size_t index, PreviewRow row) override {
-      auto shared = std::make_shared<PreviewRow>(std::move(row));
-      post([index, shared](PreviewWindow& w) { w.on_row(index, std::move(*shared)); });
-    }
-    void failed(std::string text) {
-      post([text](PreviewWindow& w) {
-        w.failure_ = text;
-        w.show_status();
-      });
-    }
-
-   private:
-    void post(std::function<void(PreviewWindow&)> on_main) {
-      channel_.post([&window = window_, generation = generation_, on_main = std::move(on_main)] {
-        if (generation == window.generation_) on_main(window);
-      });
-    }
-    tk::BackgroundWork::Channel& channel_;
-    PreviewWindow& window_;
-    unsigned generation_;
-  };
-
+  // Everything the run tells is posted to the toolkit's thread, tagged with the run it
+  // belongs to: the events of an earlier run are dropped.
   work_.start(
       [this, generation, job = std::move(job)](tk::BackgroundWork::Channel& channel) {
-        Receiver receiver(channel, *this, generation);
-        try {
-          run_preview(job, channel.stop_flag(), receiver);
-        } catch (const std::exception& e) {
-          receiver.failed(preview_failure_text(e));
-        }
+        run_preview(job, channel.stop_flag(),
+                    posted_to_toolkit(channel, [this, generation](RunEvent& event) {
+                      if (generation == generation_) heard(event);
+                    }));
       },
       [this] { on_work_finished(); });
+}
+
+void PreviewWindow::heard(RunEvent& event) {
+  std::visit(
+      [this](auto& told) {
+        using Told = std::decay_t<decltype(told)>;
+        if constexpr (std::is_same_v<Told, FileStarted>) {
+          on_file_started(told.index);
+        } else if constexpr (std::is_same_v<Told, FileProgress>) {
+          on_file_progress(told.percent);
+        } else if constexpr (std::is_same_v<Told, FileFinished>) {
+          on_row(told.index, preview_row(told.outcome, std::move(told.changes)));
+        } else if constexpr (std::is_same_v<Told, RunFinished>) {
+          summary_ = std::move(told.summary);
+          show_status();
+        } else if constexpr (std::is_same_v<Told, RunFailed>) {
+          try {
+            std::rethrow_exception(told.failure);
+          } catch (const std::exception& e) {
+            failure_ = preview_failure_text(e);
+          }
+          show_status();
+        }
+      },
+      event);
 }
 
 void PreviewWindow::on_file_started(std::size_t index) {
@@ -280,7 +273,6 @@ void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   table_.call("item", row_id(index), "-values",
               interp_.make_list({shown_path(row.path), row.encoding, count, row.outcome, row.path}),
               "-tags", read ? "" : "failed");
-  totals_.add(row.result, row.replacements);
   rows_.at(index) = std::move(row);
   ++done_;
   percent_.reset();
@@ -315,12 +307,12 @@ void PreviewWindow::show_status() {
     status_.set_text(*failure_);
   } else if (paths_.empty()) {
     status_.set_text(kNoFiles);
-  } else if (done_ < paths_.size()) {
+  } else if (summary_) {
+    status_.set_text(preview_totals_text(*summary_));
+  } else {
     const bool within_file = percent_ && *percent_ > 0 && *percent_ < 100;
     status_.set_text(
         preview_progress_text(done_, paths_.size(), within_file ? percent_ : std::nullopt));
-  } else {
-    status_.set_text(preview_totals_text(totals_));
   }
 }
 

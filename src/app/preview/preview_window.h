@@ -63,6 +63,7 @@ class PreviewWindow {
  private:
   void create_widgets();
   void start(PreviewJob job);
+  void heard(RunEvent& event);
   void on_file_started(std::size_t index);
   void on_file_progress(int percent);
   void on_row(std::size_t index, PreviewRow row);
@@ -100,7 +101,7 @@ class PreviewWindow {
   std::vector<std::optional<PreviewRow>> rows_;  // by file, once done
   std::size_t done_ = 0;
   std::optional<int> percent_;  // of the file in progress
-  PreviewTotals totals_;
+  std::optional<RunSummary> summary_;   // once the run has gone through every file
   std::optional<std::string> failure_;  // the run as a whole could not go on
   // Last, so that the work is stopped and joined before anything it posts to goes.
   tk::BackgroundWork work_;

@@ -1,7 +1,7 @@
 // Temporary files that a killed save left behind: finding the old ones and removing them.
 #include "app/rule_list/stale_temporary_files.h"
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 
 namespace quillmere {
 

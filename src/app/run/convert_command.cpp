@@ -3,23 +3,45 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
-#include "app/run/conversion_report.h"
 #include "messages/run_lines.h"
+#include "messages/run_texts.h"
 
 namespace quillmere {
 
-void ConvertProgress::file_started(std::size_t, const std::string&) { percent_ = -1; }
-
-void ConvertProgress::progress(std::size_t done, std::size_t total) {
-  with_.set_status(progress_status(done, total));
+void ConvertProgress::heard(RunEvent& event) {
+  std::visit(
+      [this](auto& told) {
+        using Told = std::decay_t<decltype(told)>;
+        if constexpr (std::is_same_v<Told, FileProgress>) {
+          with_.set_status(file_progress_status(told.index + 1, total_, told.percent));
+        } else if constexpr (std::is_same_v<Told, FileFinished>) {
+          if (const std::optional<std::string> line = console_line(told.outcome)) {
+            with_.console(*line);
+          }
+          with_.set_status(progress_status(told.index + 1, total_));
+        } else if constexpr (std::is_same_v<Told, RunFinished>) {
+          summary_ = std::move(told.summary);
+        } else if constexpr (std::is_same_v<Told, RunFailed>) {
+          failure_ = told.failure;
+        }
+      },
+      event);
 }
 
-void ConvertProgress::file_progress(std::size_t index, double fraction) {
-  const int percent = static_cast<int>(fraction * 100);
-  if (percent == percent_ || percent <= 0) return;
-  percent_ = percent;
-  with_.set_status(progress_status(index + 1, total_) + " (" + std::to_string(percent) + "%)");
+std::optional<RunSummary> ConvertProgress::finish() {
+  if (summary_) {
+    finish_convert_command(with_, *summary_, total_);
+    return std::move(summary_);
+  }
+  try {
+    if (failure_) std::rethrow_exception(failure_);
+  } catch (const std::exception& e) {
+    report_convert_failure(with_, run_failure_text(e));
+  }
+  return std::nullopt;
 }
 
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with) {
@@ -28,12 +50,21 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
     PreparedRun run;
     run.paths = with.file_rows();
     if (run.paths.empty()) {
-      with.set_status("没有选择任何文件");
+      with.set_status(std::string(kNoFilesStatus));
       return std::nullopt;
     }
-    with.set_status("转换中...");
+    with.set_status(std::string(kRunStartingStatus));
     run.rules = with.current_rules();
     run.options = with.options();
+    // Each converter compiles the pattern rules for itself: no more converters than the
+    // memory holds, and no run at all when even one would not fit.
+    std::size_t needed = 0;
+    run.options.workers =
+        converters_within_pattern_memory(run.rules, run.options, kPatternMemoryLimit, &needed);
+    if (run.options.workers == 0) {
+      report_convert_failure(with, too_many_patterns_box_text(run.rules.size(), needed));
+      return std::nullopt;
+    }
     return run;
   } catch (const std::exception& e) {
     report_convert_failure(with, run_failure_text(e));
@@ -46,33 +77,27 @@ void finish_convert_command(const ConvertSurroundings& with, const RunSummary& s
   if (summary.stopped) {
     with.set_status(stopped_status(summary.files.size(), total));
   } else {
-    with.set_status("转换完成");
+    with.set_status(std::string(kRunDoneStatus));
     with.set_status(finished_status(summary));
   }
   if (const std::optional<std::string> report = failed_files_report(summary)) {
-    with.error_box("错误", *report);
+    with.error_box(std::string(kRunErrorTitle), *report);
   }
 }
 
 void report_convert_failure(const ConvertSurroundings& with, const std::string& text) {
-  with.error_box("错误", text);
-  with.set_status("转换失败");
+  with.error_box(std::string(kRunErrorTitle), text);
+  with.set_status(std::string(kRunFailedStatus));
   with.console(text);
 }
 
 std::optional<RunSummary> run_convert_command(const ConvertSurroundings& with) {
   const std::optional<PreparedRun> run = prepare_convert_command(with);
   if (!run) return std::nullopt;
-  try {
-    ConvertProgress observer(with);
-    observer.set_total(run->paths.size());
-    RunSummary summary = convert_files(run->paths, run->rules, run->options, observer);
-    finish_convert_command(with, summary, run->paths.size());
-    return summary;
-  } catch (const std::exception& e) {
-    report_convert_failure(with, run_failure_text(e));
-    return std::nullopt;
-  }
+  ConvertProgress progress(with, run->paths.size());
+  RunEventObserver observer([&progress](RunEvent event) { progress.heard(event); });
+  observer.convert(run->paths, run->rules, run->options);
+  return progress.finish();
 }
 
 }  // namespace quillmere

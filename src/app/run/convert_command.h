@@ -2,16 +2,18 @@
 // conversion, and report through status texts, console lines and error boxes.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/run/run_events.h"
 #include "engine/conversion_run.h"
-#include "messages/run_lines.h"
 
 namespace quillmere {
 
+// What the Convert command reads and where it reports; the window's, or a test's.
 struct ConvertSurroundings {
   // Writes the rule list to the active rule file and reports on its own.
   std::function<void()> save_current_rules;
@@ -36,43 +38,46 @@ struct PreparedRun {
   ConversionOptions options;
 };
 
-// First step: saves the rules, reads the rows, "转换中...", reads the rules and the options.
-// Nothing when there is nothing to run ("没有选择任何文件") or reading failed (reported as
-// report_convert_failure does).
+// First step: saves the rules, reads the rows, says the run starts, reads the rules and
+// the options. Nothing when there is nothing to run (kNoFilesStatus) or reading failed
+// (reported as report_convert_failure does). The words are in messages/run_texts.h.
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with);
 
-// The statuses while the run goes on: "转换中... i/N" after each file, "转换中... i/N (45%)"
-// within a big one (i counting the file in progress). Each file's console line as it
-// finishes. Calls `with` on the thread the run reports on.
-class ConvertProgress : public ConsoleLines {
+// What the Convert command shows of a run's events (run_events.h), on the thread that
+// hears them: file_progress_status within a big file (counting the file in progress),
+// each file's console line as it finishes and then progress_status. The run's end is
+// kept for finish().
+class ConvertProgress {
  public:
-  explicit ConvertProgress(const ConvertSurroundings& with) : ConsoleLines(with.console), with_(with) {}
-  void file_started(std::size_t index, const std::string& path) override;
-  void progress(std::size_t done, std::size_t total) override;
-  void file_progress(std::size_t index, double fraction) override;
-  void set_total(std::size_t total) { total_ = total; }
+  ConvertProgress(const ConvertSurroundings& with, std::size_t total)
+      : with_(with), total_(total) {}
+  void heard(RunEvent& event);
+  // After the run's end was heard: as finish_convert_command, or as report_convert_failure
+  // for a run that could not go on. Returns what the run did, or nothing when it could not
+  // go on.
+  std::optional<RunSummary> finish();
 
  private:
   const ConvertSurroundings& with_;
-  std::size_t total_ = 0;
-  int percent_ = -1;  // shown for the file in progress
+  std::size_t total_;
+  std::optional<RunSummary> summary_;
+  std::exception_ptr failure_;
 };
 
-// Last step, after the run went through its files or was stopped: "转换完成" and the
-// closing status, or "已停止，完成 i/N"; then the error box listing the files that failed.
+// Last step, after the run went through its files or was stopped: kRunDoneStatus and the
+// closing status, or the stopped status; then the error box listing the files that failed.
 void finish_convert_command(const ConvertSurroundings& with, const RunSummary& summary,
                             std::size_t total);
 
-// A run that could not go on: error box "错误" with `text` ("转换过程出错: ..."), status
-// "转换失败", and the same text as a console line.
+// A run that could not go on: an error box with `text` (run_failure_text), status
+// kRunFailedStatus, and the same text as a console line.
 void report_convert_failure(const ConvertSurroundings& with, const std::string& text);
 
-// All three steps on the calling thread. The rules are saved first, whatever happens after. No rows: status "没有选择任何文件"
-// and the rules are not read. Otherwise "转换中...", a "转换中... i/N" after each file, each
-// file's console line, then "转换完成" and the closing status, and an error box listing
-// the files that failed. A failure outside the files ends the run: error box "错误" /
-// "转换过程出错: ...", status "转换失败", and the same text as a console line. Returns what
-// the run did, or nothing when it did not start or could not go on.
+// All three steps on the calling thread. The rules are saved first, whatever happens
+// after; without rows the rules are not read. Otherwise the statuses and console lines of
+// ConvertProgress, then the closing status and the error box listing the files that
+// failed; a failure outside the files ends the run as report_convert_failure says.
+// Returns what the run did, or nothing when it did not start or could not go on.
 std::optional<RunSummary> run_convert_command(const ConvertSurroundings& with);
 
 }  // namespace quillmere

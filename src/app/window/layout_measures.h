@@ -14,7 +14,7 @@
 namespace quillmere {
 
 struct WidgetExtent {
-  std::string_view id;  // the widget's field id in the widget table
+  std::string_view id;  // the widget's id in the widget table
   tk::Placement box;    // where the toolkit put it, inside the main window
   // What its text needs in the widget's font: the natural width with the widget's own
   // padding and, for a check button, its indicator; the font's line height. Both 0 for a

@@ -1,37 +1,50 @@
 // The three mode boxes as one choice, and the window's settings across starts.
 #include <exception>
+#include <utility>
 
 #include "app/window/path_text.h"
 #include "app/window/win_gui.h"
 #include "app/window/window_settings.h"
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "tk/tooltip.h"
 
 namespace quillmere {
 
-void WinGUI::choose_mode(const tk::CheckButton& clicked) {
-  const bool on = clicked.is_on();
-  for (const tk::CheckButton* box : {&plain_check(), &extended_check(), &pattern_check()}) {
-    if (box->path() != clicked.path()) box->set_on(false);
+namespace {
+
+// The three mode boxes and the mode each stands for.
+constexpr std::pair<WidgetRole, SearchMode> kModeBoxes[] = {
+    {WidgetRole::plain_check, SearchMode::plain},
+    {WidgetRole::extended_check, SearchMode::extended},
+    {WidgetRole::pattern_check, SearchMode::pattern},
+};
+
+}  // namespace
+
+void WinGUI::choose_mode(WidgetRole clicked) {
+  const bool on = check(clicked).is_on();
+  for (const auto& [box, mode] : kModeBoxes) {
+    if (box != clicked) check(box).set_on(false);
   }
-  if (!on) plain_check().set_on(true);
+  if (!on) check(WidgetRole::plain_check).set_on(true);
   save_settings();
 }
 
 SearchMode WinGUI::search_mode() const {
-  if (pattern_check().is_on()) return SearchMode::pattern;
-  if (extended_check().is_on()) return SearchMode::extended;
+  if (check(WidgetRole::pattern_check).is_on()) return SearchMode::pattern;
+  if (check(WidgetRole::extended_check).is_on()) return SearchMode::extended;
   return SearchMode::plain;
 }
 
 void WinGUI::apply_settings(const WindowSettings& settings) {
-  plain_check().set_on(settings.mode == SearchMode::plain);
-  extended_check().set_on(settings.mode == SearchMode::extended);
-  pattern_check().set_on(settings.mode == SearchMode::pattern);
-  output_path_ = settings.output_folder;
-  if (output_path_) tk::set_tooltip(output_folder_button(), "输出文件夹: " + *output_path_);
-  beside_sources_check().set_on(settings.beside_sources);
+  for (const auto& [box, mode] : kModeBoxes) check(box).set_on(settings.mode == mode);
+  output_folder_ = settings.output_folder;
+  if (output_folder_) {
+    tk::set_tooltip(widgets_.widget(WidgetRole::output_folder_button),
+                    "输出文件夹: " + *output_folder_);
+  }
+  check(WidgetRole::beside_sources_check).set_on(settings.beside_sources);
   dialog_folder_ = settings.dialog_folder;
 }
 
@@ -54,8 +67,8 @@ void WinGUI::remember_folder_of(const std::string& chosen_file) {
 void WinGUI::save_settings() {
   WindowSettings settings;
   settings.mode = search_mode();
-  settings.output_folder = output_path_;
-  settings.beside_sources = beside_sources_check().is_on();
+  settings.output_folder = output_folder_;
+  settings.beside_sources = check(WidgetRole::beside_sources_check).is_on();
   settings.dialog_folder = dialog_folder_;
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);

@@ -1,8 +1,9 @@
-// The output folder, the window icon and the usage page.
+// The output folder and the run's options, the window icon and the usage page.
 #include <exception>
 
 #include "app/window/path_text.h"
 #include "app/window/win_gui.h"
+#include "messages/run_texts.h"
 #include "tk/dialogs.h"
 #include "tk/main_window.h"
 #include "tk/tk_error.h"
@@ -11,15 +12,34 @@
 namespace quillmere {
 
 // A chosen folder says where the copies should go: "输出到源文件所在" goes off.
-void WinGUI::set_output_path() {
+void WinGUI::choose_output_folder() {
   if (std::optional<std::string> folder = tk::ask_directory(interp_, dialog_folder())) {
     dialog_folder_ = normalize_path(*folder);  // kept by the save below
-    output_path_ = std::move(folder);
-    beside_sources_check().set_on(false);
+    output_folder_ = std::move(folder);
+    check(WidgetRole::beside_sources_check).set_on(false);
     set_status("输出文件夹已设置");
-    tk::set_tooltip(output_folder_button(), "输出文件夹: " + *output_path_);
+    tk::set_tooltip(widgets_.widget(WidgetRole::output_folder_button),
+                    "输出文件夹: " + *output_folder_);
     save_settings();
   }
+}
+
+ConversionOptions WinGUI::conversion_options() const {
+  ConversionOptions options;
+  options.mode = search_mode();
+  // Many small files go through several converters at once, as in the batch tool; the
+  // console lines, the status and the report are the same as one after the other.
+  options.workers = ConversionOptions::workers_for_many_files();
+  if (!check(WidgetRole::beside_sources_check).is_on()) options.output_folder = output_folder_;
+  return options;
+}
+
+bool WinGUI::copies_have_a_place() {
+  // Copies go into the chosen folder once "输出到源文件所在" is off; without one there is
+  // nowhere to put them.
+  if (check(WidgetRole::beside_sources_check).is_on() || output_folder_) return true;
+  tk::show_error_box(interp_, std::string(kRunErrorTitle), std::string(kNoPlaceForCopies));
+  return false;
 }
 
 void WinGUI::set_icon() {

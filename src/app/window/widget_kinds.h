@@ -1,6 +1,6 @@
 // The kinds of widget the window is made of, with the window's conventions: themed
 // buttons, check buttons and labels; plain list boxes and text boxes; absolute places.
-// Every widget is a child of the main window named after its field, and takes its place
+// Every widget is a child of the main window named after its id, and takes its place
 // and text from its row of the widget table.
 #pragma once
 

@@ -12,8 +12,8 @@ using enum WidgetRole;
 using enum WidgetKind;
 
 // clang-format off
-// role, field id, kind, place {x, y, width, height}, text, initially checked (check buttons)
-constexpr std::array<WidgetRow, 24> kWidgets = {{
+// role, id, kind, place {x, y, width, height}, text, initially checked (check buttons)
+constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {file_list, "tk_list_box_m3jw7ahp", list_box, {17, 42, 499, 130}, ""},
     {rule_list, "tk_list_box_m3jw7v3q", list_box, {17, 305, 301, 270}, ""},
     {import_files_button, "tk_button_m3jwdczw", button, {178, 0, 132, 30}, "导入文件"},
@@ -47,7 +47,7 @@ constexpr bool rows_follow_the_roles() {
   for (std::size_t i = 0; i < kWidgets.size(); ++i) {
     if (static_cast<std::size_t>(kWidgets[i].role) != i) return false;
   }
-  return kWidgets.size() == static_cast<std::size_t>(rule_list_caption) + 1;
+  return true;
 }
 static_assert(rows_follow_the_roles());
 

@@ -1,4 +1,4 @@
-// The main window's widget table: every widget's field id, kind, place, text and initial
+// The main window's widget table: every widget's id, kind, place, text and initial
 // state, in the order of creation, with the role each one plays in the window.
 #pragma once
 
@@ -39,11 +39,15 @@ enum class WidgetRole : std::size_t {
   rule_list_caption,
 };
 
+// How many roles there are: the number of rows of the table.
+inline constexpr std::size_t kWidgetRoles =
+    static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
+
 enum class WidgetKind { list_box, text_box, button, check_button, label };
 
 struct WidgetRow {
   WidgetRole role;
-  std::string_view id;  // the field's name; the widget's Tcl path is "." + id
+  std::string_view id;  // the widget's Tcl path is "." + id
   WidgetKind kind;
   tk::Placement place;
   std::string_view text;  // empty for list and text boxes

@@ -1,10 +1,9 @@
-// The main window: start-up in its fixed order, the widgets of the table, the status label.
+// The main window: start-up in its fixed order, the widgets bound to their actions, the
+// controllers wired to the window, the status label.
 #include "app/window/win_gui.h"
 
 #include "app/window/window_settings.h"
 
-#include "app/file_list/drop_text.h"
-#include "app/window/widget_factories.h"
 #include "app/window/widget_kinds.h"
 #include "app/window/window_geometry.h"
 #include "tk/dialogs.h"
@@ -16,7 +15,10 @@
 namespace quillmere {
 
 WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
-    : interp_(interp), surroundings_(std::move(surroundings)), rule_store_(rule_list_callbacks()) {
+    : interp_(interp),
+      surroundings_(std::move(surroundings)),
+      rule_store_(rule_list_model_, rule_store_shell()),
+      rule_commands_(interp_, rule_list_model_, rule_store_, rule_list_window()) {
   // Without tkdnd the window still opens; files then come in through the dialog only.
   try {
     tk::load_drag_and_drop(interp_);
@@ -37,23 +39,27 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   surroundings_.desktop.create_shortcut(surroundings_.console);
   apply_geometry();
   set_icon();
-  create_widgets();
+  widgets_ = WindowWidgets::make(interp_, role_actions());
+  rule_commands_.attach(rule_list(), find_box(), replace_box());
+  files_ =
+      std::make_unique<FileListController>(interp_, widgets_, file_list_window(), drag_and_drop_);
+  run_ = std::make_unique<RunController>(interp_, widgets_, convert_surroundings());
   apply_settings(read_window_settings(std::string(kWindowSettingsFile)));
   rule_store_.remove_leftover_temporary_files();
   rule_store_.initialize_config();
   rule_store_.load_initial_rules();
   rule_store_.load_last_imported_rules();
   bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
-  // Delete does what the pop-up menus' delete entries do.
-  file_list().bind("<Delete>", tk::bind_action(interp_, command_name("file_list_delete_key"),
-                                               [this] { delete_selected_file(); }));
+  // Delete does what the pop-up menu's delete entry does.
   rule_list().bind("<Delete>", tk::bind_action(interp_, command_name("rule_list_delete_key"),
                                                [this] { delete_selected_rule(); }));
   // A row too wide for its list shows its whole text while the pointer rests on it.
-  tk::set_row_tooltips(file_list());
+  tk::set_row_tooltips(widgets_.list_box(WidgetRole::file_list));
   tk::set_row_tooltips(rule_list());
-  create_context_menu();
-  create_file_context_menu();
+  // The status label is narrow; a longer status (a backup's path, what another window
+  // changed) is read whole with the pointer on it.
+  tk::set_own_text_tooltip(widgets_.label(WidgetRole::status_label));
+  rule_commands_.create_menu();
   interp_.call("wm", "protocol", ".", "WM_DELETE_WINDOW",
                tk::bind_action(interp_, command_name("close_window"), [this] { close_window(); }));
   bind_preview_key();
@@ -68,71 +74,90 @@ void WinGUI::apply_geometry() {
   tk::set_resizable(interp_, false, false);
 }
 
-void WinGUI::create_widgets() {
-  DroppedNames on_drop_names;
-  if (drag_and_drop_) {
-    on_drop_names = [this](const std::vector<std::string>& names) {
-      on_drop(quote_dropped_names(names));
-    };
-  }
-  tk_list_box_m3jw7ahp = create_tk_list_box_m3jw7ahp(
-      interp_, [this](int x, int y) { show_file_context_menu(x, y); }, std::move(on_drop_names));
-  tk_list_box_m3jw7v3q = create_tk_list_box_m3jw7v3q(interp_);
-  tk_button_m3jwdczw = create_tk_button_m3jwdczw(interp_, [this] { import_files(); });
-  tk_button_m3jwdrr5 = create_tk_button_m3jwdrr5(interp_, [this] { set_output_path(); });
-  tk_button_m3jwfp3m = create_tk_button_m3jwfp3m(interp_, [this] { clear_file_list(); });
-  tk_check_button_m3jwld34 = create_tk_check_button_m3jwld34(interp_, [this] { save_settings(); });
-  tk_button_m3jwop1a = create_tk_button_m3jwop1a(interp_, [this] { load_rules(); });
-  tk_button_m3jwpx0v = create_tk_button_m3jwpx0v(interp_, [this] { save_current_rules(); });
-  tk_text_m3jws3md = create_tk_text_m3jws3md(interp_);
-  tk_label_m3jwstcw = create_tk_label_m3jwstcw(interp_);
-  tk_label_m3jwttkr = create_tk_label_m3jwttkr(interp_);
-  tk_button_m3jwwyms = create_tk_button_m3jwwyms(interp_, [this] { add_rule_to_config(); });
-  tk_button_m3jwyapr = create_tk_button_m3jwyapr(interp_, [this] { save_rules(); });
-  tk_button_m3k5549l = create_tk_button_m3k5549l(interp_, [this] { clear_rules_list(); });
-  tk_button_m3jwz519 = create_tk_button_m3jwz519(interp_, [this] { apply_rules(); });
-  tk_text_m3jx31pb = create_tk_text_m3jx31pb(interp_);
-  tk_label_m3jx3nvs = create_tk_label_m3jx3nvs(interp_);
-  tk_label_conversion_status = create_tk_label_conversion_status(interp_);
-  tk_check_button_m3kbnzrz =
-      create_tk_check_button_m3kbnzrz(interp_, [this] { choose_mode(tk_check_button_m3kbnzrz); });
-  tk_check_button_m3kbogrh =
-      create_tk_check_button_m3kbogrh(interp_, [this] { choose_mode(tk_check_button_m3kbogrh); });
-  tk_check_button_m3kbosq4 =
-      create_tk_check_button_m3kbosq4(interp_, [this] { choose_mode(tk_check_button_m3kbosq4); });
-  tk_button_m3mre811 = create_tk_button_m3mre811(interp_, [this] { open_usage_url(); });
-  tk_label_m3nwl95j = create_tk_label_m3nwl95j(interp_);
-  tk_label_m3nwlykl = create_tk_label_m3nwlykl(interp_);
+std::vector<RoleAction> WinGUI::role_actions() {
+  using enum WidgetRole;
+  return {
+      {import_files_button, [this] { files_->import_files(); }},
+      {output_folder_button, [this] { choose_output_folder(); }},
+      {clear_files_button, [this] { files_->clear(); }},
+      {beside_sources_check, [this] { save_settings(); }},
+      {import_rules_button, [this] { load_rules(); }},
+      {save_rules_button, [this] { save_current_rules(); }},
+      {add_rule_button, [this] { add_rule_to_config(); }},
+      {save_rules_as_button, [this] { save_rules(); }},
+      {clear_rules_button, [this] { clear_rules_list(); }},
+      {convert_button, [this] { press_convert(); }},
+      {plain_check, [this] { choose_mode(plain_check); }},
+      {extended_check, [this] { choose_mode(extended_check); }},
+      {pattern_check, [this] { choose_mode(pattern_check); }},
+      {usage_button, [this] { open_usage_url(); }},
+  };
+}
+
+FileListWindow WinGUI::file_list_window() {
+  FileListWindow window;
+  window.run_going_on = [this] { return conversion_running(); };
+  window.dialog_folder = [this] { return dialog_folder(); };
+  window.remember_dialog_folder = [this](const std::string& folder) {
+    remember_dialog_folder(folder);
+  };
+  window.open_folder = [this](const std::string& folder) {
+    surroundings_.desktop.open_with_default_handler(folder);
+  };
+  window.open_preview = [this] { open_preview(); };
+  return window;
+}
+
+ConvertSurroundings WinGUI::convert_surroundings() {
+  ConvertSurroundings with;
+  with.save_current_rules = [this] { rule_store_.save_current_rules_before_run(); };
+  with.file_rows = [this] { return files_->rows(); };
+  with.set_status = [this](const std::string& text) { set_status(text); };
+  with.current_rules = [this] { return rule_store_.current_rules(); };
+  with.options = [this] { return conversion_options(); };
+  with.console = surroundings_.console;
+  with.error_box = [this](const std::string& title, const std::string& text) {
+    tk::show_error_box(interp_, title, text);
+  };
+  return with;
+}
+
+void WinGUI::press_convert() {
+  // While a folder is walked the button reads kStopScanText.
+  if (files_->scanning()) return files_->stop_scan();
+  if (run_->running()) return run_->stop();
+  if (!copies_have_a_place()) return;
+  run_->start();
 }
 
 void WinGUI::set_status(const std::string& text) {
-  status_label().set_text(text);
+  widgets_.label(WidgetRole::status_label).set_text(text);
 }
 
-RuleListCallbacks WinGUI::rule_list_callbacks() {
-  RuleListCallbacks callbacks;
-  callbacks.read_rows = [this] { return rule_list().rows(); };
-  callbacks.replace_rows = [this](const std::vector<std::string>& rows) {
-    rule_list().clear();
-    for (const std::string& row : rows) rule_list().append(row);
-  };
-  callbacks.append_row = [this](const std::string& row) { rule_list().append(row); };
-  callbacks.insert_row = [this](std::size_t index, const std::string& row) {
-    rule_list().insert(index, row);
-    rule_list().call("see", std::to_string(index));
-  };
-  callbacks.error_box = [this](const std::string& title, const std::string& text) {
+RuleStoreShell WinGUI::rule_store_shell() {
+  RuleStoreShell shell;
+  shell.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };
-  callbacks.info_box = [this](const std::string& title, const std::string& text) {
+  shell.info_box = [this](const std::string& title, const std::string& text) {
     tk::show_info_box(interp_, title, text);
   };
-  callbacks.ask_yes_no = [this](const std::string& title, const std::string& text) {
+  shell.ask_yes_no = [this](const std::string& title, const std::string& text) {
     return tk::ask_yes_no(interp_, title, text);
   };
-  callbacks.set_status = [this](const std::string& text) { set_status(text); };
-  callbacks.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
-  return callbacks;
+  shell.set_status = [this](const std::string& text) { set_status(text); };
+  shell.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
+  return shell;
+}
+
+RuleListWindow WinGUI::rule_list_window() {
+  RuleListWindow window;
+  window.lists_held = [this] { return conversion_running(); };
+  window.dialog_folder = [this] { return dialog_folder(); };
+  window.dialog_used = [this](const std::string& chosen_file) { remember_folder_of(chosen_file); };
+  window.set_status = [this](const std::string& text) { set_status(text); };
+  window.error_line = [this](const std::string& line) { surroundings_.error_line(line); };
+  return window;
 }
 
 }  // namespace quillmere

@@ -1,7 +1,7 @@
 // The window's own settings file.
 #include "app/window/window_settings.h"
 
-#include "engine/file_io.h"
+#include "fs/file_io.h"
 #include "text/utf8_check.h"
 
 namespace quillmere {

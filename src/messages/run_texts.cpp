@@ -1,5 +1,7 @@
-// What the window tells the user after a conversion run.
-#include "app/run/conversion_report.h"
+// What the window says about a conversion run.
+#include "messages/run_texts.h"
+
+#include "messages/failure_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,13 +14,17 @@ std::string progress_status(std::size_t done, std::size_t total) {
   return "转换中... " + std::to_string(done) + "/" + std::to_string(total);
 }
 
+std::string file_progress_status(std::size_t file, std::size_t total, int percent) {
+  return progress_status(file, total) + " (" + std::to_string(percent) + "%)";
+}
+
 std::string stopped_status(std::size_t done, std::size_t total) {
   return "已停止，完成 " + std::to_string(done) + "/" + std::to_string(total);
 }
 
 std::string finished_status(const RunSummary& summary) {
   const std::size_t failed = summary.failed();
-  if (failed == 0) return "转换完成";
+  if (failed == 0) return std::string(kRunDoneStatus);
   return "转换完成，失败 " + std::to_string(failed) + " 个";
 }
 
@@ -57,7 +63,7 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
     text += "\n" + group.description;
     for (const FileOutcome* file : group.files) {
       if (listed == kListedFailures) break;
-      text += "\n" + std::string(kRuleFileIndent) + file->path;
+      text.append("\n").append(kRuleFileIndent).append(file->path);
       ++listed;
     }
   }
@@ -68,6 +74,10 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
   }
   if (failed > listed) text += "\n……另有 " + std::to_string(failed - listed) + " 个文件失败";
   return text;
+}
+
+std::string too_many_patterns_box_text(std::size_t rules, std::size_t needed) {
+  return "正则规则太多: " + too_many_patterns_text(rules, needed, kPatternMemoryLimit);
 }
 
 }  // namespace quillmere

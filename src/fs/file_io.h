@@ -12,12 +12,12 @@
 
 namespace quillmere {
 
-// A failure to open, read or write a file: the operation, the path and the system's text.
+// A failure to open, read or write a file: the operation, the path and the system's number
+// for why.
 class FileError : public FailureError {
  public:
-  FileError(FailureKind kind, std::string_view path, std::string system_text = {},
-            long long code = 0, SystemReason reason = SystemReason::unknown)
-      : FailureError({kind, std::string(path), std::move(system_text), code, reason}) {}
+  FileError(FailureKind kind, std::string_view path, SystemError system_error = {})
+      : FailureError({kind, std::string(path), {}, 0, system_error}) {}
 };
 
 std::filesystem::path native_path(std::string_view utf8_path);
@@ -103,30 +103,5 @@ void replace_file_atomically(std::string_view utf8_path, std::string_view bytes)
 // when a link cannot be read or when links lead round in circles (more than 40 of them).
 // Where the system reports no links (Windows here), always the path itself.
 std::string resolve_link_target(std::string_view utf8_path);
-
-// An advisory lock on a lock file, held for the object's lifetime, that serialises the
-// processes (and the objects within one process) that take it on the same path: flock on
-// POSIX systems, LockFileEx on Windows. Taking it waits while another holder has it. The
-// lock file is created when missing and removed again on release; a holder always checks
-// that the file it locked is still the one at the path. When the lock file cannot be
-// created or locked the object holds nothing (held() is false) and callers go on
-// unserialised, as they would without it. Not copyable.
-class FileLock {
- public:
-  explicit FileLock(std::string_view utf8_lock_path);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool held() const noexcept;
-
- private:
-  std::string path_;
-#ifdef _WIN32
-  void* handle_ = nullptr;  // HANDLE
-#else
-  int fd_ = -1;
-#endif
-};
 
 }  // namespace quillmere

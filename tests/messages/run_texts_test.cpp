@@ -1,5 +1,5 @@
 // What the window says after a run: closing status and the list of failed files.
-#include "app/run/conversion_report.h"
+#include "messages/run_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Large text buffers backed by huge pages where the system offers them.
-#include "engine/large_buffer.h"
+#include "text/large_buffer.h"
 
 #include <cstdint>
 

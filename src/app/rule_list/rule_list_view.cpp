@@ -1,0 +1,32 @@
+// The rule list box as a view of the rule-list model.
+#include "app/rule_list/rule_list_view.h"
+
+#include <string>
+
+#include "rule_sets/rule_rows.h"
+
+namespace quillmere {
+
+RuleListModel::View rule_list_view(tk::ListBox list) {
+  return [list](const RuleListModel& model, const RuleListModel::Change& change) {
+    using Kind = RuleListModel::Change::Kind;
+    switch (change.kind) {
+      case Kind::reset:
+        list.clear();
+        list.append_all(rule_rows(model.rules()));
+        return;
+      case Kind::appended:
+        list.append(rule_row(model.at(change.index)));
+        return;
+      case Kind::inserted:
+        list.insert(change.index, rule_row(model.at(change.index)));
+        list.call("see", std::to_string(change.index));
+        return;
+      case Kind::removed:
+        list.remove(change.index);
+        return;
+    }
+  };
+}
+
+}  // namespace quillmere

@@ -1,0 +1,79 @@
+// The run's controller: the Convert command with the window's controls, on a thread of
+// its own.
+#include "app/run/run_controller.h"
+
+#include <utility>
+
+#include "app/run/posted_run_events.h"
+#include "messages/run_texts.h"
+#include "tk/dialogs.h"
+
+namespace quillmere {
+namespace {
+
+// The controls that would change the file list or the rules.
+constexpr WidgetRole kOffDuringRun[] = {
+    WidgetRole::import_files_button, WidgetRole::clear_files_button,
+    WidgetRole::import_rules_button, WidgetRole::add_rule_button,
+    WidgetRole::clear_rules_button,
+};
+
+}  // namespace
+
+RunController::RunController(tk::Interpreter& interp, const WindowWidgets& widgets,
+                             ConvertSurroundings with)
+    : interp_(interp),
+      with_(std::move(with)),
+      convert_button_(widgets.widget(WidgetRole::convert_button)) {
+  for (const WidgetRole role : kOffDuringRun) off_during_run_.push_back(widgets.widget(role));
+}
+
+void RunController::show_run_controls(bool running) {
+  convert_button_.configure("-text",
+                            running ? kStopRunText : widget_row(WidgetRole::convert_button).text);
+  for (const tk::Widget& off : off_during_run_) {
+    off.configure("-state", running ? "disabled" : "normal");
+  }
+}
+
+void RunController::start() {
+  if (running()) return;
+  std::optional<PreparedRun> prepared = prepare_convert_command(with_);
+  if (!prepared) return;
+  show_run_controls(true);
+  progress_.emplace(with_, prepared->paths.size());
+  conversion_.start(
+      [this, run = std::move(*prepared)](tk::BackgroundWork::Channel& channel) mutable {
+        // Everything the run tells is heard on the toolkit's thread.
+        RunEventObserver observer(
+            posted_to_toolkit(channel, [this](RunEvent& event) { progress_->heard(event); }));
+        run.options.stop = &channel.stop_flag();
+        observer.convert(run.paths, run.rules, run.options);
+      },
+      [this] { run_ended(); });
+}
+
+void RunController::run_ended() {
+  show_run_controls(false);
+  std::optional<ConvertProgress> progress = std::move(progress_);
+  progress_.reset();
+  if (close_after_run_) {
+    interp_.eval("destroy .");
+    return;
+  }
+  if (progress) progress->finish();
+}
+
+void RunController::close_window() {
+  if (!running()) {
+    interp_.eval("destroy .");
+    return;
+  }
+  if (close_after_run_) return;
+  if (tk::ask_yes_no(interp_, std::string(kStopRunText), std::string(kStopAndCloseQuestion))) {
+    close_after_run_ = true;
+    stop();
+  }
+}
+
+}  // namespace quillmere

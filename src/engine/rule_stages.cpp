@@ -1,0 +1,363 @@
+// The stage list of a rule set and its stages: plain chains, pattern stages, failing rules.
+#include "engine/rule_stages.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/extended_escapes.h"
+#include "engine/pattern_replace.h"
+#include "engine/plain_replace.h"
+#include "engine/plain_rule_filter.h"
+#include "text/large_buffer.h"
+
+namespace quillmere {
+
+std::vector<RuleKind> rule_kinds(const RuleSet& rules, const ConversionOptions& options) {
+  const RuleKind kind = options.mode == SearchMode::pattern    ? RuleKind::pattern
+                        : options.mode == SearchMode::extended ? RuleKind::extended
+                                                               : RuleKind::plain;
+  return std::vector<RuleKind>(rules.size(), kind);
+}
+
+bool is_skipped(const Rule& rule) {
+  return rule.find.empty() || rule.replace.empty();
+}
+
+namespace {
+
+// A rule's own failure, naming the rule (`index` from 0).
+Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
+  failure.rule = index + 1;
+  failure.rule_find = rule.find;
+  return failure;
+}
+
+// Plain rules (extended ones expanded), with the shared look when there are too many to
+// stream.
+struct PlainChainPlan {
+  RuleSet rules;
+  std::vector<size_t> indices;  // of each rule in the rule set
+  std::optional<PlainRuleFilter> filter;
+  bool buffers() const { return rules.size() > StageList::kStreamedRules; }
+};
+
+struct PatternPlan {
+  std::vector<PatternRule> rules;
+  std::vector<size_t> indices;
+  const RuleSet* written = nullptr;  // the rule set, to name a rule that fails while matching
+};
+
+struct FailedRulePlan {
+  Failure failure;
+  size_t index;
+};
+
+// The text a buffering stage works on: its own copy of the pieces, or the whole text
+// another kept.
+class WholeInput {
+ public:
+  explicit WholeInput(size_t size_hint) : size_hint_(size_hint) {}
+  void append(std::string_view piece) {
+    if (kept_.empty()) reserve_large(kept_, size_hint_ + 8);
+    kept_.append(piece);
+  }
+  void adopt(std::string_view text) {
+    whole_ = text;
+    adopted_ = true;
+  }
+  std::string_view text() const { return adopted_ ? whole_ : std::string_view(kept_); }
+
+ private:
+  size_t size_hint_;
+  std::string kept_;
+  std::string_view whole_;
+  bool adopted_ = false;
+};
+
+// Up to kStreamedRules plain rules, each a stage of a chain the text streams through.
+class StreamedPlainStage : public RuleStage {
+ public:
+  StreamedPlainStage(const PlainChainPlan& plan, TextSink& next)
+      : plan_(plan), chain_(plan.rules, next) {}
+  bool buffers() const override { return false; }
+  void write(std::string_view piece) override { chain_.write(piece); }
+  void finish() override { chain_.finish(); }
+  void count_into(std::vector<size_t>& by_rule) const override {
+    const std::vector<size_t> made = chain_.replacements();
+    for (size_t k = 0; k < made.size() && k < plan_.indices.size(); ++k)
+      by_rule[plan_.indices[k]] = made[k];
+  }
+
+ private:
+  const PlainChainPlan& plan_;
+  PlainRuleChain chain_;
+};
+
+// More plain rules: the whole text first, so that only the rules that can apply to it
+// take part. It then goes through their chain in pieces, as a streamed text does, and
+// no second copy of it is made.
+class BufferedPlainStage : public RuleStage {
+ public:
+  BufferedPlainStage(const PlainChainPlan& plan, TextSink& next, ProgressPart progress,
+                     size_t size_hint)
+      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
+  bool buffers() const override { return true; }
+  void write(std::string_view piece) override { input_.append(piece); }
+  void write_whole(std::string_view text) override { input_.adopt(text); }
+
+  void finish() override {
+    const std::string_view text = input_.text();
+    const std::vector<bool> can_apply = plan_.filter->rules_that_can_apply(text);
+    RuleSet rules;
+    for (size_t k = 0; k < plan_.rules.size(); ++k) {
+      if (!can_apply[k]) continue;
+      rules.push_back(plan_.rules[k]);
+      applied_.push_back(plan_.indices[k]);
+    }
+    PlainRuleChain chain(rules, next_);
+    constexpr size_t kPiece = 64 * 1024;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      chain.write(text.substr(at, kPiece));
+      progress_.reached(static_cast<double>(at) / static_cast<double>(text.size()));
+    }
+    chain.finish();
+    made_ = chain.replacements();
+  }
+
+  void count_into(std::vector<size_t>& by_rule) const override {
+    for (size_t k = 0; k < made_.size() && k < applied_.size(); ++k)
+      by_rule[applied_[k]] = made_[k];
+  }
+
+ private:
+  const PlainChainPlan& plan_;
+  TextSink& next_;
+  ProgressPart progress_;
+  WholeInput input_;
+  std::vector<size_t> applied_;  // the rules that took part, by their place in the rule set
+  std::vector<size_t> made_;
+};
+
+// The progress of one pattern rule after the other as the stage's.
+class PatternProgress : public ProgressHook {
+ public:
+  PatternProgress(ProgressPart part, size_t rules) : part_(part), rules_(rules) {}
+  void reached(size_t done, size_t total) override {
+    if (total != 0 && rules_ != 0)
+      part_.reached((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_);
+  }
+  void next_rule() { ++rule_; }
+
+ private:
+  ProgressPart part_;
+  size_t rules_;
+  size_t rule_ = 0;
+};
+
+// Pattern rules one after the other on the whole text. A new text is made only once a
+// rule matches; the last one (or the text as it came) goes on whole.
+class PatternStage : public RuleStage {
+ public:
+  PatternStage(PatternPlan& plan, TextSink& next, ProgressPart progress, size_t size_hint)
+      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
+  bool buffers() const override { return true; }
+  void write(std::string_view piece) override { input_.append(piece); }
+  void write_whole(std::string_view text) override { input_.adopt(text); }
+
+  void finish() override {
+    PatternProgress progress(progress_, plan_.rules.size());
+    for (size_t k = 0; k < plan_.rules.size(); ++k) {
+      PatternRule& rule = plan_.rules[k];
+      try {
+        if (auto replaced = rule.apply(working_ ? *working_ : input_.text(),
+                                       progress_.heard() ? &progress : nullptr))
+          working_ = std::move(*replaced);
+      } catch (const PatternError& e) {  // while matching: the rule is named as well
+        throw FailureError(
+            failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
+      }
+      made_.push_back(rule.matches());
+      progress.next_rule();
+    }
+    next_.write_whole(working_ ? std::string_view(*working_) : input_.text());
+    next_.finish();
+  }
+
+  void count_into(std::vector<size_t>& by_rule) const override {
+    for (size_t k = 0; k < made_.size(); ++k) by_rule[plan_.indices[k]] = made_[k];
+  }
+
+ private:
+  PatternPlan& plan_;
+  TextSink& next_;
+  ProgressPart progress_;
+  WholeInput input_;
+  std::optional<std::string> working_;
+  std::vector<size_t> made_;
+};
+
+// A rule that cannot work: what comes to it is dropped, and the file fails once all of it
+// has come (a file that fits no encoding is undecodable first).
+class FailedRuleStage : public RuleStage {
+ public:
+  explicit FailedRuleStage(const FailedRulePlan& plan) : plan_(plan) {}
+  bool buffers() const override { return false; }
+  void write(std::string_view) override {}
+  void finish() override { throw FailureError(plan_.failure); }
+  void count_into(std::vector<size_t>&) const override {}
+
+ private:
+  const FailedRulePlan& plan_;
+};
+
+}  // namespace
+
+struct StageList::Plan {
+  std::variant<PlainChainPlan, PatternPlan, FailedRulePlan> stage;
+
+  StageKind kind() const {
+    if (std::holds_alternative<PlainChainPlan>(stage)) return StageKind::plain_chain;
+    if (std::holds_alternative<PatternPlan>(stage)) return StageKind::pattern;
+    return StageKind::failed_rule;
+  }
+  bool buffers() const {
+    if (const auto* plain = std::get_if<PlainChainPlan>(&stage)) return plain->buffers();
+    return std::holds_alternative<PatternPlan>(stage);
+  }
+};
+
+struct StageList::Plans {
+  std::vector<std::unique_ptr<Plan>> stages;
+  // What a list made for all was made from: the rules as written and their kinds.
+  RuleSet source;
+  std::vector<RuleKind> kinds;
+
+  Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds);
+};
+
+StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds) {
+  // The plan of the kind asked for at the end of the list: the last one, or a new one.
+  auto last = [&]<typename Kind>(std::in_place_type_t<Kind>) -> Kind& {
+    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage))
+      stages.push_back(std::make_unique<Plan>(Plan{Kind{}}));
+    return std::get<Kind>(stages.back()->stage);
+  };
+  auto fail = [&](Failure failure, size_t index) {
+    stages.push_back(std::make_unique<Plan>(Plan{FailedRulePlan{std::move(failure), index}}));
+  };
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const Rule& rule = rules[i];
+    if (is_skipped(rule)) continue;
+    if (rule_kinds[i] == RuleKind::pattern) {
+      try {
+        PatternRule compiled(rule);
+        PatternPlan& plan = last(std::in_place_type<PatternPlan>);
+        plan.rules.push_back(std::move(compiled));
+        plan.indices.push_back(i);
+        plan.written = &rules;
+      } catch (const PatternError& e) {
+        fail(failure_of_rule(e.failure(), i, rule), i);
+        break;  // no later rule is reached
+      }
+      continue;
+    }
+    Rule plain = rule;
+    if (rule_kinds[i] == RuleKind::extended) {
+      try {
+        plain = {expand_extended_escapes(rule.find), expand_extended_escapes(rule.replace)};
+      } catch (const FailureError& e) {
+        fail(failure_of_rule(e.failure(), i, rule), i);
+        break;
+      }
+      if (plain.find.empty()) continue;
+    }
+    PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
+    plan.rules.push_back(std::move(plain));
+    plan.indices.push_back(i);
+  }
+  for (auto& plan : stages) {
+    if (auto* plain = std::get_if<PlainChainPlan>(&plan->stage); plain && plain->buffers())
+      plain->filter.emplace(plain->rules);
+  }
+}
+
+StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
+  bool any_pattern = false;
+  for (const RuleKind kind : kinds) any_pattern = any_pattern || kind == RuleKind::pattern;
+  if (any_pattern) {  // compiled rules keep the state of their last match: one list each
+    plans_ = std::make_shared<Plans>(rules, kinds);
+    return;
+  }
+  static std::mutex mutex;
+  static std::weak_ptr<Plans> last;
+  const std::lock_guard lock(mutex);
+  if (auto made = last.lock(); made && made->kinds == kinds && made->source == rules) {
+    plans_ = std::move(made);
+    return;
+  }
+  plans_ = std::make_shared<Plans>(rules, kinds);
+  plans_->source = rules;
+  plans_->kinds = kinds;
+  last = plans_;
+}
+
+StageList::~StageList() = default;
+
+std::vector<StageList::Outline> StageList::outline() const {
+  std::vector<Outline> outline;
+  for (const auto& plan : plans_->stages) {
+    Outline stage{plan->kind(), {}, plan->buffers()};
+    std::visit(
+        [&](const auto& p) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(p)>, FailedRulePlan>) {
+            stage.rules = {p.index};
+          } else {
+            stage.rules = p.indices;
+          }
+        },
+        plan->stage);
+    outline.push_back(std::move(stage));
+  }
+  return outline;
+}
+
+FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {
+  // Every buffering stage reports its own share of the progress, and the source's feeding
+  // one share while the first stage streams (then it is what the file waits for).
+  const std::vector<std::unique_ptr<Plan>>& plans = plans_->stages;
+  size_t parts = plans.empty() || !plans.front()->buffers() ? 1 : 0;
+  for (const auto& plan : plans) parts += plan->buffers() ? 1 : 0;
+  const double share = 1.0 / static_cast<double>(parts);
+  FileStages file;
+  size_t part = parts;  // the parts are handed out from the end, as the stages are built
+  auto next_part = [&] {
+    --part;
+    return ProgressPart(watch, static_cast<double>(part) * share, share);
+  };
+  file.stages.resize(plans.size());
+  TextSink* next = &end;
+  for (size_t k = plans.size(); k-- > 0;) {
+    Plan& plan = *plans[k];
+    if (auto* plain = std::get_if<PlainChainPlan>(&plan.stage)) {
+      if (plain->buffers()) {
+        file.stages[k] =
+            std::make_unique<BufferedPlainStage>(*plain, *next, next_part(), size_hint);
+      } else {
+        file.stages[k] = std::make_unique<StreamedPlainStage>(*plain, *next);
+      }
+    } else if (auto* pattern = std::get_if<PatternPlan>(&plan.stage)) {
+      file.stages[k] = std::make_unique<PatternStage>(*pattern, *next, next_part(), size_hint);
+    } else {
+      file.stages[k] = std::make_unique<FailedRuleStage>(std::get<FailedRulePlan>(plan.stage));
+    }
+    next = file.stages[k].get();
+  }
+  if (part == 1) file.feed = next_part();
+  return file;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,108 @@
+// The rules of a run as the stages of a file's conversion: how each rule is read, the stage
+// list a rule set makes (worked out once per converter), and the stages built from it for
+// each file.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/file_converter.h"
+#include "engine/rule.h"
+#include "engine/text_sink.h"
+
+namespace quillmere {
+
+// How one rule's texts are read.
+enum class RuleKind { plain, extended, pattern };
+
+// Each rule's kind: today the run's mode says it for every rule.
+std::vector<RuleKind> rule_kinds(const RuleSet& rules, const ConversionOptions& options);
+
+// A rule with an empty find or replace text takes no part (and counts nothing).
+bool is_skipped(const Rule& rule);
+
+// What a stage does with the text.
+enum class StageKind {
+  plain_chain,  // consecutive plain and extended rules, one after the other in one pass
+  pattern,      // consecutive pattern rules, on the whole text
+  failed_rule,  // a rule that cannot work (a pattern that does not compile, a bad escape):
+                // fails the file once its text has come through the stages before
+};
+
+// A file's share of the progress that one part of its conversion reports: that part's
+// fractions from 0 to 1 become [from, from + share) of the file's.
+class ProgressPart {
+ public:
+  ProgressPart() = default;
+  ProgressPart(FileWatch* watch, double from, double share)
+      : watch_(watch), from_(from), share_(share) {}
+  void reached(double fraction) const {
+    if (watch_) watch_->progress(from_ + share_ * fraction);
+  }
+  bool heard() const { return watch_ != nullptr; }
+
+ private:
+  FileWatch* watch_ = nullptr;
+  double from_ = 0;
+  double share_ = 0;
+};
+
+// One stage of a file's conversion: takes the text of the stage before (or of the source)
+// and writes its own into the next. Built anew for every encoding a file is tried in.
+class RuleStage : public TextSink {
+ public:
+  // Whether the stage takes the whole text before it hands anything on.
+  virtual bool buffers() const = 0;
+  // After finish(): how many replacements each of its rules made, at the rules' places.
+  virtual void count_into(std::vector<std::size_t>& by_rule) const = 0;
+};
+
+// The stages of one file, first to last, and the share of the progress the source's
+// feeding reports (all of it while no stage buffers, none when the first one does).
+struct FileStages {
+  std::vector<std::unique_ptr<RuleStage>> stages;
+  ProgressPart feed;
+  bool first_buffers() const { return !stages.empty() && stages.front()->buffers(); }
+};
+
+// The stage list of a rule set: consecutive plain and extended rules make one plain chain
+// (which streams up to kStreamedRules rules and with more buffers the text to pick, by one
+// shared look, the rules that can apply to it), consecutive pattern rules one pattern
+// stage, a rule that cannot work a failing stage, after which nothing is reached. Rules
+// are compiled and expanded, and the shared look made ready, once. A list without pattern
+// rules is made once for all the lists of the same rules that exist at the same time (the
+// converters of one run): they only read it, and with a million rules each one's own would
+// cost its share of memory and time again. Not thread-safe; the rule set must outlive it.
+class StageList {
+ public:
+  // Up to this many plain rules stream through their chain as the text is read; with more,
+  // a rule whose find text never occurs would cost a stage's look of its own.
+  static constexpr std::size_t kStreamedRules = 8;
+
+  StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds);
+  ~StageList();
+  StageList(const StageList&) = delete;
+  StageList& operator=(const StageList&) = delete;
+
+  struct Outline {
+    StageKind kind;
+    std::vector<std::size_t> rules;  // their places in the rule set
+    bool buffers;
+
+    friend bool operator==(const Outline&, const Outline&) = default;
+  };
+  std::vector<Outline> outline() const;
+
+  // The stages for one file's text of about `size_hint` bytes, the last writing into `end`.
+  FileStages build(TextSink& end, FileWatch* watch, std::size_t size_hint);
+
+ private:
+  struct Plan;
+  struct Plans;
+  std::shared_ptr<Plans> plans_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,61 @@
+// What the window says about a conversion run: its statuses while it goes on and after
+// it, the Convert button's text during it, and the list of files that failed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_run.h"
+
+namespace quillmere {
+
+// At most this many failed files are listed one per line; the rest are counted.
+inline constexpr std::size_t kListedFailures = 20;
+inline constexpr const char* kRuleFileIndent = "    ";
+
+// The Convert button while a run goes on (a press stops it after the file in progress);
+// also the title of the question the close button asks meanwhile.
+inline constexpr std::string_view kStopRunText = "停止转换";
+// The close button's question while a run goes on.
+inline constexpr std::string_view kStopAndCloseQuestion =
+    "转换还在进行。要在当前文件完成后停止转换并关闭窗口吗？";
+// Convert with the box "输出到源文件所在" off and no output folder chosen.
+inline constexpr std::string_view kNoPlaceForCopies =
+    "请先用“输出文件路径”选择输出文件夹，或勾选“输出到源文件所在”";
+// The title of the run's error boxes.
+inline constexpr std::string_view kRunErrorTitle = "错误";
+
+// The statuses of a run: nothing to convert; the rules and files are being read; every
+// file has been through the run (the closing status follows); the run could not go on.
+inline constexpr std::string_view kNoFilesStatus = "没有选择任何文件";
+inline constexpr std::string_view kRunStartingStatus = "转换中...";
+inline constexpr std::string_view kRunDoneStatus = "转换完成";
+inline constexpr std::string_view kRunFailedStatus = "转换失败";
+
+// "转换中... 37/120" while the run goes on.
+std::string progress_status(std::size_t done, std::size_t total);
+
+// "转换中... 38/120 (45%)": the 38th file has got that far.
+std::string file_progress_status(std::size_t file, std::size_t total, int percent);
+
+// "已停止，完成 3/120": the status after a run that was stopped.
+std::string stopped_status(std::size_t done, std::size_t total);
+
+// The status after a run that went through its files: "转换完成" when every file was
+// converted, else "转换完成，失败 N 个".
+std::string finished_status(const RunSummary& summary);
+
+// The error box of a run refused before any file is read because its pattern rules would
+// not fit in kPatternMemoryLimit once compiled ("正则规则太多: N 条规则编译后约需 …").
+std::string too_many_patterns_box_text(std::size_t rules, std::size_t needed);
+
+// The text of the error box listing the failed files; nothing when no file failed. A
+// rule that failed files (an invalid pattern, template or escape) comes once, its
+// description followed by the files it failed, each on a line of its own indented by
+// kRuleFileIndent; then every other failed file with its reason. At most kListedFailures
+// files are named in all.
+std::optional<std::string> failed_files_report(const RunSummary& summary);
+
+}  // namespace quillmere
