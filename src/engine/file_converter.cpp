@@ -183,7 +183,7 @@ struct FileConverter::Impl {
   FileOutcome convert(const std::string& path, const std::string& copy_path, FileWatch* watch) {
     if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
-      throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
+      throw FailureError(OutputFolderMissing{*options.output_folder});
     Receiver receiver(*this, copy_path, watch);
     if (!read_text_by_order(path, receiver)) return {path, FileResult::undecodable, std::nullopt};
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};

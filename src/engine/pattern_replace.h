@@ -12,22 +12,13 @@
 
 namespace quillmere {
 
-// An invalid pattern or template, or a match that ran past the backtracking limits.
-class PatternError : public FailureError {
- public:
-  explicit PatternError(FailureKind kind, std::string subject = {}, std::string detail = {},
-                        long long number = 0)
-      : FailureError({kind, std::move(subject), std::move(detail), number}) {}
-  explicit PatternError(Failure failure) : FailureError(std::move(failure)) {}
-};
-
 // True when the replace text holds a numbering placeholder ("{counter}", "{countzhcn}",
 // "{counter:…}", "{countzhcn:…}"; see parse_numbering_template), well-formed or not.
 bool is_numbering_template(std::string_view replace);
 
-// The replacement for match number n (from 1) in numbering mode. Throws PatternError for
+// The replacement for match number n (from 1) in numbering mode. Throws FailureError for
 // a malformed placeholder, and for a counter whose value on this match would pass the
-// 64 bits (FailureKind::counter_out_of_range, naming its placeholder).
+// 64 bits (CounterOutOfRange, naming its placeholder).
 std::string replace_with_counter(std::string_view replace, long long n);
 
 // How a pattern rule looks for its matches; the results never depend on it.
@@ -37,7 +28,7 @@ struct PatternTuning {
   // text at least this long.
   bool start_filter = true;
   std::size_t start_filter_min_text = 1 << 20;
-  // A text that would grow past this fails the rule (FailureKind::text_too_long) instead
+  // A text that would grow past this fails the rule (TextTooLong) instead
   // of exhausting memory.
   std::size_t max_text = std::size_t{4} << 30;
 };
@@ -45,7 +36,7 @@ struct PatternTuning {
 // One rule compiled once and applied to many texts. Not thread-safe.
 class PatternRule {
  public:
-  // Throws PatternError for an invalid pattern or template.
+  // Throws FailureError for an invalid pattern or template.
   explicit PatternRule(const Rule& rule, PatternTuning tuning = {});
   ~PatternRule();
   PatternRule(PatternRule&&) noexcept;
@@ -53,7 +44,7 @@ class PatternRule {
 
   // The text with every match replaced, or nothing when no match was found. `progress`
   // hears now and then how far the search has got (whatever it throws ends the search).
-  // Throws PatternError when a match exceeds the backtracking limits or the result would
+  // Throws FailureError when a match exceeds the backtracking limits or the result would
   // pass the tuning's max_text.
   std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr);
   // How many matches the last apply replaced (empty matches included).

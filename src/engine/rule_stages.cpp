@@ -31,8 +31,7 @@ namespace {
 
 // A rule's own failure, naming the rule (`index` from 0).
 Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
-  failure.rule = index + 1;
-  failure.rule_find = rule.find;
+  failure.rule = FailingRule{index + 1, rule.find};
   return failure;
 }
 
@@ -176,7 +175,7 @@ class PatternStage : public RuleStage {
         if (auto replaced = rule.apply(working_ ? *working_ : input_.text(),
                                        progress_.heard() ? &progress : nullptr))
           working_ = std::move(*replaced);
-      } catch (const PatternError& e) {  // while matching: the rule is named as well
+      } catch (const FailureError& e) {  // while matching: the rule is named as well
         throw FailureError(
             failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
       }
@@ -259,7 +258,7 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
         plan.written = &rules;
-      } catch (const PatternError& e) {
+      } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;  // no later rule is reached
       }

@@ -97,7 +97,11 @@ std::string shape_words(const RuleFileWrongShape& p) {
 std::string words(const RuleFileUnreadable& p, RuleFileWording wording) {
   if (wording != RuleFileWording::batch) return describe(p.failure);
   Failure failure = p.failure;
-  failure.subject.clear();  // the line names the file already
+  std::visit(  // the line names the file already
+      [](auto& cause) {
+        if constexpr (requires { cause.path; }) cause.path.clear();
+      },
+      failure.cause);
   return describe(failure);
 }
 

@@ -62,9 +62,12 @@ TEST(LoadRuleFile, AFileThatCannotBeReadIsUnreadable) {
     const RuleFileError error = failure_of(dir.file(name), RuleFileStrictness::text_rules);
     return std::get<RuleFileUnreadable>(error.problem()).failure;
   };
-  EXPECT_EQ(file_failure("missing.json").kind, FailureKind::cannot_open);
-  EXPECT_EQ(file_failure("missing.json").subject, dir.file("missing.json"));
-  EXPECT_EQ(file_failure("folder.json").kind, FailureKind::is_folder);
+  const Failure missing_failure = file_failure("missing.json");
+  const auto* missing = missing_failure.get<FileFailure>();
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->operation, FileOperation::open);
+  EXPECT_EQ(missing->path, dir.file("missing.json"));
+  EXPECT_TRUE(file_failure("folder.json").is<IsFolder>());
 }
 
 }  // namespace
