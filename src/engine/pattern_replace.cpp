@@ -247,7 +247,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   long long number = 1;
   while (offset <= text.size()) {
     if (progress && offset >= next_report) {
-      progress->reached(offset, text.size());
+      if (!progress->reached(offset, text.size())) return std::nullopt;  // given up
       next_report = offset + kReportEvery;
     }
     // After an empty match the next one must not be empty at the same place; after a

@@ -43,7 +43,8 @@ class PatternRule {
   PatternRule& operator=(PatternRule&&) noexcept;
 
   // The text with every match replaced, or nothing when no match was found. `progress`
-  // hears now and then how far the search has got (whatever it throws ends the search).
+  // hears now and then how far the search has got; when it gives the search up, apply
+  // returns nothing at once.
   // Throws FailureError when a match exceeds the backtracking limits or the result would
   // pass the tuning's max_text.
   std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr);

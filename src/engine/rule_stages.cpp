@@ -121,7 +121,8 @@ class BufferedPlainStage : public RuleStage {
     constexpr size_t kPiece = 64 * 1024;
     for (size_t at = 0; at < text.size(); at += kPiece) {
       chain.write(text.substr(at, kPiece));
-      progress_.reached(static_cast<double>(at) / static_cast<double>(text.size()));
+      if (!progress_.reached(static_cast<double>(at) / static_cast<double>(text.size())))
+        return;  // the file is given up
     }
     chain.finish();
     made_ = chain.replacements();
@@ -145,16 +146,20 @@ class BufferedPlainStage : public RuleStage {
 class PatternProgress : public ProgressHook {
  public:
   PatternProgress(ProgressPart part, size_t rules) : part_(part), rules_(rules) {}
-  void reached(size_t done, size_t total) override {
-    if (total != 0 && rules_ != 0)
-      part_.reached((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_);
+  bool reached(size_t done, size_t total) override {
+    if (total != 0 && rules_ != 0 &&
+        !part_.reached((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_))
+      given_up_ = true;
+    return !given_up_;
   }
   void next_rule() { ++rule_; }
+  bool given_up() const { return given_up_; }
 
  private:
   ProgressPart part_;
   size_t rules_;
   size_t rule_ = 0;
+  bool given_up_ = false;
 };
 
 // Pattern rules one after the other on the whole text. A new text is made only once a
@@ -179,6 +184,7 @@ class PatternStage : public RuleStage {
         throw FailureError(
             failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
       }
+      if (progress.given_up()) return;  // the file is given up
       made_.push_back(rule.matches());
       progress.next_rule();
     }
