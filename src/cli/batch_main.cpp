@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "cli/batch_options.h"
-#include "cli/rule_file_messages.h"
 #include "engine/conversion_run.h"
 #include "engine/pattern_replace.h"
 #include "engine/rule_check.h"
 #include "fs/file_io.h"
 #include "messages/failure_text.h"
+#include "messages/rule_file_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_loading.h"
@@ -61,7 +61,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     rules = load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
   } catch (const RuleFileError& e) {
     err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": "
-        << rule_file_problem_text(e) << "\n";
+        << describe(e, RuleFileWording::batch) << "\n";
     return 2;
   } catch (const std::exception& e) {
     err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": " << describe(e) << "\n";

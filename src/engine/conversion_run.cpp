@@ -23,11 +23,14 @@ bool stop_requested(const ConversionOptions& options) {
 
 // The checks of the copy's place come after the one for the path's existence, as a file
 // that is not there is only ever reported missing.
-FileOutcome convert_one(FileConverter& converter, const std::vector<std::string>& paths,
-                        const CopyPlan& plan, size_t i, FileWatch* watch = nullptr) {
+// The outcome of path i; nothing when `watch` gave the file up.
+std::optional<FileOutcome> convert_one(FileConverter& converter,
+                                       const std::vector<std::string>& paths,
+                                       const CopyPlan& plan, size_t i, FileWatch* watch = nullptr) {
   if (plan.may_refuse(i)) {
-    if (!path_exists(paths[i])) return {paths[i], FileResult::missing};
-    if (auto refusal = plan.refusal(i)) return {paths[i], FileResult::failed, std::move(refusal)};
+    if (!path_exists(paths[i])) return FileOutcome{paths[i], FileResult::missing};
+    if (auto refusal = plan.refusal(i))
+      return FileOutcome{paths[i], FileResult::failed, std::move(refusal)};
   }
   return converter.convert(paths[i], plan.copies()[i], watch);
 }
@@ -39,13 +42,13 @@ class ObservedFile : public FileWatch {
   ObservedFile(RunObserver& observer, const ConversionOptions& options, size_t index)
       : observer_(observer), options_(options), index_(index), texts_(observer.wants_texts()) {}
 
-  void progress(double fraction) override {
+  bool progress(double fraction) override {
     const int step = static_cast<int>(fraction * 1000);
     if (step != last_step_) {
       last_step_ = step;
       observer_.file_progress(index_, step / 1000.0);
     }
-    if (!options_.write_copies && stop_requested(options_)) throw ConversionStopped{};
+    return options_.write_copies || !stop_requested(options_);
   }
   bool wants_texts() const override { return texts_; }
   void texts(std::string_view before, std::string_view after) override {
@@ -71,13 +74,13 @@ void one_after_the_other(const std::vector<std::string>& paths, CopyPlan& plan,
     }
     observer.file_started(i, paths[i]);
     ObservedFile watch(observer, options, i);
-    try {
-      summary.files.push_back(convert_one(converter, paths, plan, i, &watch));
-      plan.file_ended(i, summary.files.back());
-    } catch (const ConversionStopped&) {
+    std::optional<FileOutcome> outcome = convert_one(converter, paths, plan, i, &watch);
+    if (!outcome) {  // given up by the stop
       summary.stopped = true;
       return;
     }
+    summary.files.push_back(std::move(*outcome));
+    plan.file_ended(i, summary.files.back());
     observer.file_finished(i, summary.files.back());
     observer.progress(i + 1, paths.size());
   }
@@ -100,7 +103,8 @@ void several_at_once(const std::vector<std::string>& paths, const CopyPlan& plan
   auto work = [&] {
     FileConverter converter(rules, options);
     for (size_t i; !stop_requested(options) && (i = next.fetch_add(1)) < paths.size();) {
-      FileOutcome outcome = convert_one(converter, paths, plan, i);
+      // Without a watch nothing gives a file up: there is always an outcome.
+      std::optional<FileOutcome> outcome = convert_one(converter, paths, plan, i);
       std::lock_guard lock(mutex);
       slots[i] = std::move(outcome);
       finished.notify_all();

@@ -24,7 +24,7 @@ struct ConversionOptions {
   SearchMode mode = SearchMode::plain;  // for the rules without a mode of their own
   // Where the copies go: nothing for beside their sources, else this folder (it must
   // exist). Two sources whose copies would meet there: the first whose copy is written
-  // takes the name, and every later one fails (FailureKind::copy_name_clash) before it is
+  // takes the name, and every later one fails (CopyNameClash) before it is
   // read; a file that fails, or is missing, leaves the name to the next.
   std::optional<std::string> output_folder;
   // At most this many files are converted at once. More than one only takes effect when
@@ -102,7 +102,7 @@ class RunObserver {
 // Converts every path, top to bottom; the same path listed twice is converted twice. A
 // file whose copy would replace one of the paths (one that exists when the run starts, by
 // name or as the same file by another name) fails before it is read
-// (FailureKind::copy_is_source), so no source is ever overwritten. A
+// (CopyIsSource), so no source is ever overwritten. A
 // failure in one file never stops the run: it becomes that file's outcome. Pattern rules
 // are compiled once per converter (one per worker); a rule that does not compile fails
 // every file that reaches it, as does an extended rule with an invalid escape. Throws only when the run as a whole cannot go on (out of

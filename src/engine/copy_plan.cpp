@@ -86,7 +86,7 @@ CopyPlan::CopyPlan(const std::vector<std::string>& paths, const ConversionOption
       if (!entry) continue;
       const auto source = sources.find(*entry);
       if (source == sources.end()) continue;
-      replaces_[i] = Failure{FailureKind::copy_is_source, paths[source->second], copies_[i], 0};
+      replaces_[i] = Failure{CopyIsSource{copies_[i], paths[source->second]}, {}};
       checked_[i] = true;
     }
   }
@@ -111,7 +111,7 @@ std::optional<Failure> CopyPlan::refusal(std::size_t i) const {
   if (copy_keys_[i].empty()) return std::nullopt;
   const auto taken = taken_.find(copy_keys_[i]);
   if (taken == taken_.end() || same_source(paths_[taken->second], paths_[i])) return std::nullopt;
-  return Failure{FailureKind::copy_name_clash, paths_[taken->second], copies_[i], 0};
+  return Failure{CopyNameClash{copies_[i], paths_[taken->second]}, {}};
 }
 
 void CopyPlan::file_ended(std::size_t i, const FileOutcome& outcome) {

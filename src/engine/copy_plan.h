@@ -33,9 +33,9 @@ class CopyPlan {
 
   // Why path i, which exists, may not be converted, given the files taken so far: its copy
   // would replace a path of the run that existed when the run started (by name, or as the
-  // same file by another name; FailureKind::copy_is_source), or a file before it whose
+  // same file by another name; CopyIsSource), or a file before it whose
   // copy was written (in a dry run: would be) took the same copy name and is another
-  // source (FailureKind::copy_name_clash).
+  // source (CopyNameClash).
   std::optional<Failure> refusal(std::size_t i) const;
 
   // Path i has ended as `outcome`: a file whose copy was written (or would be) takes its

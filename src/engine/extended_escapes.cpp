@@ -17,7 +17,7 @@ int hex_value(char c) {
 }
 
 [[noreturn]] void invalid(std::string_view escape) {
-  throw FailureError({FailureKind::invalid_extended_escape, std::string(escape), {}, 0});
+  throw FailureError(InvalidExtendedEscape{std::string(escape)});
 }
 
 // The code point of `digits` hex digits after the backslash and its letter at `at`.

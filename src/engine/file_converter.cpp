@@ -78,6 +78,26 @@ class TextTee : public TextSink {
 // Where the text a whole decoder gave goes in, into stages that stream: pieces of this size.
 constexpr size_t kFedPiece = 64 * 1024;
 
+// The watch of a file as its conversion passes it on: it remembers when the watch gave the
+// file up, so that what is left of the work is skipped and the file has no outcome.
+class GivingUpWatch : public FileWatch {
+ public:
+  explicit GivingUpWatch(FileWatch& watch) : watch_(watch) {}
+  bool progress(double fraction) override {
+    if (!given_up_ && !watch_.progress(fraction)) given_up_ = true;
+    return !given_up_;
+  }
+  bool wants_texts() const override { return watch_.wants_texts(); }
+  void texts(std::string_view before, std::string_view after) override {
+    watch_.texts(before, after);
+  }
+  bool given_up() const { return given_up_; }
+
+ private:
+  FileWatch& watch_;
+  bool given_up_ = false;
+};
+
 // One encoding's try at a file: from the source's text to the copy. The source's pieces
 // stream into the stages, unless the first stage wants the whole text: then they are kept
 // here, and that one whole text is also what the check and the tee compare and show.
@@ -85,7 +105,7 @@ constexpr size_t kFedPiece = 64 * 1024;
 class FileRun {
  public:
   FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
-          bool write_copy, FileWatch* watch)
+          bool write_copy, GivingUpWatch* watch)
       : watch_(watch), size_hint_(start.size_hint) {
     if (write_copy) copy_.emplace(copy_path, start.utf8_bom);
     TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
@@ -114,11 +134,13 @@ class FileRun {
     if (tee_) tee_->went_in_whole(whole_);
     for (size_t at = 0; at < whole_.size(); at += kFedPiece) {
       head().write(std::string_view(whole_).substr(at, kFedPiece));
-      stages_.feed.reached(static_cast<double>(at) / static_cast<double>(whole_.size()));
+      if (!stages_.feed.reached(static_cast<double>(at) / static_cast<double>(whole_.size())))
+        return;  // the file is given up
     }
   }
 
-  // Returns whether the text changed; each rule's replacements go into by_rule.
+  // Returns whether the text changed; each rule's replacements go into by_rule. A file
+  // given up on the way is left there: nothing is counted or shown.
   bool finish(std::vector<size_t>& by_rule) {
     if (stages_.first_buffers()) {
       check_->went_in_whole(whole_);
@@ -126,6 +148,7 @@ class FileRun {
       head().write_whole(whole_);
     }
     head().finish();
+    if (watch_ && watch_->given_up()) return false;
     for (const auto& stage : stages_.stages) stage->count_into(by_rule);
     if (tee_) watch_->texts(tee_->before(), tee_->after());
     return check_->differs();
@@ -136,7 +159,7 @@ class FileRun {
     return stages_.stages.empty() ? static_cast<TextSink&>(*check_) : *stages_.stages.front();
   }
 
-  FileWatch* watch_;
+  GivingUpWatch* watch_;
   size_t size_hint_;
   std::optional<CopySink> copy_;
   NullSink no_copy_;
@@ -157,19 +180,25 @@ struct FileConverter::Impl {
   StageList stage_list;
 
   // Builds a file's run for each encoding the source begins, and drops it when that
-  // encoding fails part-way.
+  // encoding fails part-way. Once the file is given up, the rest of the text is passed by.
   class Receiver : public TextReceiver {
    public:
-    Receiver(Impl& impl, const std::string& copy_path, FileWatch* watch)
+    Receiver(Impl& impl, const std::string& copy_path, GivingUpWatch* watch)
         : impl_(impl), copy_path_(copy_path), watch_(watch) {}
     void begin(const TextStart& start) override {
       run.reset();
+      if (given_up()) return;
       encoding = start.read_encoding();
       run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies, watch_);
     }
-    void piece(std::string_view text, double fraction) override { run->piece(text, fraction); }
-    void whole(std::string text) override { run->whole(std::move(text)); }
+    void piece(std::string_view text, double fraction) override {
+      if (!given_up()) run->piece(text, fraction);
+    }
+    void whole(std::string text) override {
+      if (!given_up()) run->whole(std::move(text));
+    }
     void abandon() override { run.reset(); }
+    bool given_up() const { return watch_ && watch_->given_up(); }
 
     std::optional<FileRun> run;
     ReadEncoding encoding = ReadEncoding::utf8;
@@ -177,20 +206,26 @@ struct FileConverter::Impl {
    private:
     Impl& impl_;
     const std::string& copy_path_;
-    FileWatch* watch_;
+    GivingUpWatch* watch_;
   };
 
-  FileOutcome convert(const std::string& path, const std::string& copy_path, FileWatch* watch) {
-    if (!path_exists(path)) return {path, FileResult::missing, std::nullopt};
+  std::optional<FileOutcome> convert(const std::string& path, const std::string& copy_path,
+                                     FileWatch* watch) {
+    if (!path_exists(path)) return FileOutcome{path, FileResult::missing, std::nullopt};
     if (options.output_folder && !is_directory(*options.output_folder))
-      throw FailureError({FailureKind::output_folder_missing, *options.output_folder, {}, 0});
-    Receiver receiver(*this, copy_path, watch);
-    if (!read_text_by_order(path, receiver)) return {path, FileResult::undecodable, std::nullopt};
+      throw FailureError(OutputFolderMissing{*options.output_folder});
+    std::optional<GivingUpWatch> watched;
+    if (watch) watched.emplace(*watch);
+    Receiver receiver(*this, copy_path, watched ? &*watched : nullptr);
+    const bool decoded = read_text_by_order(path, receiver);
+    if (receiver.given_up()) return std::nullopt;
+    if (!decoded) return FileOutcome{path, FileResult::undecodable, std::nullopt};
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     outcome.encoding = receiver.encoding;
-    if (receiver.run->finish(outcome.replacements_by_rule))
-      outcome.result = FileResult::changed;
+    const bool changed = receiver.run->finish(outcome.replacements_by_rule);
+    if (receiver.given_up()) return std::nullopt;
+    if (changed) outcome.result = FileResult::changed;
     return outcome;
   }
 };
@@ -200,22 +235,19 @@ FileConverter::FileConverter(const RuleSet& rules, const ConversionOptions& opti
 
 FileConverter::~FileConverter() = default;
 
-FileOutcome FileConverter::convert(const std::string& path, const std::string& copy_path,
-                                   FileWatch* watch) {
+std::optional<FileOutcome> FileConverter::convert(const std::string& path,
+                                                  const std::string& copy_path,
+                                                  FileWatch* watch) {
   try {
     try {
       return impl_->convert(path, copy_path, watch);
-    } catch (const ConversionStopped&) {
-      throw;
     } catch (const std::exception& e) {
-      return {path, FileResult::failed, failure_of(e)};
+      return FileOutcome{path, FileResult::failed, failure_of(e)};
     } catch (...) {
-      return {path, FileResult::failed, Failure{}};
+      return FileOutcome{path, FileResult::failed, Failure{}};
     }
-  } catch (const ConversionStopped&) {  // from the inner handler
-    throw;
   } catch (...) {  // no memory left even for the outcome
-    return {{}, FileResult::failed, std::nullopt};
+    return FileOutcome{{}, FileResult::failed, std::nullopt};
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,16 +10,14 @@
 
 namespace quillmere {
 
-// What a FileWatch throws to give up the file in progress (never a copy half-written: a
-// dry run writes nothing, and a copy is written whole or not at all).
-struct ConversionStopped {};
-
 // Hears of one file's conversion as it goes, on the converting thread.
 class FileWatch {
  public:
   virtual ~FileWatch() = default;
-  // How far the file has got, from 0 to 1; may throw to give up the file.
-  virtual void progress(double fraction) = 0;
+  // How far the file has got, from 0 to 1. False gives the file up: the conversion stops
+  // at once and has no outcome (never a copy half-written: a dry run writes nothing, and
+  // a copy is written whole or not at all).
+  virtual bool progress(double fraction) = 0;
   // Whether texts() is wanted: the conversion then keeps both texts for it, and is the
   // same conversion otherwise.
   virtual bool wants_texts() const { return false; }
@@ -37,9 +36,9 @@ class FileConverter {
   FileConverter& operator=(const FileConverter&) = delete;
 
   // Converts the file at `path` into the copy at `copy_path` (in a dry run: only as far
-  // as writing). A failure becomes the outcome; only what `watch` throws comes through.
-  FileOutcome convert(const std::string& path, const std::string& copy_path,
-                      FileWatch* watch = nullptr);
+  // as writing). A failure becomes the outcome; nothing when `watch` gave the file up.
+  std::optional<FileOutcome> convert(const std::string& path, const std::string& copy_path,
+                                     FileWatch* watch = nullptr);
 
  private:
   struct Impl;

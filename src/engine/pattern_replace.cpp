@@ -29,20 +29,16 @@ std::string pcre2_message(int code) {
   return std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
 }
 
-PatternError match_failure(int code) {
-  Failure failure{FailureKind::match_failed, {}, pcre2_message(code), 0};
-  failure.code = code;
+FailureError match_failure(int code) {
   switch (code) {
     case PCRE2_ERROR_MATCHLIMIT:
     case PCRE2_ERROR_DEPTHLIMIT:
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
-      failure.kind = FailureKind::match_limit;
-      break;
+      return FailureError(MatchLimit{code, pcre2_message(code)});
     default:
-      break;
+      return FailureError(MatchFailed{code, pcre2_message(code)});
   }
-  return PatternError(std::move(failure));
 }
 
 template <typename T, void (*Free)(T*)>
@@ -56,7 +52,7 @@ constexpr uint32_t kCompileOptions =
     PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_ALT_CIRCUMFLEX |
     PCRE2_NEVER_BACKSLASH_C;  // \C could split a character and read past the text
 
-// Throws PatternError when `report` is set; otherwise returns null for a pattern that fails.
+// Throws FailureError when `report` is set; otherwise returns null for a pattern that fails.
 pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
   std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
       pcre2_compile_context_create(nullptr), pcre2_compile_context_free);
@@ -67,12 +63,10 @@ pcre2_code* compile(const std::string& pattern, uint32_t options, bool report) {
                                    options, &error, &error_offset, context.get());
   if (!code && report) {
     // The engine's offset counts bytes; the user counts characters.
-    long long characters = 0;
+    size_t characters = 0;
     for (size_t i = 0; i < error_offset && i < pattern.size(); ++i)
       characters += (static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80 ? 1 : 0;
-    Failure failure{FailureKind::invalid_pattern, {}, pcre2_message(error), characters};
-    failure.code = error;
-    throw PatternError(std::move(failure));
+    throw FailureError(InvalidPattern{characters, error, pcre2_message(error)});
   }
   return code;
 }
@@ -153,7 +147,7 @@ long long counter_value(const TemplatePiece& counter, long long number) {
   const Unsigned room = down ? start - static_cast<Unsigned>(std::numeric_limits<long long>::min())
                              : static_cast<Unsigned>(std::numeric_limits<long long>::max()) - start;
   if (step != 0 && steps > room / step)
-    throw PatternError(FailureKind::counter_out_of_range, counter.text);
+    throw FailureError(CounterOutOfRange{counter.text});
   const Unsigned offset = steps * step;
   return static_cast<long long>(down ? start - offset : start + offset);
 }
@@ -249,7 +243,7 @@ struct CompiledRule {
   ParsedTemplate pieces;
 };
 
-// Throws PatternError for an invalid pattern or template.
+// Throws FailureError for an invalid pattern or template.
 CompiledRule compile_rule(const Rule& rule, PatternText text) {
   CompiledRule compiled;
   const bool literal = text == PatternText::literal;
@@ -299,7 +293,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning, PatternText tex
   if (rule.whole_word) {
     impl_->word_match_data.reset(pcre2_match_data_create(1, nullptr));
     if (!word_character_code() || !impl_->word_match_data)
-      throw PatternError(FailureKind::out_of_memory);
+      throw FailureError(OutOfMemory{});
   }
 
   impl_->match_data.reset(pcre2_match_data_create_from_pattern(code, nullptr));
@@ -308,7 +302,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning, PatternText tex
   pcre2_set_match_limit(context, kMatchLimit);
   pcre2_set_depth_limit(context, kDepthLimit);
   pcre2_set_heap_limit(context, kHeapLimitKiB);
-  if (!impl_->match_data || !context) throw PatternError(FailureKind::out_of_memory);
+  if (!impl_->match_data || !context) throw FailureError(OutOfMemory{});
 }
 
 PatternRule::~PatternRule() = default;
@@ -340,7 +334,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   long long number = 1;
   while (offset <= text.size()) {
     if (progress && offset >= next_report) {
-      progress->reached(offset, text.size());
+      if (!progress->reached(offset, text.size())) return std::nullopt;  // given up
       next_report = offset + kReportEvery;
     }
     // After an empty match the next one must not be empty at the same place; after a
@@ -363,7 +357,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
     const size_t start = ovector[0];
     const size_t end = ovector[1];
-    if (start < copied_to || end < start) throw PatternError(FailureKind::unsupported_match);
+    if (start < copied_to || end < start) throw FailureError(UnsupportedMatch{});
     if (impl_->whole_word &&
         !stands_as_whole_word(text, start, end, impl_->word_match_data.get())) {
       // Not a whole word: passed over, and the search goes on one character after its start.
@@ -380,8 +374,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
     expand_template(out, impl_->pieces, text, ovector, rc, number++);
     ++impl_->matches;
     if (out.size() > impl_->tuning.max_text) {
-      throw PatternError(FailureKind::text_too_long, {}, {},
-                         static_cast<long long>(impl_->tuning.max_text));
+      throw FailureError(TextTooLong{impl_->tuning.max_text});
     }
     copied_to = end;
     after_empty = start == end;

@@ -12,22 +12,13 @@
 
 namespace quillmere {
 
-// An invalid pattern or template, or a match that ran past the backtracking limits.
-class PatternError : public FailureError {
- public:
-  explicit PatternError(FailureKind kind, std::string subject = {}, std::string detail = {},
-                        long long number = 0)
-      : FailureError({kind, std::move(subject), std::move(detail), number}) {}
-  explicit PatternError(Failure failure) : FailureError(std::move(failure)) {}
-};
-
 // True when the replace text holds a numbering placeholder ("{counter}", "{countzhcn}",
 // "{counter:…}", "{countzhcn:…}"; see parse_numbering_template), well-formed or not.
 bool is_numbering_template(std::string_view replace);
 
-// The replacement for match number n (from 1) in numbering mode. Throws PatternError for
+// The replacement for match number n (from 1) in numbering mode. Throws FailureError for
 // a malformed placeholder, and for a counter whose value on this match would pass the
-// 64 bits (FailureKind::counter_out_of_range, naming its placeholder).
+// 64 bits (CounterOutOfRange, naming its placeholder).
 std::string replace_with_counter(std::string_view replace, long long n);
 
 // How a pattern rule looks for its matches; the results never depend on it.
@@ -37,7 +28,7 @@ struct PatternTuning {
   // text at least this long.
   bool start_filter = true;
   std::size_t start_filter_min_text = 1 << 20;
-  // A text that would grow past this fails the rule (FailureKind::text_too_long) instead
+  // A text that would grow past this fails the rule (TextTooLong) instead
   // of exhausting memory.
   std::size_t max_text = std::size_t{4} << 30;
 };
@@ -48,7 +39,7 @@ enum class PatternText {
   literal,  // both literal texts (a plain rule that matches case-insensitively or whole words)
 };
 
-// Throws PatternError when the rule's pattern or template is invalid, as PatternRule's
+// Throws FailureError when the rule's pattern or template is invalid, as PatternRule's
 // constructor would, without making it ready to match.
 void check_pattern_rule(const Rule& rule, PatternText text = PatternText::pattern);
 
@@ -59,7 +50,7 @@ void check_pattern_rule(const Rule& rule, PatternText text = PatternText::patter
 // thread-safe.
 class PatternRule {
  public:
-  // Throws PatternError for an invalid pattern or template.
+  // Throws FailureError for an invalid pattern or template.
   explicit PatternRule(const Rule& rule, PatternTuning tuning = {},
                        PatternText text = PatternText::pattern);
   ~PatternRule();
@@ -67,8 +58,9 @@ class PatternRule {
   PatternRule& operator=(PatternRule&&) noexcept;
 
   // The text with every match replaced, or nothing when no match was found. `progress`
-  // hears now and then how far the search has got (whatever it throws ends the search).
-  // Throws PatternError when a match exceeds the backtracking limits or the result would
+  // hears now and then how far the search has got; when it gives the search up, apply
+  // returns nothing at once.
+  // Throws FailureError when a match exceeds the backtracking limits or the result would
   // pass the tuning's max_text.
   std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr);
   // How many matches the last apply replaced (empty matches included).

@@ -8,8 +8,8 @@ namespace quillmere {
 class ProgressHook {
  public:
   virtual ~ProgressHook() = default;
-  // `done` of `total` bytes are worked through. May throw to give up the work.
-  virtual void reached(std::size_t done, std::size_t total) = 0;
+  // `done` of `total` bytes are worked through. False gives the work up.
+  virtual bool reached(std::size_t done, std::size_t total) = 0;
 };
 
 }  // namespace quillmere

@@ -26,8 +26,7 @@ std::vector<Failure> unusable_rules(const RuleSet& rules, SearchMode mode) {
       }
     } catch (const FailureError& e) {
       Failure failure = e.failure();
-      failure.rule = i + 1;
-      failure.rule_find = rule.find;
+      failure.rule = FailingRule{i + 1, rule.find};
       unusable.push_back(std::move(failure));
     }
   }

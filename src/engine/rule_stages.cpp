@@ -32,8 +32,7 @@ namespace {
 
 // A rule's own failure, naming the rule (`index` from 0).
 Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
-  failure.rule = index + 1;
-  failure.rule_find = rule.find;
+  failure.rule = FailingRule{index + 1, rule.find};
   return failure;
 }
 
@@ -123,7 +122,8 @@ class BufferedPlainStage : public RuleStage {
     constexpr size_t kPiece = 64 * 1024;
     for (size_t at = 0; at < text.size(); at += kPiece) {
       chain.write(text.substr(at, kPiece));
-      progress_.reached(static_cast<double>(at) / static_cast<double>(text.size()));
+      if (!progress_.reached(static_cast<double>(at) / static_cast<double>(text.size())))
+        return;  // the file is given up
     }
     chain.finish();
     made_ = chain.replacements();
@@ -147,16 +147,20 @@ class BufferedPlainStage : public RuleStage {
 class PatternProgress : public ProgressHook {
  public:
   PatternProgress(ProgressPart part, size_t rules) : part_(part), rules_(rules) {}
-  void reached(size_t done, size_t total) override {
-    if (total != 0 && rules_ != 0)
-      part_.reached((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_);
+  bool reached(size_t done, size_t total) override {
+    if (total != 0 && rules_ != 0 &&
+        !part_.reached((static_cast<double>(rule_) + static_cast<double>(done) / total) / rules_))
+      given_up_ = true;
+    return !given_up_;
   }
   void next_rule() { ++rule_; }
+  bool given_up() const { return given_up_; }
 
  private:
   ProgressPart part_;
   size_t rules_;
   size_t rule_ = 0;
+  bool given_up_ = false;
 };
 
 // Pattern rules one after the other on the whole text. A new text is made only once a
@@ -177,10 +181,11 @@ class PatternStage : public RuleStage {
         if (auto replaced = rule.apply(working_ ? *working_ : input_.text(),
                                        progress_.heard() ? &progress : nullptr))
           working_ = std::move(*replaced);
-      } catch (const PatternError& e) {  // while matching: the rule is named as well
+      } catch (const FailureError& e) {  // while matching: the rule is named as well
         throw FailureError(
             failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
       }
+      if (progress.given_up()) return;  // the file is given up
       made_.push_back(rule.matches());
       progress.next_rule();
     }
@@ -275,7 +280,7 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
         plan.written = &rules;
-      } catch (const PatternError& e) {
+      } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;
       }

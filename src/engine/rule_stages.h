@@ -36,8 +36,9 @@ class ProgressPart {
   ProgressPart() = default;
   ProgressPart(FileWatch* watch, double from, double share)
       : watch_(watch), from_(from), share_(share) {}
-  void reached(double fraction) const {
-    if (watch_) watch_->progress(from_ + share_ * fraction);
+  // False when the watch gives the file up: the part stops at once.
+  bool reached(double fraction) const {
+    return !watch_ || watch_->progress(from_ + share_ * fraction);
   }
   bool heard() const { return watch_ != nullptr; }
 

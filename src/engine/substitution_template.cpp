@@ -33,7 +33,7 @@ void add_literal(ParsedTemplate& pieces, std::string_view text) {
 
 void add_group(ParsedTemplate& pieces, int group, int capture_count) {
   if (group > capture_count)
-    throw PatternError(FailureKind::template_missing_group, {}, {}, group);
+    throw FailureError(TemplateMissingGroup{group});
   pieces.push_back({TemplatePiece::Kind::group, {}, group});
 }
 
@@ -131,7 +131,7 @@ ParsedTemplate parse_substitution_template(std::string_view text, int capture_co
       break;
     }
     add_literal(pieces, text.substr(i, slash - i));
-    if (slash + 1 == text.size()) throw PatternError(FailureKind::template_lone_backslash);
+    if (slash + 1 == text.size()) throw FailureError(TemplateSyntaxError{TemplateSyntax::lone_backslash});
     const char c = text[slash + 1];
     i = slash + 2;
     if (c >= '1' && c <= '9') {
@@ -141,22 +141,22 @@ ParsedTemplate parse_substitution_template(std::string_view text, int capture_co
     } else if (c == 'g') {
       const size_t close = text.find('>', i);
       if (i >= text.size() || text[i] != '<' || close == std::string_view::npos)
-        throw PatternError(FailureKind::template_g_without_brackets);
+        throw FailureError(TemplateSyntaxError{TemplateSyntax::g_without_brackets});
       const std::string_view name = text.substr(i + 1, close - i - 1);
       i = close + 1;
-      if (name.empty()) throw PatternError(FailureKind::template_g_empty);
+      if (name.empty()) throw FailureError(TemplateSyntaxError{TemplateSyntax::g_empty});
       int group = -1;
       if (name.find_first_not_of("0123456789") == std::string_view::npos) {
         group = name.size() > 9 ? capture_count + 1 : std::stoi(std::string(name));
       } else {
         group = group_number(name);
-        if (group < 0) throw PatternError(FailureKind::template_missing_group_name, std::string(name));
+        if (group < 0) throw FailureError(TemplateMissingGroupName{std::string(name)});
       }
       add_group(pieces, group, capture_count);
     } else if (const char value = escape_value(c)) {
       add_literal(pieces, std::string_view(&value, 1));
     } else if (is_ascii_letter(c)) {
-      throw PatternError(FailureKind::template_bad_escape, std::string(1, c));
+      throw FailureError(TemplateBadEscape{std::string(1, c)});
     } else {
       add_literal(pieces, text.substr(slash, 2));
     }
@@ -185,7 +185,7 @@ ParsedTemplate parse_numbering_template(std::string_view text) {
       continue;
     }
     if (found->has_arguments && !read_arguments(found->arguments, found->piece))
-      throw PatternError(FailureKind::template_bad_placeholder, found->piece.text);
+      throw FailureError(TemplateBadPlaceholder{found->piece.text});
     i = brace + found->piece.text.size();
     pieces.push_back(std::move(found->piece));
   }

@@ -29,7 +29,7 @@ using GroupNameLookup = std::function<int(std::string_view name)>;
 
 // \1..\99, \g<number>, \g<name>, \n \t \r \f \v \a \b \\; a backslash before another ASCII
 // letter, a lone trailing backslash and a reference to a group the pattern does not have
-// are errors (PatternError). A backslash before any other character stays as written.
+// are errors (FailureError). A backslash before any other character stays as written.
 ParsedTemplate parse_substitution_template(std::string_view text, int capture_count,
                                            const GroupNameLookup& group_number);
 
@@ -43,7 +43,7 @@ bool holds_numbering_placeholder(std::string_view text);
 // from START by STEP (integers within 64 bits: an optional minus sign and ASCII digits),
 // WIDTH 1 to 20. A placeholder's arguments run to the first "}" after its colon; one
 // without a "}" is literal text, one whose arguments do not fit these forms is an error
-// (PatternError, FailureKind::template_bad_placeholder, naming it).
+// (FailureError, TemplateBadPlaceholder, naming it).
 ParsedTemplate parse_numbering_template(std::string_view text);
 
 }  // namespace quillmere

@@ -46,7 +46,7 @@ void AtomicFileWriter::write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
     const int err = errno;
     discard();
-    fs_detail::fail(FailureKind::cannot_write, path_, err);
+    fs_detail::fail(FileOperation::write, path_, err);
   }
 }
 

@@ -74,7 +74,7 @@ void AtomicFileWriter::make_named_temporary(const std::filesystem::path& folder,
       if (errno != EEXIST) {
         const int err = errno;
         temporary_.clear();
-        fail(FailureKind::cannot_create_temporary, utf8_path, err);
+        fail(FileOperation::create_temporary, utf8_path, err);
       }
       continue;
     }
@@ -86,10 +86,10 @@ void AtomicFileWriter::make_named_temporary(const std::filesystem::path& folder,
       std::setvbuf(f, nullptr, _IONBF, 0);
       return;
     }
-    if (errno != EEXIST) fail(FailureKind::cannot_create_temporary, utf8_path, errno);
+    if (errno != EEXIST) fail(FileOperation::create_temporary, utf8_path, errno);
   }
   temporary_.clear();
-  throw FileError(FailureKind::cannot_create_temporary, utf8_path);
+  throw FileError(FileFailure{FileOperation::create_temporary, std::string(utf8_path), {}});
 }
 
 void AtomicFileWriter::commit() {
@@ -112,7 +112,7 @@ void AtomicFileWriter::commit() {
         err = errno;
         std::error_code ec;
         std::filesystem::remove(target, ec);
-        fail(FailureKind::cannot_write, path_, err);
+        fail(FileOperation::write, path_, err);
       }
       return;
     }
@@ -128,13 +128,13 @@ void AtomicFileWriter::commit() {
   }
   if (!ok) {
     discard();
-    fail(FailureKind::cannot_write, path_, err);
+    fail(FileOperation::write, path_, err);
   }
   const std::filesystem::path target = native_path(path_);
   if (std::rename(temporary_.c_str(), target.c_str()) != 0) {
     err = errno;
     discard();
-    fail(FailureKind::cannot_replace, path_, err);
+    fail(FileOperation::replace, path_, err);
   }
   temporary_.clear();
 }

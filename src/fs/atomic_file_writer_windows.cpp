@@ -36,10 +36,10 @@ void AtomicFileWriter::make_named_temporary(const std::filesystem::path& folder,
       std::setvbuf(f, nullptr, _IONBF, 0);
       return;
     }
-    if (errno != EEXIST) fail(FailureKind::cannot_create_temporary, utf8_path, errno);
+    if (errno != EEXIST) fail(FileOperation::create_temporary, utf8_path, errno);
   }
   temporary_.clear();
-  throw FileError(FailureKind::cannot_create_temporary, utf8_path);
+  throw FileError(FileFailure{FileOperation::create_temporary, std::string(utf8_path), {}});
 }
 
 void AtomicFileWriter::commit() {
@@ -54,14 +54,15 @@ void AtomicFileWriter::commit() {
   }
   if (!ok) {
     discard();
-    fail(FailureKind::cannot_write, path_, err);
+    fail(FileOperation::write, path_, err);
   }
   const std::filesystem::path target = native_path(path_);
   if (!MoveFileExW(temporary_.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     discard();
-    throw FileError(FailureKind::cannot_replace, path_, SystemError::of_windows_error(code));
+    throw FileError(
+        FileFailure{FileOperation::replace, path_, SystemError::of_windows_error(code)});
   }
   temporary_.clear();
 }

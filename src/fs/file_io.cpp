@@ -32,13 +32,13 @@ FileReader::~FileReader() {
 size_t FileReader::read(char* into, size_t most) {
   std::FILE* f = static_cast<std::FILE*>(file_);
   const size_t got = std::fread(into, 1, most, f);
-  if (got < most && std::ferror(f)) fail(FailureKind::cannot_read, path_, errno);
+  if (got < most && std::ferror(f)) fail(FileOperation::read, path_, errno);
   return got;
 }
 
 void FileReader::rewind() {
   std::FILE* f = static_cast<std::FILE*>(file_);
-  if (std::fseek(f, 0, SEEK_SET) != 0) fail(FailureKind::cannot_read, path_, errno);
+  if (std::fseek(f, 0, SEEK_SET) != 0) fail(FileOperation::read, path_, errno);
 }
 
 std::string read_file_bytes(std::string_view utf8_path) {
@@ -58,21 +58,21 @@ std::string read_file_bytes(std::string_view utf8_path) {
 
 void write_file_bytes(std::string_view utf8_path, std::string_view bytes) {
   std::FILE* f = open_file(utf8_path, "wb");
-  if (!f) fail(FailureKind::cannot_write, utf8_path, errno);
+  if (!f) fail(FileOperation::write, utf8_path, errno);
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int err = errno;
-  if (std::fclose(f) != 0 || !ok) fail(FailureKind::cannot_write, utf8_path, ok ? errno : err);
+  if (std::fclose(f) != 0 || !ok) fail(FileOperation::write, utf8_path, ok ? errno : err);
 }
 
 bool create_file_exclusively(std::string_view utf8_path, std::string_view bytes) {
   std::FILE* f = open_file(utf8_path, "wbx");
   if (!f) {
     if (errno == EEXIST) return false;
-    fail(FailureKind::cannot_create, utf8_path, errno);
+    fail(FileOperation::create, utf8_path, errno);
   }
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int err = errno;
-  if (std::fclose(f) != 0 || !ok) fail(FailureKind::cannot_write, utf8_path, ok ? errno : err);
+  if (std::fclose(f) != 0 || !ok) fail(FileOperation::write, utf8_path, ok ? errno : err);
   return true;
 }
 

@@ -12,12 +12,12 @@
 
 namespace quillmere {
 
-// A failure to open, read or write a file: the operation, the path and the system's number
-// for why.
+// The file layer's one exception: a failure to open, read or write a file, its cause one
+// of the file kinds of failure.h (FileFailure: the operation, the path and the system's
+// number for why; IsFolder, NotRegularFile, NoFreeBackupName).
 class FileError : public FailureError {
  public:
-  FileError(FailureKind kind, std::string_view path, SystemError system_error = {})
-      : FailureError({kind, std::string(path), {}, 0, system_error}) {}
+  explicit FileError(FailureCause cause) : FailureError(std::move(cause)) {}
 };
 
 std::filesystem::path native_path(std::string_view utf8_path);

@@ -17,8 +17,8 @@
 
 namespace quillmere::fs_detail {
 
-[[noreturn]] inline void fail(FailureKind kind, std::string_view path, int err) {
-  throw FileError(kind, path, SystemError::of_errno(err));
+[[noreturn]] inline void fail(FileOperation operation, std::string_view path, int err) {
+  throw FileError(FileFailure{operation, std::string(path), SystemError::of_errno(err)});
 }
 
 // Opens the file with a C stdio mode; "x" creates it only when nothing is there.

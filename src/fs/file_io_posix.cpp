@@ -40,24 +40,24 @@ bool is_read_only_file(std::string_view utf8_path) noexcept {
 FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
   // Opened without waiting, so that a FIFO cannot hold the run before it is refused.
   const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) fail(FailureKind::cannot_open, utf8_path, errno);
+  if (fd < 0) fail(FileOperation::open, utf8_path, errno);
   struct stat st {};
   const bool known = fstat(fd, &st) == 0;
   const bool regular = known && S_ISREG(st.st_mode);
   if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw FileError(FailureKind::is_folder, path_);
+    throw FileError(IsFolder{path_});
   }
   if (regular) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = regular ? fdopen(fd, "rb") : nullptr;
   if (!f) {
     const int err = errno;
     ::close(fd);
-    if (regular) fail(FailureKind::cannot_open, utf8_path, err);
+    if (regular) fail(FileOperation::open, utf8_path, err);
   }
   if (!regular) {  // a device, a pipe or a socket never ends or never starts
     if (f) std::fclose(f);
-    throw FileError(FailureKind::not_regular_file, path_);
+    throw FileError(NotRegularFile{path_});
   }
   file_ = f;
   // Reads go straight into the caller's buffer, not through the stream's own.

@@ -51,15 +51,15 @@ bool is_read_only_file(std::string_view utf8_path) noexcept {
 }
 
 FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
-  if (is_directory(utf8_path)) throw FileError(FailureKind::is_folder, path_);  // does not open
+  if (is_directory(utf8_path)) throw FileError(IsFolder{path_});  // does not open
   std::FILE* f = fs_detail::open_file(utf8_path, "rb");
-  if (!f) fail(FailureKind::cannot_open, utf8_path, errno);
+  if (!f) fail(FileOperation::open, utf8_path, errno);
   struct _stat64 st {};
   const bool known = _fstat64(_fileno(f), &st) == 0;
   const bool regular = known && (st.st_mode & _S_IFMT) == _S_IFREG;
   if (!regular) {  // a device, a pipe or a socket never ends or never starts
     if (f) std::fclose(f);
-    throw FileError(FailureKind::not_regular_file, path_);
+    throw FileError(NotRegularFile{path_});
   }
   file_ = f;
   // Reads go straight into the caller's buffer, not through the stream's own.

@@ -2,6 +2,7 @@
 #include "messages/failure_text.h"
 
 #include <new>
+#include <type_traits>
 
 #include "messages/pattern_error_text.h"
 #include "messages/system_error_text.h"
@@ -23,123 +24,136 @@ std::string system_reason_text(const SystemError& error) {
   return {};
 }
 
-// "无法读取 PATH", or "无法读取" without a subject.
-std::string subject_text(const char* what, const Failure& f) {
-  return f.subject.empty() ? std::string(what) : what + (" " + f.subject);
+// "无法读取 PATH", or "无法读取" without a path.
+std::string on_path(const char* what, const std::string& path) {
+  return path.empty() ? std::string(what) : what + (" " + path);
 }
 
-// "无法打开 PATH: 文件或文件夹不存在", with the system's reason in our words.
-std::string file_text(const char* what, const Failure& f) {
-  std::string text = what;
-  if (!f.subject.empty()) text += " " + f.subject;
-  if (const std::string reason = system_reason_text(f.system_error); !reason.empty()) {
-    text += ": " + reason;
-  } else if (!f.detail.empty()) {
-    text += ": " + f.detail;
+const char* operation_text(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::open: return "无法打开";
+    case FileOperation::read: return "无法读取";
+    case FileOperation::create: return "无法创建";
+    case FileOperation::write: return "无法写入";
+    case FileOperation::create_temporary: return "无法创建临时文件于";
+    case FileOperation::replace: return "无法替换";
   }
-  return text;
+  return "无法使用";
 }
 
 // "4 GiB", "1000 字节"
-std::string size_text(long long bytes) {
-  if (bytes >= (1LL << 30) && bytes % (1LL << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t kGiB = std::size_t{1} << 30;
+  if (bytes >= kGiB && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
   return std::to_string(bytes) + " 字节";
 }
 
-// "规则 3「find」的" before the words for a failure of one rule, nothing before any other.
-std::string rule_prefix(const Failure& f) {
-  return f.rule != 0 ? rule_label(f.rule, f.rule_find) + "的" : std::string();
-}
-
-// "正则表达式无效（位置 P）：reason", P counting characters from 0.
-std::string invalid_pattern_text(const Failure& f) {
-  const std::string reason = pattern_error_text(f.code, f.detail);
-  return "正则表达式无效（位置 " + std::to_string(f.number) + "）" +
-         (reason.starts_with("（") ? reason : "：" + reason);
-}
-
-std::string rule_failure_text(const Failure& f) {
-  switch (f.kind) {
-    case FailureKind::invalid_pattern:
-      return invalid_pattern_text(f);
-    case FailureKind::invalid_extended_escape:
-      return "扩展式转义无效：" + f.subject;
-    case FailureKind::template_missing_group:
-      return "替换模板引用了不存在的分组 " + std::to_string(f.number);
-    case FailureKind::template_missing_group_name:
-      return "替换模板引用了不存在的分组名 " + f.subject;
-    case FailureKind::template_lone_backslash:
-      return "替换模板以单独的反斜杠结尾";
-    case FailureKind::template_g_without_brackets:
-      return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
-    case FailureKind::template_g_empty:
-      return "替换模板中 \\g<> 缺少组号或组名";
-    case FailureKind::template_bad_escape:
-      return "替换模板中有无效的转义 \\" + f.subject;
-    case FailureKind::template_bad_placeholder:
-      return "替换模板中有无效的编号占位符 " + f.subject;
-    default:
-      return {};
-  }
-}
+// Whether a failure of this kind names the rule it belongs to: those of a rule's pattern,
+// its template, its escapes and its matching.
+template <typename Cause>
+constexpr bool kNamesItsRule =
+    !std::is_same_v<Cause, OtherFailure> && !std::is_same_v<Cause, OutOfMemory> &&
+    !std::is_same_v<Cause, FileFailure> && !std::is_same_v<Cause, IsFolder> &&
+    !std::is_same_v<Cause, NotRegularFile> && !std::is_same_v<Cause, NoFreeBackupName> &&
+    !std::is_same_v<Cause, OutputFolderMissing> && !std::is_same_v<Cause, CopyNameClash> &&
+    !std::is_same_v<Cause, CopyIsSource>;
 
 }  // namespace
 
-std::string describe(const Failure& f) {
-  switch (f.kind) {
-    case FailureKind::cannot_open:
-      return file_text("无法打开", f);
-    case FailureKind::cannot_read:
-      return file_text("无法读取", f);
-    case FailureKind::cannot_create:
-      return file_text("无法创建", f);
-    case FailureKind::cannot_write:
-      return file_text("无法写入", f);
-    case FailureKind::cannot_create_temporary:
-      return file_text("无法创建临时文件于", f);
-    case FailureKind::cannot_replace:
-      return file_text("无法替换", f);
-    case FailureKind::is_folder:
-      return subject_text("无法读取", f) + ": 这是一个文件夹，不是文件";
-    case FailureKind::output_folder_missing:
-      return "输出文件夹不存在: " + f.subject;
-    case FailureKind::copy_name_clash:
-      return "输出文件 " + f.detail + " 已由本次转换的 " + f.subject + " 生成，不会覆盖";
-    case FailureKind::copy_is_source:
-      return "输出文件 " + f.detail + " 是本次转换的源文件，不会覆盖";
-    case FailureKind::not_regular_file:
-      return subject_text("无法读取", f) + ": 这不是普通文件（设备、管道或套接字）";
-    case FailureKind::no_free_backup_name:
-      return "无法备份 " + f.subject + ": 备份文件名已用尽";
-    case FailureKind::invalid_pattern:
-    case FailureKind::invalid_extended_escape:
-    case FailureKind::template_missing_group:
-    case FailureKind::template_missing_group_name:
-    case FailureKind::template_lone_backslash:
-    case FailureKind::template_g_without_brackets:
-    case FailureKind::template_g_empty:
-    case FailureKind::template_bad_escape:
-    case FailureKind::template_bad_placeholder:
-      return rule_prefix(f) + rule_failure_text(f);
-    case FailureKind::counter_out_of_range:
-      return rule_prefix(f) + "编号 " + f.subject + " 超出 64 位整数的范围，此文件未转换";
-    case FailureKind::match_limit:
-      return rule_prefix(f) + "正则表达式回溯过多，已超出匹配上限：" +
-             match_limit_text(f.code, f.detail);
-    case FailureKind::match_failed:
-      return rule_prefix(f) + "正则匹配失败（PCRE2：" + f.detail + "）";
-    case FailureKind::out_of_memory:
-      return "内存不足";
-    case FailureKind::unsupported_match:
-      return rule_prefix(f) + "不支持的匹配结果 (\\K 的用法)";
-    case FailureKind::text_too_long:
-      return rule_prefix(f) + "替换后的文本将超过 " + size_text(f.number) + " 的上限，此文件未转换";
-    case FailureKind::other:
-      return f.detail.empty() ? "未知错误" : f.detail;
-    case FailureKind::unknown:
-      return "未知错误";
+std::string describe(const FileFailure& f) {
+  std::string text = on_path(operation_text(f.operation), f.path);
+  if (const std::string reason = system_reason_text(f.system_error); !reason.empty())
+    text += ": " + reason;
+  return text;
+}
+
+std::string describe(const IsFolder& f) {
+  return on_path("无法读取", f.path) + ": 这是一个文件夹，不是文件";
+}
+
+std::string describe(const NotRegularFile& f) {
+  return on_path("无法读取", f.path) + ": 这不是普通文件（设备、管道或套接字）";
+}
+
+std::string describe(const NoFreeBackupName& f) {
+  return "无法备份 " + f.path + ": 备份文件名已用尽";
+}
+
+std::string describe(const OutputFolderMissing& f) { return "输出文件夹不存在: " + f.folder; }
+
+std::string describe(const CopyNameClash& f) {
+  return "输出文件 " + f.copy + " 已由本次转换的 " + f.earlier_source + " 生成，不会覆盖";
+}
+
+std::string describe(const CopyIsSource& f) {
+  return "输出文件 " + f.copy + " 是本次转换的源文件，不会覆盖";
+}
+
+std::string describe(const InvalidPattern& f) {
+  const std::string reason = pattern_error_text(f.code, f.engine_text);
+  return "正则表达式无效（位置 " + std::to_string(f.position) + "）" +
+         (reason.starts_with("（") ? reason : "：" + reason);
+}
+
+std::string describe(const MatchLimit& f) {
+  return "正则表达式回溯过多，已超出匹配上限：" + match_limit_text(f.code, f.engine_text);
+}
+
+std::string describe(const MatchFailed& f) { return "正则匹配失败（PCRE2：" + f.engine_text + "）"; }
+
+std::string describe(const UnsupportedMatch&) { return "不支持的匹配结果 (\\K 的用法)"; }
+
+std::string describe(const TextTooLong& f) {
+  return "替换后的文本将超过 " + size_text(f.limit) + " 的上限，此文件未转换";
+}
+
+std::string describe(const OutOfMemory&) { return "内存不足"; }
+
+std::string describe(const InvalidExtendedEscape& f) { return "扩展式转义无效：" + f.escape; }
+
+std::string describe(const TemplateMissingGroup& f) {
+  return "替换模板引用了不存在的分组 " + std::to_string(f.group);
+}
+
+std::string describe(const TemplateMissingGroupName& f) {
+  return "替换模板引用了不存在的分组名 " + f.name;
+}
+
+std::string describe(const TemplateSyntaxError& f) {
+  switch (f.what) {
+    case TemplateSyntax::lone_backslash: return "替换模板以单独的反斜杠结尾";
+    case TemplateSyntax::g_without_brackets: return "替换模板中 \\g 之后应为 <组号> 或 <组名>";
+    case TemplateSyntax::g_empty: return "替换模板中 \\g<> 缺少组号或组名";
   }
-  return "未知错误";
+  return "替换模板有误";
+}
+
+std::string describe(const TemplateBadEscape& f) { return "替换模板中有无效的转义 \\" + f.letter; }
+
+std::string describe(const TemplateBadPlaceholder& f) {
+  return "替换模板中有无效的编号占位符 " + f.placeholder;
+}
+
+std::string describe(const CounterOutOfRange& f) {
+  return "编号 " + f.placeholder + " 超出 64 位整数的范围，此文件未转换";
+}
+
+std::string describe(const OtherFailure& f) { return f.text.empty() ? "未知错误" : f.text; }
+
+std::string describe(const FailureCause& cause) {
+  return std::visit([](const auto& c) { return describe(c); }, cause);
+}
+
+std::string describe(const Failure& f) {
+  return std::visit(
+      [&f](const auto& cause) {
+        using Cause = std::decay_t<decltype(cause)>;
+        if constexpr (kNamesItsRule<Cause>) {
+          if (f.rule) return rule_label(f.rule->number, f.rule->find) + "的" + describe(cause);
+        }
+        return describe(cause);
+      },
+      f.cause);
 }
 
 std::string describe(const std::exception& e) {

@@ -1,5 +1,5 @@
 // Failures in the user's words: the Chinese description that follows "错误: " in a console
-// line, or a file's reason in the window's report.
+// line, or a file's reason in the window's report. One overload for each kind of failure.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,35 @@
 
 namespace quillmere {
 
+// "无法打开 PATH: 文件或文件夹不存在"; without the path where it is empty ("无法打开: …").
+std::string describe(const FileFailure& failure);
+std::string describe(const IsFolder& failure);
+std::string describe(const NotRegularFile& failure);
+std::string describe(const NoFreeBackupName& failure);
+std::string describe(const OutputFolderMissing& failure);
+std::string describe(const CopyNameClash& failure);
+std::string describe(const CopyIsSource& failure);
+// "正则表达式无效（位置 P）：…", P counting characters from 0.
+std::string describe(const InvalidPattern& failure);
+std::string describe(const MatchLimit& failure);
+std::string describe(const MatchFailed& failure);
+std::string describe(const UnsupportedMatch& failure);
+std::string describe(const TextTooLong& failure);
+std::string describe(const OutOfMemory& failure);
+std::string describe(const InvalidExtendedEscape& failure);
+std::string describe(const TemplateMissingGroup& failure);
+std::string describe(const TemplateMissingGroupName& failure);
+std::string describe(const TemplateSyntaxError& failure);
+std::string describe(const TemplateBadEscape& failure);
+std::string describe(const TemplateBadPlaceholder& failure);
+std::string describe(const CounterOutOfRange& failure);
+// Its own text; "未知错误" when it has none.
+std::string describe(const OtherFailure& failure);
+
+std::string describe(const FailureCause& cause);
+
+// The cause's words; a failure of a rule's pattern, template or escapes is named by its
+// rule first: "规则 3「?」的正则表达式无效（位置 0）：…".
 std::string describe(const Failure& failure);
 
 // The description of whatever an exception stands for.

@@ -2,6 +2,7 @@
 #include "messages/rule_list_texts.h"
 
 #include "messages/failure_text.h"
+#include "messages/rule_file_text.h"
 #include "rule_sets/rule_rows.h"
 
 namespace quillmere {
@@ -13,36 +14,6 @@ std::string changed_by_another_text(const std::string& path) {
 }
 
 }  // namespace
-
-std::string read_only_text(const std::string& path) {
-  return path + " 是只读文件（没有写权限），没有改写它";
-}
-
-std::string changed_file_refusal_text(const std::string& path) {
-  return path +
-         " 在本窗口上次读写之后被其他窗口或编辑器改动过，"
-         "为免删错规则没有改写它（下次保存时会询问如何处理）";
-}
-
-std::string backup_error_text(const RuleFileBackupError& error) {
-  using Of = RuleFileBackupError::Of;
-  const std::string cause = describe(error.cause());
-  switch (error.of()) {
-    case Of::broken_default_file:
-      return "无法先备份格式错误的原文件: " + cause;
-    case Of::rules_before_emptying:
-      return "无法先备份原有的 " + std::to_string(error.count()) + " 条规则: " + cause;
-    case Of::changed_file:
-      return "无法先备份被改动的规则文件: " + cause;
-    case Of::imported_file:
-      return "无法先备份导入的原文件: " + cause;
-  }
-  return cause;
-}
-
-std::string no_rules_array_text(const std::string& path) {
-  return path + ": 没有 \"rules\" 数组";
-}
 
 std::string default_file_not_created_line(const std::string& problem) {
   return "无法创建默认规则文件: " + problem;

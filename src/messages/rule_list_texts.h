@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "engine/rule.h"
-#include "rule_sets/rule_file_edit_errors.h"
 #include "rule_sets/rule_file_editor.h"
 
 namespace quillmere {
@@ -25,15 +24,7 @@ struct BoxText {
 // The name of the rule files' type in the file dialogs.
 inline constexpr std::string_view kRuleFileTypeName = "JSON 文件";
 
-// --- Failures, for the `problem` of the texts below.
-// "PATH 是只读文件（没有写权限），没有改写它".
-std::string read_only_text(const std::string& path);
-// A delete that could not tell its rule in a file another writer changed.
-std::string changed_file_refusal_text(const std::string& path);
-// A backup that had to come first: "无法先备份…: " + the file error's words.
-std::string backup_error_text(const RuleFileBackupError& error);
-// A file to edit whose JSON has no "rules" array: "PATH: 没有 \"rules\" 数组".
-std::string no_rules_array_text(const std::string& path);
+// The `problem` of the texts below: a rule-file problem in the words of rule_file_text.h.
 
 // --- Start-up.
 std::string default_file_not_created_line(const std::string& problem);

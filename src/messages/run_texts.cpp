@@ -58,7 +58,7 @@ std::optional<std::string> failed_files_report(const RunSummary& summary) {
   std::vector<const FileOutcome*> others;
   for (const FileOutcome& file : summary.files) {
     if (file.converted()) continue;
-    if (!file.failure || file.failure->rule == 0) {
+    if (!file.failure || !file.failure->rule) {
       others.push_back(&file);
       continue;
     }

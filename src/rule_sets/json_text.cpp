@@ -51,7 +51,7 @@ void append_json_string(std::string& out, std::string_view text, JsonEscaping es
   out += '"';
   for (std::size_t at = 0; at < text.size();) {
     const std::optional<Utf8CodePoint> cp = decode_utf8_at(text, at);
-    if (!cp) throw RuleFormError(at);
+    if (!cp) throw RuleFileError(RuleTextNotUtf8{at});
     const char32_t c = cp->value;
     if (c == '"' || c == '\\') {
       append_short_escape(out, c);

@@ -22,8 +22,8 @@ enum class JsonEscaping {
 
 inline constexpr std::string_view kJsonLineBreak = "\r\n";
 
-// Appends `text` as a JSON string, quotation marks included. Throws RuleFormError when the
-// text is not valid UTF-8 (then `out` may hold part of it).
+// Appends `text` as a JSON string, quotation marks included. Throws RuleFileError
+// (RuleTextNotUtf8) when the text is not valid UTF-8 (then `out` may hold part of it).
 void append_json_string(std::string& out, std::string_view text, JsonEscaping escaping);
 
 // Appends a line break and the indentation of nesting depth `depth`.

@@ -27,8 +27,6 @@ struct RuleDocument::Json {
 
 namespace {
 
-using Kind = RuleFileError::Kind;
-
 bool has_rules_array(const ordered_json& document) {
   if (!document.is_object()) return false;
   const auto rules = document.find("rules");
@@ -69,15 +67,9 @@ std::string_view mode_name(SearchMode mode) {
   return {};
 }
 
-// What keeps a rule object from being a usable rule: the shape and the member.
-struct RuleProblem {
-  RuleFileError::Shape shape;
-  std::string member;
-};
-
-// A rule object (is_rule_object) as a rule, or what is wrong with one of its members.
-std::variant<Rule, RuleProblem> read_rule(const ordered_json& element) {
-  using Shape = RuleFileError::Shape;
+// A rule object (is_rule_object) as a rule, or what is wrong with one of its members (the
+// problem's rule_index is left for the caller).
+std::variant<Rule, RuleFileBadMember> read_rule(const ordered_json& element) {
   Rule rule{rule_text_of(element["find"]), rule_text_of(element["replace"])};
   for (const auto& member : element.items()) {
     const std::string& name = member.key();
@@ -113,47 +105,51 @@ std::variant<Rule, RuleProblem> read_rule(const ordered_json& element) {
         }
       }
     }
-    if (!fits) return RuleProblem{Shape::member_invalid, name};
+    if (!fits) return RuleFileBadMember{0, name, false};
   }
-  if (rule.deletes && !rule.replace.empty())
-    return RuleProblem{Shape::delete_with_replace, "delete"};
+  if (rule.deletes && !rule.replace.empty()) return RuleFileBadMember{0, "delete", true};
   return rule;
 }
 
-[[noreturn]] void throw_shape(Kind kind, RuleFileError::Shape shape, std::size_t index = 0,
-                              std::string member = {}) {
-  RuleFileError error(kind, {});
-  error.set_shape(shape, index, std::move(member));
-  throw error;
+[[noreturn]] void throw_shape(RuleFileShape shape, std::size_t index = 0,
+                              RuleMember member = RuleMember::find) {
+  throw RuleFileError(RuleFileWrongShape{shape, index, member});
 }
 
 void check_shape(const ordered_json& document, RuleFileStrictness strictness) {
-  using Shape = RuleFileError::Shape;
+  using Shape = RuleFileShape;
   if (!has_rules_array(document)) {
-    throw_shape(Kind::not_rule_file, !document.is_object()         ? Shape::not_object
-                                     : !document.contains("rules") ? Shape::no_rules
-                                                                   : Shape::rules_not_array);
+    throw_shape(!document.is_object()         ? Shape::not_object
+                : !document.contains("rules") ? Shape::no_rules
+                                              : Shape::rules_not_array);
   }
   if (strictness == RuleFileStrictness::rules_array) return;
   const ordered_json& rules = document["rules"];
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ordered_json& element = rules[i];
-    if (!element.is_object()) throw_shape(Kind::not_rule_file, Shape::rule_not_object, i);
+    if (!element.is_object()) throw_shape(Shape::rule_not_object, i);
     if (!is_rule_object(element)) {
-      throw_shape(Kind::not_rule_file, Shape::rule_missing_member, i,
-                  element.contains("find") ? "replace" : "find");
+      throw_shape(Shape::rule_missing_member, i,
+                  element.contains("find") ? RuleMember::replace : RuleMember::find);
     }
-    const std::variant<Rule, RuleProblem> read = read_rule(element);
-    if (const auto* problem = std::get_if<RuleProblem>(&read)) {
-      throw_shape(Kind::not_rule_file, problem->shape, i, problem->member);
+    std::variant<Rule, RuleFileBadMember> read = read_rule(element);
+    if (auto* problem = std::get_if<RuleFileBadMember>(&read)) {
+      problem->rule_index = i;
+      throw RuleFileError(std::move(*problem));
     }
   }
   if (strictness == RuleFileStrictness::rule_objects) return;
   for (std::size_t i = 0; i < rules.size(); ++i) {
     if (holds_texts(rules[i])) continue;
-    throw_shape(Kind::rule_not_text, Shape::member_not_text, i,
-                rules[i]["find"].is_string() ? "replace" : "find");
+    throw_shape(Shape::member_not_text, i,
+                rules[i]["find"].is_string() ? RuleMember::replace : RuleMember::find);
   }
+}
+
+// The place of the byte at `offset` of the text, with its line and column.
+RuleFilePlace place_in(std::string_view bytes, std::size_t offset) {
+  const TextPlace place = text_place(bytes, offset);
+  return RuleFilePlace{offset, place.line, place.column};
 }
 
 bool has(const std::string& text, std::string_view part) {
@@ -219,8 +215,8 @@ std::string readable(std::string_view text) {
 // stopped on included; its message is made from a fixed set of texts.
 RuleFileError syntax_error(std::string_view bytes, const std::string& message,
                            std::size_t position) {
-  using Syntax = RuleFileError::Syntax;
-  using Expected = RuleFileError::Expected;
+  using Syntax = JsonSyntax;
+  using Expected = JsonExpected;
   Syntax syntax = Syntax::other;
   const std::size_t stopped = std::min(position > 0 ? position - 1 : 0, bytes.size());
   std::size_t offset = stopped;
@@ -265,33 +261,20 @@ RuleFileError syntax_error(std::string_view bytes, const std::string& message,
     if (has(message, "; expected ']'")) expected = Expected::array_continuation;
     if (has(message, "; expected '}'")) expected = Expected::object_continuation;
   }
-  RuleFileError error(Kind::not_json, message, offset);
-  error.set_syntax(syntax, readable(found), expected);
-  const TextPlace place = text_place(bytes, offset);
-  error.set_place(place.line, place.column);
-  return error;
+  return RuleFileError(RuleFileNotJson{syntax, readable(found), expected, place_in(bytes, offset)},
+                       message);
 }
 
 // A number too large for the parser (it gives no place for it): the number as written.
 RuleFileError number_error(const std::string& message) {
-  RuleFileError error(Kind::not_json, message);
   const std::size_t open = message.find("number overflow parsing '");
   const std::size_t from = open == std::string::npos ? open : open + 25;
   const std::size_t to = message.rfind('\'');
   const bool overflow = from != std::string::npos && to != std::string::npos && to > from;
-  error.set_syntax(overflow ? RuleFileError::Syntax::number_too_large : RuleFileError::Syntax::other,
-                   overflow ? readable(std::string_view(message).substr(from, to - from)) : "",
-                   RuleFileError::Expected::nothing);
-  return error;
-}
-
-// An error at a place in the text, with its line and column.
-RuleFileError placed_error(std::string_view bytes, Kind kind, std::size_t offset,
-                           int nesting_limit = 0) {
-  RuleFileError error(kind, {}, offset, nesting_limit);
-  const TextPlace place = text_place(bytes, offset);
-  error.set_place(place.line, place.column);
-  return error;
+  RuleFileNotJson problem;
+  problem.syntax = overflow ? JsonSyntax::number_too_large : JsonSyntax::other;
+  if (overflow) problem.found = readable(std::string_view(message).substr(from, to - from));
+  return RuleFileError(std::move(problem), message);
 }
 
 // A rule's object: "find" and "replace", then each known member that differs from its
@@ -310,7 +293,7 @@ ordered_json rule_object(const Rule& rule) {
   for (const UnknownRuleMember& member : rule.unknown_members) {
     if (is_known_member(member.name) || element.contains(member.name)) continue;
     if (const std::optional<std::size_t> at = find_invalid_utf8(member.json)) {
-      throw RuleFormError(*at);
+      throw RuleFileError(RuleTextNotUtf8{*at});
     }
     element[member.name] = ordered_json::parse(member.json);
   }
@@ -376,7 +359,7 @@ std::size_t RuleDocument::rule_count() const noexcept {
 std::optional<Rule> RuleDocument::rule_at(std::size_t index) const {
   const ordered_json& rules = json_->rules();
   if (index >= rules.size() || !is_rule_object(rules[index])) return std::nullopt;
-  std::variant<Rule, RuleProblem> read = read_rule(rules[index]);
+  std::variant<Rule, RuleFileBadMember> read = read_rule(rules[index]);
   if (Rule* rule = std::get_if<Rule>(&read)) return std::move(*rule);
   return std::nullopt;
 }
@@ -392,7 +375,7 @@ RuleSet RuleDocument::rules() const {
 bool RuleDocument::holds_exactly(const Rule& rule) const {
   for (const ordered_json& element : json_->rules()) {
     if (!is_rule_object(element) || !holds_texts(element)) continue;
-    const std::variant<Rule, RuleProblem> read = read_rule(element);
+    const std::variant<Rule, RuleFileBadMember> read = read_rule(element);
     if (const Rule* held = std::get_if<Rule>(&read); held && *held == rule) return true;
   }
   return false;
@@ -424,10 +407,10 @@ std::string RuleDocument::indented_text(JsonEscaping escaping) const {
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness) {
   bytes = skip_utf8_bom(bytes);
   if (const std::optional<std::size_t> at = find_invalid_utf8(bytes)) {
-    throw placed_error(bytes, Kind::not_utf8, *at);
+    throw RuleFileError(RuleFileNotUtf8{place_in(bytes, *at)});
   }
   if (const std::optional<std::size_t> at = first_byte_past_nesting_limit(bytes)) {
-    throw placed_error(bytes, Kind::too_deeply_nested, *at, kJsonNestingLimit);
+    throw RuleFileError(RuleFileTooDeeplyNested{place_in(bytes, *at), kJsonNestingLimit});
   }
   auto json = std::make_unique<RuleDocument::Json>();
   try {

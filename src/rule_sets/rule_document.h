@@ -62,7 +62,8 @@ class RuleDocument {
 
   // Appends the rule's object to the "rules" array: "find", "replace", the known members
   // that differ from their defaults, then the unknown members. The constructor, append_rule
-  // and insert_rule throw RuleFormError when an unknown member's JSON text is not UTF-8.
+  // and insert_rule throw RuleFileError (RuleTextNotUtf8) when an unknown member's JSON text
+  // is not UTF-8.
   void append_rule(const Rule& rule);
   // Inserts the rule's object before element `index` of the
   // "rules" array; at its end when `index` is rule_count() or more.
@@ -72,7 +73,8 @@ class RuleDocument {
 
   // The document as read (every member, in its order) with 4 spaces per level, ": "
   // between a member name and its value, an empty array as [] and an empty object as {},
-  // and no line break after the last line. Throws RuleFormError when a text is not UTF-8.
+  // and no line break after the last line. Throws RuleFileError (RuleTextNotUtf8) when a
+  // text is not UTF-8.
   std::string indented_text(JsonEscaping escaping) const;
 
  private:
@@ -85,8 +87,9 @@ class RuleDocument {
 
 // Strict UTF-8 (a leading byte-order mark is skipped), then nesting no deeper than
 // kJsonNestingLimit, then JSON (members keep their order), then the shape `strictness`
-// asks for. Throws RuleFileError of kind not_utf8, too_deeply_nested, not_json,
-// not_rule_file or (text_rules only, once the shape is right) rule_not_text.
+// asks for. Throws RuleFileError with the first problem found: RuleFileNotUtf8,
+// RuleFileTooDeeplyNested, RuleFileNotJson or RuleFileWrongShape (the texts of text_rules
+// are checked once every element has the shape: member_not_text).
 RuleDocument parse_rule_file(std::string_view bytes, RuleFileStrictness strictness);
 
 }  // namespace quillmere

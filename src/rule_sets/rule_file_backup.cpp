@@ -29,7 +29,7 @@ std::string back_up_file_bytes(const std::string& path, std::string_view bytes) 
       throw;
     }
   }
-  throw FileError(FailureKind::no_free_backup_name, path);
+  throw FileError(NoFreeBackupName{path});
 }
 
 }  // namespace quillmere

@@ -52,13 +52,14 @@ std::string absolute_text(const std::string& path) {
   return std::string(text.begin(), text.end());
 }
 
-// Keeps `bytes` beside `path`; the backup's absolute path text. Throws RuleFileBackupError.
-std::string back_up(const std::string& path, const std::string& bytes, RuleFileBackupError::Of of,
+// Keeps `bytes` beside `path`; the backup's absolute path text. Throws RuleFileError
+// (RuleFileBackupFailed).
+std::string back_up(const std::string& path, const std::string& bytes, RuleFileBackupOf of,
                     std::size_t count = 0) {
   try {
     return absolute_text(back_up_file_bytes(path, bytes));
   } catch (const FileError& e) {
-    throw RuleFileBackupError(of, e, count);
+    throw RuleFileError::about(path, RuleFileBackupFailed{of, e.failure(), count}, e.what());
   }
 }
 
@@ -77,7 +78,7 @@ std::optional<KeptRules> keep_rules_before_emptying(const std::string& path) {
     return std::nullopt;
   }
   if (count == 0) return std::nullopt;
-  return KeptRules{count, back_up(path, bytes, RuleFileBackupError::Of::rules_before_emptying, count)};
+  return KeptRules{count, back_up(path, bytes, RuleFileBackupOf::rules_before_emptying, count)};
 }
 
 // The element of the rules array that rule `rule`, at `index` of the list, stands for. The
@@ -147,12 +148,14 @@ bool RuleFileEditor::holds_known_rules(const RuleSet& list) const {
 }
 
 void RuleFileEditor::write_file(const std::string& path, const std::string& bytes) {
-  if (is_read_only(path)) throw RuleFileReadOnlyError(path);
+  if (is_read_only(path)) throw RuleFileError::about(path, RuleFileReadOnly{});
   if (default_file_bytes_to_back_up_ && names_default_rule_file(path)) {
     try {
       back_up_file_bytes(kDefaultRuleFileName, *default_file_bytes_to_back_up_);
     } catch (const FileError& e) {
-      throw RuleFileBackupError(RuleFileBackupError::Of::broken_default_file, e);
+      throw RuleFileError::about(path, RuleFileBackupFailed{RuleFileBackupOf::broken_default_file,
+                                                            e.failure()},
+                                 e.what());
     }
     default_file_bytes_to_back_up_.reset();
   }
@@ -172,21 +175,22 @@ DefaultRuleFileLoad RuleFileEditor::load_default_file() {
     remember(kDefaultRuleFileName, std::nullopt);
     return load;
   }
+  // Throws when the file cannot be read; the bytes are kept for a backup when they do not
+  // load.
+  std::string bytes = read_rule_file_bytes(kDefaultRuleFileName);
   try {
-    LoadedRuleFile loaded = read_rule_file(kDefaultRuleFileName, RuleFileStrictness::rule_objects);
-    load.rules = loaded.document.rules();
-    remember(kDefaultRuleFileName, std::move(loaded.bytes));
-  } catch (const RuleFileError& e) {
-    if (e.kind() == RuleFileError::Kind::unreadable) throw;
-    remember(kDefaultRuleFileName, e.file_bytes());
+    load.rules = parse_rule_file(bytes, RuleFileStrictness::rule_objects).rules();
+  } catch (RuleFileError& e) {
+    e.set_path(kDefaultRuleFileName);
     load.error = e;
     try {
-      load.backup = absolute_text(back_up_file_bytes(kDefaultRuleFileName, e.file_bytes()));
+      load.backup = absolute_text(back_up_file_bytes(kDefaultRuleFileName, bytes));
     } catch (const FileError& backup_error) {
-      default_file_bytes_to_back_up_ = e.file_bytes();
+      default_file_bytes_to_back_up_ = bytes;
       load.backup_error = backup_error;
     }
   }
+  remember(kDefaultRuleFileName, std::move(bytes));
   return load;
 }
 
@@ -209,12 +213,12 @@ void RuleFileEditor::write_list(const std::string& path, const RuleSet& written,
       remember(path, *now);
       return;
     }
-    throw RuleFileReadOnlyError(path);  // before any backup
+    throw RuleFileError::about(path, RuleFileReadOnly{});  // before any backup
   }
   if (backup_first && now) {
-    outcome.changed_backup = back_up(path, *now, RuleFileBackupError::Of::changed_file);
+    outcome.changed_backup = back_up(path, *now, RuleFileBackupOf::changed_file);
   } else if (occasion == RuleSaveOccasion::import && now && *now != bytes) {
-    outcome.import_backup = back_up(path, *now, RuleFileBackupError::Of::imported_file);
+    outcome.import_backup = back_up(path, *now, RuleFileBackupOf::imported_file);
   } else if (written.empty()) {
     outcome.emptied = keep_rules_before_emptying(path);
   }
@@ -324,7 +328,7 @@ RuleDeleteOutcome RuleFileEditor::delete_rule(const std::string& path, std::size
   }
   // Another writer changed the file: the rule's position says nothing about it any more,
   // and only a list that was in step with the file can say which rule it was.
-  if (!holds_known_rules(list_before)) throw RuleFileChangedError(path);
+  if (!holds_known_rules(list_before)) throw RuleFileError::about(path, RuleFileChanged{});
   if (const std::optional<std::size_t> element =
           element_in_changed_file(document, list_before, index)) {
     outcome.row = rule_place(document, *element);

@@ -10,8 +10,9 @@
 // file replaces the link's final target, see resolve_link_target); one that may not be
 // written (see is_read_only_file) is never replaced.
 //
-// Results are data; failures are thrown: RuleFileReadOnlyError, RuleFileChangedError,
-// RuleFileBackupError (rule_file_edit_errors.h), RuleFileError, FileError, RuleFormError.
+// Results are data; failures are thrown: RuleFileError (among its problems the edit's own,
+// RuleFileReadOnly, RuleFileChanged and RuleFileBackupFailed, with the file's path), and
+// FileError.
 // Nothing here words a message; paths are UTF-8 texts relative to the working directory.
 #pragma once
 
@@ -21,7 +22,6 @@
 
 #include "engine/rule.h"
 #include "fs/file_io.h"
-#include "rule_sets/rule_file_edit_errors.h"
 #include "rule_sets/rule_file_errors.h"
 
 namespace quillmere {
@@ -29,7 +29,7 @@ namespace quillmere {
 // What the start-up load of the default rule file found.
 struct DefaultRuleFileLoad {
   RuleSet rules;                       // its rules, when it loaded
-  std::optional<RuleFileError> error;  // why it did not load (never of kind unreadable)
+  std::optional<RuleFileError> error;  // why it did not load (never RuleFileUnreadable)
   // Its bytes were kept beside it here (an absolute path text) ...
   std::optional<std::string> backup;
   // ... or could not be kept yet: the next write over the file makes the backup first.
@@ -125,15 +125,15 @@ class RuleFileEditor {
   // file: only when `list_before` is the known file's rules, the rule is found by its
   // count among the equal rules before it, and only when the file holds as many rules
   // equal to it as the list did; either way its rules are then to be taken in (taken_in,
-  // `row` the removed rule's place among them). Throws RuleFileChangedError when the list
-  // had changes of its own.
+  // `row` the removed rule's place among them). Throws RuleFileError (RuleFileChanged) when
+  // the list had changes of its own.
   RuleDeleteOutcome delete_rule(const std::string& path, std::size_t index,
                                 const RuleSet& list_before);
 
   // Writes `rules` in full form to `path` under its lock ("save as"): the known file stays.
   void write_copy(const std::string& path, const RuleSet& rules);
 
-  // Writes the last-import record naming `path`. Throws FileError or RuleFormError.
+  // Writes the last-import record naming `path`. Throws FileError or RuleFileError (RuleTextNotUtf8).
   static void write_import_record(const std::string& path);
 
 

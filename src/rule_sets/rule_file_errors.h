@@ -1,136 +1,169 @@
-// What goes wrong reading and writing rule files, as data: the shells put it in words.
+// What goes wrong reading and writing rule files, as data: each problem a small struct of
+// what its words need, and RuleFileError, the one exception the rule files throw.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "engine/failure.h"
 
 namespace quillmere {
 
-// Why a rule file did not load. what() is a short technical description, not for users.
-class RuleFileError : public std::runtime_error {
- public:
-  enum class Kind {
-    unreadable,         // the file could not be read
-    not_utf8,           // the text is not strict UTF-8
-    not_json,           // the text is not JSON
-    not_rule_file,      // JSON, but not of the shape the strictness asks for
-    rule_not_text,      // a "find" or "replace" that is not a JSON string, where one must be
-    too_deeply_nested,  // arrays and objects nested deeper than nesting_limit()
-  };
-
-  // not_json: what the parser found wrong.
-  enum class Syntax {
-    none,
-    empty,                   // nothing but white space
-    unexpected_end,          // the text ends inside a value
-    unexpected_token,        // found() where expected() should have come
-    trailing_content,        // found() after the one top-level value
-    invalid_literal,         // found() is no JSON value: a bare word, a single quote ...
-    invalid_number,          // found()
-    number_too_large,        // found(), a number past the range of a double (no place)
-    control_character,       // a control character not escaped inside a string
-    invalid_escape,          // a backslash before found() inside a string
-    invalid_unicode_escape,  // \u without 4 hex digits
-    lone_surrogate,          // a \u escape of half a surrogate pair
-    unterminated_string,     // no closing quote before the end
-    other,
-  };
-  // not_json: what should have come where found() stands.
-  enum class Expected {
-    nothing,
-    value,
-    member_name,
-    colon,
-    array_continuation,   // ',' or ']'
-    object_continuation,  // ',' or '}'
-  };
-  // not_rule_file and rule_not_text: which part of the rule file's shape is wrong.
-  enum class Shape {
-    none,
-    not_object,           // the document is not an object
-    no_rules,             // it has no "rules" member
-    rules_not_array,      // "rules" is not an array
-    rule_not_object,      // element rule_index() is not an object
-    rule_missing_member,  // element rule_index() has no member()
-    member_not_text,      // element rule_index()'s member() is not a string (rule_not_text)
-    member_invalid,       // element rule_index()'s known member() has a wrong type or value
-    delete_with_replace,  // element rule_index() has "delete": true and a replace text
-  };
-
-  RuleFileError(Kind kind, std::string detail, std::size_t byte_offset = 0, int nesting_limit = 0);
-
-  Kind kind() const noexcept { return kind_; }
-  // unreadable: the technical text of the file error; not_json: the parser's own
-  // description; empty for the other kinds.
-  const std::string& detail() const noexcept { return detail_; }
-  // unreadable: what went wrong with the file.
-  const Failure& file_failure() const noexcept { return file_failure_; }
-  void set_file_failure(Failure failure) { file_failure_ = std::move(failure); }
-  // not_utf8: where the first byte that breaks UTF-8 sits; too_deeply_nested: where the
-  // bracket or brace that opens the first level past the limit sits; not_json: where the
-  // parser found the error. From 0, counted after a leading byte-order mark; 0 for the
-  // other kinds.
-  std::size_t byte_offset() const noexcept { return byte_offset_; }
-  // The same place as line and column (see text_place.h; the column counts characters),
-  // for not_utf8, too_deeply_nested and not_json when the error came with the file's text;
-  // line 0 otherwise.
-  std::size_t line() const noexcept { return line_; }
-  std::size_t column() const noexcept { return column_; }
-  void set_place(std::size_t line, std::size_t column);
-
-  // not_json: what was wrong, the text found there (as the parser shows it: a control
-  // character as <U+000A>) and what should have come instead.
-  Syntax syntax() const noexcept { return syntax_; }
-  const std::string& found() const noexcept { return found_; }
-  Expected expected() const noexcept { return expected_; }
-  void set_syntax(Syntax syntax, std::string found, Expected expected);
-
-  // not_rule_file and rule_not_text: which part of the shape is wrong; the element of the
-  // "rules" array, from 0, and the member ("find", "replace", "mode" ...) where that matters.
-  Shape shape() const noexcept { return shape_; }
-  std::size_t rule_index() const noexcept { return rule_index_; }
-  const std::string& member() const noexcept { return member_; }
-  void set_shape(Shape shape, std::size_t rule_index = 0, std::string member = {});
-  // too_deeply_nested: the deepest nesting allowed (kJsonNestingLimit); 0 for the other kinds.
-  int nesting_limit() const noexcept { return nesting_limit_; }
-
-  // The file the bytes came from and the bytes as read (every kind but unreadable);
-  // both empty when the bytes were handed in rather than read.
-  const std::string& path() const noexcept { return path_; }
-  const std::string& file_bytes() const noexcept { return file_bytes_; }
-  void set_file(std::string path, std::string file_bytes);
-
- private:
-  Kind kind_;
-  std::string detail_;
-  std::size_t byte_offset_;
-  int nesting_limit_;
-  std::string path_;
-  std::string file_bytes_;
-  Failure file_failure_;
-  std::size_t line_ = 0;
-  std::size_t column_ = 0;
-  Syntax syntax_ = Syntax::none;
-  std::string found_;
-  Expected expected_ = Expected::nothing;
-  Shape shape_ = Shape::none;
-  std::size_t rule_index_ = 0;
-  std::string member_;
+// A place in a rule file's text: the byte from 0, counted after a leading byte-order mark,
+// and the same place as a person counts it (see text_place.h: from 1, the column in
+// characters).
+struct RuleFilePlace {
+  std::size_t byte_offset = 0;
+  std::size_t line = 1;
+  std::size_t column = 1;
+  friend bool operator==(const RuleFilePlace&, const RuleFilePlace&) = default;
 };
 
-// A text to be written into a rule file or the record is not valid UTF-8; nothing is
-// written then.
-class RuleFormError : public std::runtime_error {
+// The file could not be read.
+struct RuleFileUnreadable {
+  Failure failure;  // the file error; its subject is the path
+};
+
+// The text is not strict UTF-8: where the first byte that breaks it sits.
+struct RuleFileNotUtf8 {
+  RuleFilePlace at;
+};
+
+// Arrays and objects nest deeper than `limit` (kJsonNestingLimit): where the bracket or
+// brace sits that opens the first level too many.
+struct RuleFileTooDeeplyNested {
+  RuleFilePlace at;
+  int limit = 0;
+};
+
+// What the JSON parser found wrong.
+enum class JsonSyntax {
+  empty,                   // nothing but white space
+  unexpected_end,          // the text ends inside a value
+  unexpected_token,        // `found` where `expected` should have come
+  trailing_content,        // `found` after the one top-level value
+  invalid_literal,         // `found` is no JSON value: a bare word, a single quote ...
+  invalid_number,          // `found`
+  number_too_large,        // `found`, a number past the range of a double (no place)
+  control_character,       // a control character not escaped inside a string
+  invalid_escape,          // a backslash before `found` inside a string
+  invalid_unicode_escape,  // \u without 4 hex digits
+  lone_surrogate,          // a \u escape of half a surrogate pair
+  unterminated_string,     // no closing quote before the end
+  other,                   // a message of the parser this reader does not know
+};
+
+// What should have come where the parser stopped.
+enum class JsonExpected {
+  nothing,
+  value,
+  member_name,
+  colon,
+  array_continuation,   // ',' or ']'
+  object_continuation,  // ',' or '}'
+};
+
+// The text is not JSON.
+struct RuleFileNotJson {
+  JsonSyntax syntax = JsonSyntax::other;
+  std::string found;  // the text found there, a control character shown as U+000A
+  JsonExpected expected = JsonExpected::nothing;
+  // Where the parser found the error; nothing for number_too_large, which it gives no
+  // place for.
+  std::optional<RuleFilePlace> at;
+};
+
+// Which part of a rule file's shape is wrong.
+enum class RuleFileShape {
+  not_object,           // the document is not an object
+  no_rules,             // it has no "rules" member
+  rules_not_array,      // "rules" is not an array
+  rule_not_object,      // element `rule_index` is not an object
+  rule_missing_member,  // element `rule_index` has no `member`
+  member_not_text,      // element `rule_index`'s `member` is not a string (text_rules only)
+};
+
+enum class RuleMember { find, replace };
+
+// JSON, but not of the shape the strictness asks for.
+struct RuleFileWrongShape {
+  RuleFileShape what = RuleFileShape::not_object;
+  std::size_t rule_index = 0;            // the element of the "rules" array, from 0
+  RuleMember member = RuleMember::find;  // for rule_missing_member and member_not_text
+};
+
+// A rule's known member of the wrong type or value ("mode": "regex", "enabled": "no"), or
+// "delete": true beside a replace text that is not empty (`member` is "delete" then).
+struct RuleFileBadMember {
+  std::size_t rule_index = 0;  // the element of the "rules" array, from 0
+  std::string member;
+  bool delete_with_replace = false;
+};
+
+// A text to be written into a rule file or the record is not valid UTF-8 (nothing is
+// written then): where the first byte that breaks it sits in that text, from 0.
+struct RuleTextNotUtf8 {
+  std::size_t byte_offset = 0;
+};
+
+// ---- Why an edit of a rule file was not made (nothing was written); the error's path
+// names the file.
+
+// The rule file may not be written (see is_read_only_file).
+struct RuleFileReadOnly {};
+
+// The rule file changed since the window last read or wrote it, and the edit (a delete by
+// position) could not tell where its rule is in it.
+struct RuleFileChanged {};
+
+// The backup that must come before a write was not made.
+enum class RuleFileBackupOf {
+  broken_default_file,    // the default rule file that failed to load at start-up
+  rules_before_emptying,  // the rules an empty list was about to write over (`count`)
+  changed_file,           // a file another writer changed, before the list goes in
+  imported_file,          // an imported file, before its rewrite into the full form
+};
+struct RuleFileBackupFailed {
+  RuleFileBackupOf of = RuleFileBackupOf::broken_default_file;
+  Failure cause;          // why the backup could not be written
+  std::size_t count = 0;  // rules_before_emptying: the elements of the file's "rules" array
+};
+
+using RuleFileProblem =
+    std::variant<RuleFileUnreadable, RuleFileNotUtf8, RuleFileTooDeeplyNested, RuleFileNotJson,
+                 RuleFileWrongShape, RuleFileBadMember, RuleTextNotUtf8, RuleFileReadOnly, RuleFileChanged,
+                 RuleFileBackupFailed>;
+
+// Why a rule file did not load, a text could not be written into one, or an edit of one
+// was not made: the one exception of the rule files. what() is a short technical
+// description, not for users; src/messages has the words.
+class RuleFileError : public std::runtime_error {
  public:
-  explicit RuleFormError(std::size_t byte_offset);
-  // Where the first byte that breaks UTF-8 sits in that text, from 0.
-  std::size_t byte_offset() const noexcept { return byte_offset_; }
+  // `detail`, when given, ends what(): the file error's or the parser's own text.
+  explicit RuleFileError(RuleFileProblem problem, const std::string& detail = {});
+  // With the path of the file it is about.
+  static RuleFileError about(std::string path, RuleFileProblem problem,
+                             const std::string& detail = {});
+
+  const RuleFileProblem& problem() const noexcept { return problem_; }
+  template <typename Problem>
+  bool is() const noexcept {
+    return std::holds_alternative<Problem>(problem_);
+  }
+
+  // The rule file the problem is in, when the error came from reading one (load_rule_file
+  // and read_rule_file) or from an edit; empty when the bytes were handed in or a text was
+  // to be written.
+  const std::string& path() const noexcept { return path_; }
+  void set_path(std::string path) { path_ = std::move(path); }
 
  private:
-  std::size_t byte_offset_;
+  RuleFileProblem problem_;
+  std::string path_;
 };
 
 }  // namespace quillmere

@@ -2,8 +2,8 @@
 //
 // Every form is UTF-8 without a byte-order mark; lines are separated by CR LF and there is
 // no line break after the last line. Indented forms are laid out as
-// RuleDocument::indented_text describes. Each writer throws RuleFormError when a text is not
-// valid UTF-8.
+// RuleDocument::indented_text describes. Each writer throws RuleFileError (RuleTextNotUtf8)
+// when a text is not valid UTF-8.
 #pragma once
 
 #include <string>

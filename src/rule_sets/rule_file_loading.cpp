@@ -5,25 +5,27 @@
 
 namespace quillmere {
 
+std::string read_rule_file_bytes(const std::string& path) {
+  try {
+    return read_file_bytes(path);
+  } catch (const FileError& e) {
+    RuleFileError error(RuleFileUnreadable{e.failure()}, e.what());
+    error.set_path(path);
+    throw error;
+  }
+}
+
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness) {
   return read_rule_file(path, strictness).document;
 }
 
 LoadedRuleFile read_rule_file(const std::string& path, RuleFileStrictness strictness) {
-  std::string bytes;
-  try {
-    bytes = read_file_bytes(path);
-  } catch (const FileError& e) {
-    RuleFileError error(RuleFileError::Kind::unreadable, e.what());
-    error.set_file_failure(e.failure());
-    error.set_file(path, {});
-    throw error;
-  }
+  std::string bytes = read_rule_file_bytes(path);
   try {
     RuleDocument document = parse_rule_file(bytes, strictness);
     return LoadedRuleFile{std::move(bytes), std::move(document)};
   } catch (RuleFileError& e) {
-    e.set_file(path, std::move(bytes));
+    e.set_path(path);
     throw;
   }
 }

@@ -8,10 +8,14 @@
 
 namespace quillmere {
 
-// Reads the file at `path` (UTF-8 path text) and parses it as parse_rule_file does.
-// Throws RuleFileError: of kind unreadable, with the file error's description as detail,
-// when the file cannot be read; otherwise of parse_rule_file's kinds, carrying the path
-// and the bytes read.
+// The bytes of the file at `path` (UTF-8 path text) as they are, a byte-order mark
+// included. Throws RuleFileError (RuleFileUnreadable, with the path) when the file cannot
+// be read.
+std::string read_rule_file_bytes(const std::string& path);
+
+// Reads the file at `path` and parses it as parse_rule_file does. Throws RuleFileError,
+// with the path: RuleFileUnreadable when the file cannot be read, else parse_rule_file's
+// problems.
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness);
 
 // A rule file as load_rule_file reads it, with the bytes it was parsed from (so that a

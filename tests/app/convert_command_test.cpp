@@ -105,7 +105,7 @@ TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
   EXPECT_EQ(summary.files[1].result, FileResult::missing);
   EXPECT_EQ(summary.files[3].result, FileResult::undecodable);
   EXPECT_EQ(summary.files[4].result, FileResult::failed);
-  EXPECT_EQ(summary.files[4].failure->kind, FailureKind::is_folder);
+  EXPECT_TRUE(summary.files[4].failure->is<IsFolder>());
 }
 
 TEST_F(ConvertCommand, ChangesThatCancelOutCountAsUnchanged) {

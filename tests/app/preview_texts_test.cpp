@@ -9,10 +9,8 @@ namespace quillmere {
 namespace {
 
 TEST(PreviewTexts, EachOutcomeInWords) {
-  Failure invalid_pattern{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 2};
-  invalid_pattern.rule = 1;
-  invalid_pattern.rule_find = "a(";
-  invalid_pattern.code = 114;  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
+  const Failure invalid_pattern{  // 114: PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
+      InvalidPattern{2, 114, "missing closing parenthesis"}, FailingRule{1, "a("}};
   struct Case {
     FileOutcome outcome;
     std::string words;
@@ -24,7 +22,7 @@ TEST(PreviewTexts, EachOutcomeInWords) {
       {{"/a", FileResult::undecodable}, "无法读取"},
       {{"/a", FileResult::failed, invalid_pattern},
        "出错：规则 1「a(」的正则表达式无效（位置 2）：缺少右括号 )"},
-      {{"/a", FileResult::failed, Failure{FailureKind::is_folder, "/a", {}, 0}},
+      {{"/a", FileResult::failed, Failure{IsFolder{"/a"}, {}}},
        "出错：无法读取 /a: 这是一个文件夹，不是文件"},
   };
   for (const Case& c : cases) {

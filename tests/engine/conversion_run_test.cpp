@@ -72,8 +72,8 @@ TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
       EXPECT_EQ(summary.files[i].result, expected[i]) << i;
       EXPECT_EQ(summary.files[i].failure.has_value(), i == 4) << i;
     }
-    EXPECT_EQ(summary.files[4].failure->kind, FailureKind::is_folder);
-    EXPECT_EQ(summary.files[4].failure->subject, path("folder"));
+    ASSERT_TRUE(summary.files[4].failure->is<IsFolder>());
+    EXPECT_EQ(summary.files[4].failure->get<IsFolder>()->path, path("folder"));
     EXPECT_EQ(read_bytes(path("gbkOK.txt")), "丙\r\n");
     EXPECT_EQ(read_bytes(path("sameOK.txt")), "nothing\r\n");
     EXPECT_FALSE(std::filesystem::exists(path("badOK.txt")));
@@ -115,12 +115,12 @@ TEST_F(ConvertFiles, PatternThatDoesNotCompileFailsEveryFileWithItsFailure) {
   for (const FileOutcome& file : summary.files) {
     EXPECT_EQ(file.result, FileResult::failed);
     ASSERT_TRUE(file.failure.has_value());
-    EXPECT_EQ(file.failure->kind, FailureKind::invalid_pattern);
-    EXPECT_EQ(file.failure->number, 3);  // where the pattern broke off: after 3 characters
-    EXPECT_EQ(file.failure->rule, 3u);
-    EXPECT_EQ(file.failure->rule_find, "章节(");
-    EXPECT_EQ(file.failure->code, 114);  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
-    EXPECT_FALSE(file.failure->detail.empty());
+    const auto* pattern = file.failure->get<InvalidPattern>();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->position, 3u);  // where the pattern broke off: after 3 characters
+    EXPECT_EQ(file.failure->rule, (FailingRule{3, "章节("}));
+    EXPECT_EQ(pattern->code, 114);  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
+    EXPECT_FALSE(pattern->engine_text.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
 }
@@ -152,7 +152,8 @@ TEST_F(ConvertFiles, CopyThatCannotBeWrittenWholeLeavesTheOldOne) {
       setrlimit(RLIMIT_FSIZE, &limit);
       const RunSummary summary = run({path("big.txt")}, {{"a", "b"}}, pattern);
       const auto& file = summary.files.at(0);
-      _exit(file.result == FileResult::failed && file.failure->kind == FailureKind::cannot_write
+      _exit(file.result == FileResult::failed && file.failure->is<FileFailure>() &&
+                    file.failure->get<FileFailure>()->operation == FileOperation::write
                 ? 0
                 : 1);
     }
@@ -192,7 +193,7 @@ TEST_F(ConvertFiles, FifosAndDevicesFailAtOnce) {
   for (const FileOutcome& file : summary.files) {
     EXPECT_EQ(file.result, FileResult::failed) << file.path;
     ASSERT_TRUE(file.failure) << file.path;
-    EXPECT_EQ(file.failure->kind, FailureKind::not_regular_file) << file.path;
+    EXPECT_TRUE(file.failure->is<NotRegularFile>()) << file.path;
   }
   EXPECT_FALSE(std::filesystem::exists(path("fifoOK")));
 }
@@ -240,7 +241,7 @@ TEST_F(ConvertFiles, OutputFolder) {
   gone.output_folder = path("gone");
   const RunSummary summary =
       convert_files({paths[0], path("in/missing.txt")}, {{"x", "y"}}, gone, observer);
-  EXPECT_EQ(summary.files[0].failure->kind, FailureKind::output_folder_missing);
+  EXPECT_TRUE(summary.files[0].failure->is<OutputFolderMissing>());
   EXPECT_EQ(summary.files[1].result, FileResult::missing);
 }
 
@@ -254,10 +255,9 @@ TEST_F(ConvertFiles, ExtendedRules) {
   EXPECT_EQ(read_bytes(path("aOK.txt")), "one\r\n\r\ntwo\r\n");
   summary = convert_files({path("a.txt")}, {{"one", "1"}, {"two", "\\q"}}, options, observer);
   ASSERT_TRUE(summary.files[0].failure);
-  EXPECT_EQ(summary.files[0].failure->kind, FailureKind::invalid_extended_escape);
-  EXPECT_EQ(summary.files[0].failure->rule, 2u);
-  EXPECT_EQ(summary.files[0].failure->rule_find, "two");
-  EXPECT_EQ(summary.files[0].failure->subject, "\\q");
+  ASSERT_TRUE(summary.files[0].failure->is<InvalidExtendedEscape>());
+  EXPECT_EQ(summary.files[0].failure->rule, (FailingRule{2, "two"}));
+  EXPECT_EQ(summary.files[0].failure->get<InvalidExtendedEscape>()->escape, "\\q");
 }
 
 TEST_F(ConvertFiles, NoPathsIsAnEmptyRun) {

@@ -40,14 +40,11 @@ std::string summary_of(const FileOutcome& outcome) {
       break;
   }
   if (!outcome.failure) return "failed";
-  switch (outcome.failure->kind) {
-    case FailureKind::copy_is_source:
-      return "is a source: " + outcome.failure->detail + " (" + outcome.failure->subject + ")";
-    case FailureKind::copy_name_clash:
-      return "taken by " + outcome.failure->subject + ": " + outcome.failure->detail;
-    default:
-      return "failed: " + technical_text(*outcome.failure);
-  }
+  if (const auto* is_source = outcome.failure->get<CopyIsSource>())
+    return "is a source: " + is_source->copy + " (" + is_source->source + ")";
+  if (const auto* clash = outcome.failure->get<CopyNameClash>())
+    return "taken by " + clash->earlier_source + ": " + clash->copy;
+  return "failed: " + technical_text(*outcome.failure);
 }
 
 struct Case {

@@ -84,7 +84,7 @@ TEST(DryRun, AMissingOutputFolderFailsAsInARun) {
   const RunSummary summary = convert_files({dir.file("in.txt")}, {{"a", "b"}}, options, quiet);
   ASSERT_EQ(summary.files.size(), 1u);
   ASSERT_TRUE(summary.files[0].failure);
-  EXPECT_EQ(summary.files[0].failure->kind, FailureKind::output_folder_missing);
+  EXPECT_TRUE(summary.files[0].failure->is<OutputFolderMissing>());
 }
 
 TEST(ReadEncodings, EachFileSaysHowItWasRead) {

@@ -36,8 +36,8 @@ TEST(ExtendedEscapes, InvalidEscapesNameTheEscape) {
       expand_extended_escapes(text);
       ADD_FAILURE() << text << " expanded";
     } catch (const FailureError& e) {
-      EXPECT_EQ(e.failure().kind, FailureKind::invalid_extended_escape) << text;
-      EXPECT_EQ(e.failure().subject, escape) << text;
+      ASSERT_TRUE(e.failure().is<InvalidExtendedEscape>()) << text;
+      EXPECT_EQ(e.failure().get<InvalidExtendedEscape>()->escape, escape) << text;
     }
   }
 }

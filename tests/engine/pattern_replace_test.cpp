@@ -80,10 +80,10 @@ TEST(SubstitutionTemplate, ErrorsFailTheRule) {
       {"\\C", "y", "", ""},    {"甲(\\C)", "\\1", "", ""},   // one byte of a character
   };
   for (const Case& c : bad) {
-    EXPECT_THROW(PatternRule({c.find, c.replace}), PatternError) << c.find << " " << c.replace;
+    EXPECT_THROW(PatternRule({c.find, c.replace}), FailureError) << c.find << " " << c.replace;
   }
   // Template errors are found even when nothing would match.
-  EXPECT_THROW(replace_pattern("no match here", {"zzz", "\\q"}), PatternError);
+  EXPECT_THROW(replace_pattern("no match here", {"zzz", "\\q"}), FailureError);
 }
 
 // \K moves a match's start forward, within what the search already passed. Inside a
@@ -96,8 +96,8 @@ TEST(PatternScanning, KeepOutMovesTheStartAndIsRefusedInLookArounds) {
     try {
       PatternRule compiled({pattern, "X"});
       ADD_FAILURE() << pattern << " compiled";
-    } catch (const PatternError& e) {
-      EXPECT_EQ(e.failure().kind, FailureKind::invalid_pattern) << pattern;
+    } catch (const FailureError& e) {
+      EXPECT_TRUE(e.failure().is<InvalidPattern>()) << pattern;
     }
   }
 }
@@ -182,9 +182,9 @@ TEST(Numbering, MalformedPlaceholdersFailTheRuleAndAreNamed) {
     try {
       PatternRule compiled({"zzz", replace});  // fails even when nothing would match
       ADD_FAILURE() << replace << " compiled";
-    } catch (const PatternError& e) {
-      EXPECT_EQ(e.failure().kind, FailureKind::template_bad_placeholder) << replace;
-      EXPECT_EQ(e.failure().subject, named) << replace;
+    } catch (const FailureError& e) {
+      ASSERT_TRUE(e.failure().is<TemplateBadPlaceholder>()) << replace;
+      EXPECT_EQ(e.failure().get<TemplateBadPlaceholder>()->placeholder, named) << replace;
     }
   }
 }
@@ -214,9 +214,9 @@ TEST(Numbering, ACounterThatStepsPastSixtyFourBitsFailsTheRule) {
     try {
       rule.apply(std::string(c.last_good + 1, 'x'));
       ADD_FAILURE() << c.replace << " went past 64 bits";
-    } catch (const PatternError& e) {
-      EXPECT_EQ(e.failure().kind, FailureKind::counter_out_of_range) << c.replace;
-      EXPECT_EQ(e.failure().subject, c.named);
+    } catch (const FailureError& e) {
+      ASSERT_TRUE(e.failure().is<CounterOutOfRange>()) << c.replace;
+      EXPECT_EQ(e.failure().get<CounterOutOfRange>()->placeholder, c.named);
     }
   }
   EXPECT_EQ(replace_pattern("xxxx", {"x", "{counter:-9223372036854775808,4611686018427387904},"}),
@@ -229,8 +229,8 @@ TEST(Numbering, ACounterThatStepsPastSixtyFourBitsFailsTheRule) {
 TEST(RunawayPatterns, FailInsteadOfHanging) {
   const std::string text = std::string(40, 'a') + "b\n" + std::string(5000, 'a');
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(replace_pattern(text, {"(a+)+$", "x"}), PatternError);
-  EXPECT_THROW(replace_pattern(text, {"(a|aa)+$", "x"}), PatternError);
+  EXPECT_THROW(replace_pattern(text, {"(a+)+$", "x"}), FailureError);
+  EXPECT_THROW(replace_pattern(text, {"(a|aa)+$", "x"}), FailureError);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   EXPECT_LT(seconds.count(), 10.0);
 }
@@ -243,9 +243,9 @@ TEST(RunawayPatterns, TextThatWouldGrowPastTheLimitFailsTheRule) {
   try {
     grow.apply(std::string(20, 'a'));
     ADD_FAILURE() << "no failure";
-  } catch (const PatternError& e) {
-    EXPECT_EQ(e.failure().kind, FailureKind::text_too_long);
-    EXPECT_EQ(e.failure().number, 1000);
+  } catch (const FailureError& e) {
+    ASSERT_TRUE(e.failure().is<TextTooLong>());
+    EXPECT_EQ(e.failure().get<TextTooLong>()->limit, 1000u);
   }
 }
 

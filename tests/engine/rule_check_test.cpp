@@ -30,26 +30,26 @@ TEST(UnusableRules, EveryRuleThatCannotBeUsedWithItsNumberFindTextReasonAndPlace
   const struct {
     std::size_t rule;
     std::string find;
-    FailureKind kind;
+    std::size_t cause;  // the index of its kind in FailureCause
   } expected[] = {
-      {2, "中文(", FailureKind::invalid_pattern},
-      {3, "\\q", FailureKind::invalid_extended_escape},
-      {6, "(?<n>a)", FailureKind::template_missing_group_name},
-      {7, "x", FailureKind::template_bad_placeholder},
-      {10, "\\x4", FailureKind::invalid_extended_escape},
+      {2, "中文(", FailureCause(InvalidPattern{}).index()},
+      {3, "\\q", FailureCause(InvalidExtendedEscape{}).index()},
+      {6, "(?<n>a)", FailureCause(TemplateMissingGroupName{}).index()},
+      {7, "x", FailureCause(TemplateBadPlaceholder{}).index()},
+      {10, "\\x4", FailureCause(InvalidExtendedEscape{}).index()},
   };
   for (std::size_t k = 0; k < unusable.size(); ++k) {
-    EXPECT_EQ(unusable[k].rule, expected[k].rule);
-    EXPECT_EQ(unusable[k].rule_find, expected[k].find);
-    EXPECT_EQ(unusable[k].kind, expected[k].kind) << k;
+    EXPECT_EQ(unusable[k].rule, (FailingRule{expected[k].rule, expected[k].find})) << k;
+    EXPECT_EQ(unusable[k].cause.index(), expected[k].cause) << k;
   }
-  EXPECT_EQ(unusable[0].number, 3);  // characters, not bytes
+  ASSERT_TRUE(unusable[0].is<InvalidPattern>());
+  EXPECT_EQ(unusable[0].get<InvalidPattern>()->position, 3u);  // characters, not bytes
 
   // In a plain run only the rules of their own pattern or extended mode are checked.
   const std::vector<Failure> plain = unusable_rules(rules, SearchMode::plain);
   ASSERT_EQ(plain.size(), 2u);
-  EXPECT_EQ(plain[0].rule, 3u);
-  EXPECT_EQ(plain[1].rule, 10u);
+  EXPECT_EQ(plain[0].rule->number, 3u);
+  EXPECT_EQ(plain[1].rule->number, 10u);
   EXPECT_TRUE(unusable_rules({{"(", "x"}, {"\\q", "y"}}, SearchMode::plain).empty());
 }
 

@@ -108,7 +108,10 @@ TEST(StageList, OneStagePerRunOfRulesOfOneKind) {
 
 struct Fractions : FileWatch {
   std::vector<double> seen;
-  void progress(double fraction) override { seen.push_back(fraction); }
+  bool progress(double fraction) override {
+    seen.push_back(fraction);
+    return true;
+  }
 };
 
 struct Collected : TextSink {

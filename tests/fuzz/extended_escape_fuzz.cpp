@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (quillmere::is_strict_utf8(text)) FUZZ_REQUIRE(quillmere::is_strict_utf8(expanded));
     FUZZ_REQUIRE(quillmere::expand_extended_escapes(escaped(expanded)) == expanded);
   } catch (const quillmere::FailureError& e) {
-    FUZZ_REQUIRE(e.failure().kind == quillmere::FailureKind::invalid_extended_escape);
-    FUZZ_REQUIRE(!e.failure().subject.empty() && e.failure().subject[0] == '\\');
+    const auto* escape = e.failure().get<quillmere::InvalidExtendedEscape>();
+    FUZZ_REQUIRE(escape != nullptr);
+    FUZZ_REQUIRE(!escape->escape.empty() && escape->escape[0] == '\\');
   }
   return 0;
 }

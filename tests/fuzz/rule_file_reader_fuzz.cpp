@@ -16,29 +16,35 @@ namespace {
 using quillmere::RuleDocument;
 using quillmere::RuleFileStrictness;
 
+// A place within the text (an offset at the end stands for the end of the text).
+void check_place(std::string_view bytes, const quillmere::RuleFilePlace& at) {
+  FUZZ_REQUIRE(at.line >= 1 && at.column >= 1);
+  FUZZ_REQUIRE(at.byte_offset <= bytes.size());
+}
+
 // A text that is refused is refused with words for it: every JSON error has a kind of its
-// own, and every error with a place lies within the text.
+// own, and every error with a place lies within the text. Reading bytes that were handed
+// in, nothing else can go wrong.
 void check_refusal(std::string_view bytes, const quillmere::RuleFileError& e) {
-  using Kind = quillmere::RuleFileError::Kind;
-  using Syntax = quillmere::RuleFileError::Syntax;
-  if (e.kind() == Kind::not_json)
-    FUZZ_REQUIRE(e.syntax() != Syntax::none && e.syntax() != Syntax::other);
-  const bool placed = e.kind() == Kind::not_utf8 || e.kind() == Kind::too_deeply_nested ||
-                      (e.kind() == Kind::not_json && e.syntax() != Syntax::number_too_large);
-  if (placed) {
-    FUZZ_REQUIRE(e.line() >= 1 && e.column() >= 1);
-    FUZZ_REQUIRE(e.byte_offset() <= bytes.size());
-  }
-  using Shape = quillmere::RuleFileError::Shape;
-  if (e.kind() == Kind::not_rule_file || e.kind() == Kind::rule_not_text)
-    FUZZ_REQUIRE(e.shape() != Shape::none);
-  // A member of the wrong type or value is one the program knows.
-  if (e.shape() == Shape::member_invalid) {
-    const std::string_view member = e.member();
+  using quillmere::JsonSyntax;
+  bytes = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  if (const auto* not_json = std::get_if<quillmere::RuleFileNotJson>(&e.problem())) {
+    FUZZ_REQUIRE(not_json->syntax != JsonSyntax::other);
+    FUZZ_REQUIRE(not_json->at.has_value() == (not_json->syntax != JsonSyntax::number_too_large));
+    if (not_json->at) check_place(bytes, *not_json->at);
+  } else if (const auto* not_utf8 = std::get_if<quillmere::RuleFileNotUtf8>(&e.problem())) {
+    check_place(bytes, not_utf8->at);
+  } else if (const auto* deep = std::get_if<quillmere::RuleFileTooDeeplyNested>(&e.problem())) {
+    check_place(bytes, deep->at);
+  } else if (const auto* bad = std::get_if<quillmere::RuleFileBadMember>(&e.problem())) {
+    // A member of the wrong type or value is one the program knows.
+    const std::string_view member = bad->member;
     FUZZ_REQUIRE(member == "enabled" || member == "mode" || member == "match_case" ||
                  member == "whole_word" || member == "delete" || member == "comment");
+    if (bad->delete_with_replace) FUZZ_REQUIRE(member == "delete");
+  } else {
+    FUZZ_REQUIRE(e.is<quillmere::RuleFileWrongShape>());
   }
-  if (e.shape() == Shape::delete_with_replace) FUZZ_REQUIRE(e.member() == "delete");
 }
 
 std::optional<RuleDocument> parsed(std::string_view bytes, RuleFileStrictness strictness) {

@@ -1,6 +1,6 @@
 // Fuzz target: the rule-file writers on rules of any bytes and any members. Rules of UTF-8
 // texts are written in forms that read back as the same rules; any other text is refused
-// with RuleFormError.
+// with RuleFileError (RuleTextNotUtf8).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,7 +41,8 @@ template <typename Write>
 bool refused(Write write) {
   try {
     write();
-  } catch (const quillmere::RuleFormError&) {
+  } catch (const quillmere::RuleFileError& e) {
+    FUZZ_REQUIRE(e.is<quillmere::RuleTextNotUtf8>());
     return true;
   }
   return false;

@@ -81,10 +81,10 @@ void check_numbering(std::string_view text) {
   ParsedTemplate numbering;
   try {
     numbering = quillmere::parse_numbering_template(text);
-  } catch (const quillmere::PatternError& e) {
-    const quillmere::Failure& failure = e.failure();
-    FUZZ_REQUIRE(failure.kind == quillmere::FailureKind::template_bad_placeholder);
-    const std::string_view named = failure.subject;
+  } catch (const quillmere::FailureError& e) {
+    const auto* bad = e.failure().get<quillmere::TemplateBadPlaceholder>();
+    FUZZ_REQUIRE(bad != nullptr);
+    const std::string_view named = bad->placeholder;
     FUZZ_REQUIRE(named.starts_with("{counter:") || named.starts_with("{countzhcn:"));
     FUZZ_REQUIRE(named.find('}') == named.size() - 1);
     FUZZ_REQUIRE(text.find(named) != std::string_view::npos);
@@ -111,9 +111,10 @@ void check_numbering(std::string_view text) {
   for (const long long n : {2LL, std::numeric_limits<long long>::max()}) {
     try {
       (void)quillmere::replace_with_counter(text, n);
-    } catch (const quillmere::PatternError& e) {
-      FUZZ_REQUIRE(e.failure().kind == quillmere::FailureKind::counter_out_of_range);
-      FUZZ_REQUIRE(text.find(e.failure().subject) != std::string_view::npos);
+    } catch (const quillmere::FailureError& e) {
+      const auto* counter = e.failure().get<quillmere::CounterOutOfRange>();
+      FUZZ_REQUIRE(counter != nullptr);
+      FUZZ_REQUIRE(text.find(counter->placeholder) != std::string_view::npos);
     }
   }
 }
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParsedTemplate pieces;
   try {
     pieces = quillmere::parse_substitution_template(text, capture_count, group_number);
-  } catch (const quillmere::PatternError&) {
+  } catch (const quillmere::FailureError&) {
     FUZZ_REQUIRE(text.find('\\') != std::string_view::npos);
     return 0;
   }

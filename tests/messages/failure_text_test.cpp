@@ -136,19 +136,17 @@ TEST(FailureText, FilesNameThePathAndTheSystemsReason) {
 
 // A file's failure names the system's reason in our words, whichever numbering it came in.
 TEST(FailureText, SystemReasonsInChinese) {
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_write, "规则.json", {}, 0,
-                             SystemError::of_errno(EACCES)}),
+  EXPECT_EQ(describe(FileFailure{FileOperation::write, "规则.json", SystemError::of_errno(EACCES)}),
             "无法写入 规则.json: 没有访问权限");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\r.json", {}, 0,
-                             SystemError::of_windows_error(32)}),
+  EXPECT_EQ(describe(FileFailure{FileOperation::replace, "C:\\r.json",
+                                 SystemError::of_windows_error(32)}),
             "无法替换 C:\\r.json: 文件正被其他程序使用");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_open, "a", {}, 0, SystemError::of_errno(100000)}),
+  EXPECT_EQ(describe(FileFailure{FileOperation::open, "a", SystemError::of_errno(100000)}),
             "无法打开 a: 系统错误 100000");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_replace, "C:\\a.txt", {}, 0,
-                             SystemError::of_windows_error(4999)}),
+  EXPECT_EQ(describe(FileFailure{FileOperation::replace, "C:\\a.txt",
+                                 SystemError::of_windows_error(4999)}),
             "无法替换 C:\\a.txt: Windows 错误 4999");
-  EXPECT_EQ(describe(Failure{FailureKind::cannot_create_temporary, "a", {}, 0,
-                             SystemError::of_errno(0)}),
+  EXPECT_EQ(describe(FileFailure{FileOperation::create_temporary, "a", SystemError::of_errno(0)}),
             "无法创建临时文件于 a");
 }
 
@@ -188,9 +186,9 @@ TEST(FailureText, RealFileFailuresInChinese) {
 
 TEST(FailureText, OtherFailuresKeepTheirOwnText) {
   EXPECT_EQ(describe(std::runtime_error("boom")), "boom");
-  EXPECT_EQ(describe(Failure{FailureKind::other, {}, {}, 0}), "未知错误");
+  EXPECT_EQ(describe(Failure{OtherFailure{}, {}}), "未知错误");
   EXPECT_EQ(describe(Failure{}), "未知错误");
-  EXPECT_EQ(describe(Failure{FailureKind::text_too_long, {}, {}, 4LL << 30}),
+  EXPECT_EQ(describe(Failure{TextTooLong{std::size_t{4} << 30}, {}}),
             "替换后的文本将超过 4 GiB 的上限，此文件未转换");
 }
 

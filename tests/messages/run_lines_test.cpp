@@ -7,7 +7,7 @@ namespace quillmere {
 namespace {
 
 TEST(RunLines, OneLineAtMostPerOutcome) {
-  const Failure folder{FailureKind::is_folder, "/in/d", {}, 0};
+  const Failure folder{IsFolder{"/in/d"}, {}};
   struct Case {
     FileOutcome outcome;
     std::optional<std::string> line;
@@ -53,10 +53,8 @@ FileOutcome converted(std::string path, FileResult result, ReadEncoding encoding
 // A dry run names every file: how a converted one was read and how many replacements all
 // its rules made; a file that was not converted gets the line a run gives it.
 TEST(RunLines, DryRunAndReplacementLines) {
-  Failure pattern{FailureKind::invalid_pattern, {}, "quantifier does not follow a repeatable item", 0};
-  pattern.rule = 3;
-  pattern.rule_find = "?";
-  pattern.code = 109;  // PCRE2_ERROR_QUANTIFIER_INVALID
+  const Failure pattern{  // 109: PCRE2_ERROR_QUANTIFIER_INVALID
+      InvalidPattern{0, 109, "quantifier does not follow a repeatable item"}, FailingRule{3, "?"}};
   struct Case {
     FileOutcome outcome;
     std::string dry_run_line, replacements_line;  // the latter for converted files only

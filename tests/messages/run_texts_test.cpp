@@ -13,7 +13,7 @@ RunSummary summary_with(std::size_t converted, std::size_t failed) {
   }
   for (std::size_t i = 0; i < failed; ++i) {
     summary.files.push_back({"/bad" + std::to_string(i), FileResult::failed,
-                             Failure{FailureKind::other, {}, "reason " + std::to_string(i)}});
+                             Failure{OtherFailure{"reason " + std::to_string(i)}, {}}});
   }
   return summary;
 }
@@ -43,13 +43,9 @@ TEST(ConversionReport, ListsTwentyFilesThenCountsTheRest) {
 // A rule that fails files is described once, with the files it failed below it; other
 // failures follow, one file a line with its reason. The cap counts the files named.
 TEST(ConversionReport, AFailingRuleIsListedOnceWithItsFiles) {
-  Failure bad_rule{FailureKind::invalid_pattern, {}, "missing closing parenthesis", 3};
-  bad_rule.rule = 2;
-  bad_rule.rule_find = "章节(";
-  bad_rule.code = 114;  // PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
-  Failure bad_template{FailureKind::template_missing_group, {}, {}, 4};
-  bad_template.rule = 5;
-  bad_template.rule_find = "(a)";
+  const Failure bad_rule{  // 114: PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS
+      InvalidPattern{3, 114, "missing closing parenthesis"}, FailingRule{2, "章节("}};
+  const Failure bad_template{TemplateMissingGroup{4}, FailingRule{5, "(a)"}};
   RunSummary summary = summary_with(1, 0);
   summary.files.push_back({"/a.txt", FileResult::failed, bad_rule});
   summary.files.push_back({"/gone.txt", FileResult::missing, std::nullopt});

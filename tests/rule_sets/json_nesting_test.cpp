@@ -55,11 +55,12 @@ TEST(JsonNesting, ADeepRuleFileIsRefusedAtEveryStrictness) {
       parse_rule_file(deep, strictness);
       ADD_FAILURE() << "a file nested 100,000 levels deep loaded";
     } catch (const RuleFileError& e) {
-      EXPECT_EQ(e.kind(), RuleFileError::Kind::too_deeply_nested);
-      EXPECT_EQ(e.nesting_limit(), kJsonNestingLimit);
+      ASSERT_TRUE(e.is<RuleFileTooDeeplyNested>());
+      const auto& problem = std::get<RuleFileTooDeeplyNested>(e.problem());
+      EXPECT_EQ(problem.limit, kJsonNestingLimit);
       // Counted after the byte-order mark: the object is level 1, so the 64th '[' of the
       // member, at 24 + 63, opens level 65.
-      EXPECT_EQ(e.byte_offset(), 24u + kJsonNestingLimit - 1);
+      EXPECT_EQ(problem.at.byte_offset, 24u + kJsonNestingLimit - 1);
     }
   }
   // A rule file at the limit still loads.

@@ -13,8 +13,20 @@
 namespace quillmere {
 namespace {
 
-using Kind = RuleFileError::Kind;
 using Strictness = RuleFileStrictness;
+
+// Which problem a refusal names, in short for the tables below; a "find" or "replace" that
+// is not a string stands apart from the other wrong shapes.
+enum class Kind { not_utf8, too_deeply_nested, not_json, not_rule_file, rule_not_text, other };
+
+Kind kind_of(const RuleFileError& e) {
+  if (e.is<RuleFileNotUtf8>()) return Kind::not_utf8;
+  if (e.is<RuleFileTooDeeplyNested>()) return Kind::too_deeply_nested;
+  if (e.is<RuleFileNotJson>()) return Kind::not_json;
+  if (const auto* shape = std::get_if<RuleFileWrongShape>(&e.problem()))
+    return shape->what == RuleFileShape::member_not_text ? Kind::rule_not_text : Kind::not_rule_file;
+  return Kind::other;
+}
 
 std::optional<Kind> failure_kind(std::string_view bytes,
                                  Strictness strictness = Strictness::rule_objects) {
@@ -22,7 +34,7 @@ std::optional<Kind> failure_kind(std::string_view bytes,
     parse_rule_file(bytes, strictness);
     return std::nullopt;
   } catch (const RuleFileError& e) {
-    return e.kind();
+    return kind_of(e);
   }
 }
 
@@ -33,7 +45,7 @@ RuleFileError failure_of(std::string_view bytes) {
     return e;
   }
   ADD_FAILURE() << "no exception for " << bytes;
-  return RuleFileError(Kind::unreadable, {});
+  return RuleFileError(RuleFileUnreadable{});
 }
 
 TEST(ParseRuleFile, AcceptsValidFilesWithOrWithoutByteOrderMark) {
@@ -66,19 +78,22 @@ TEST(ParseRuleFile, TellsWhyAFileDoesNotLoad) {
 
 TEST(ParseRuleFile, DescribesEachFailureAsData) {
   const RuleFileError not_utf8 = failure_of("ab\xFF");
-  EXPECT_EQ(not_utf8.kind(), Kind::not_utf8);
-  EXPECT_EQ(not_utf8.byte_offset(), 2u);
+  EXPECT_EQ(kind_of(not_utf8), Kind::not_utf8);
+  EXPECT_EQ(std::get<RuleFileNotUtf8>(not_utf8.problem()).at.byte_offset, 2u);
   // The offset counts from after a byte-order mark.
-  EXPECT_EQ(failure_of("\xEF\xBB\xBF" "ab\xFF").byte_offset(), 2u);
+  EXPECT_EQ(std::get<RuleFileNotUtf8>(failure_of("\xEF\xBB\xBF" "ab\xFF").problem()).at.byte_offset,
+            2u);
 
+  // The parser's own description ends the technical text.
   const RuleFileError not_json = failure_of("{oops}");
-  EXPECT_EQ(not_json.kind(), Kind::not_json);
-  EXPECT_NE(not_json.detail().find("parse error"), std::string::npos) << not_json.detail();
+  EXPECT_EQ(kind_of(not_json), Kind::not_json);
+  EXPECT_NE(std::string(not_json.what()).find("parse error"), std::string::npos) << not_json.what();
 
   const RuleFileError not_rule_file = failure_of("{\"rules\": {}}");
-  EXPECT_EQ(not_rule_file.kind(), Kind::not_rule_file);
-  EXPECT_TRUE(not_rule_file.detail().empty());
-  EXPECT_TRUE(not_rule_file.path().empty() && not_rule_file.file_bytes().empty());
+  EXPECT_EQ(kind_of(not_rule_file), Kind::not_rule_file);
+  EXPECT_EQ(std::get<RuleFileWrongShape>(not_rule_file.problem()).what,
+            RuleFileShape::rules_not_array);
+  EXPECT_TRUE(not_rule_file.path().empty());
 }
 
 TEST(ParseRuleFile, EachStrictnessAsksForMoreThanTheOneBefore) {

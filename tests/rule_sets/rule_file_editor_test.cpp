@@ -212,8 +212,9 @@ TEST_F(RuleFileEditorTest, ADeleteRemovesOnlyAnElementItCanTellApart) {
   write_bytes(path, full_form({{"x", "0"}}));
   try {
     editor.delete_rule(path, 0, {{"x", "0"}});
-    ADD_FAILURE() << "no RuleFileChangedError";
-  } catch (const RuleFileChangedError& e) {
+    ADD_FAILURE() << "no RuleFileChanged";
+  } catch (const RuleFileError& e) {
+    EXPECT_TRUE(e.is<RuleFileChanged>());
     EXPECT_EQ(e.path(), path);
   }
   EXPECT_EQ(read_bytes(path), full_form({{"x", "0"}}));
@@ -232,8 +233,9 @@ TEST_F(RuleFileEditorTest, AReadOnlyFileIsNeverWritten) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     try {
       edit();
-      ADD_FAILURE() << "no RuleFileReadOnlyError";
-    } catch (const RuleFileReadOnlyError& e) {
+      ADD_FAILURE() << "no RuleFileReadOnly";
+    } catch (const RuleFileError& e) {
+      EXPECT_TRUE(e.is<RuleFileReadOnly>());
       EXPECT_EQ(e.path(), path);
     }
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
@@ -246,7 +248,7 @@ TEST_F(RuleFileEditorTest, ABrokenDefaultFileIsKeptBesideIt) {
   write_bytes("txtmd.json", "{not json");
   const DefaultRuleFileLoad load = editor.load_default_file();
   ASSERT_TRUE(load.error);
-  EXPECT_EQ(load.error->kind(), RuleFileError::Kind::not_json);
+  EXPECT_TRUE(load.error->is<RuleFileNotJson>());
   ASSERT_TRUE(load.backup);
   EXPECT_EQ(fs::path(*load.backup), (fs::current_path() / "txtmd.json.bak").lexically_normal());
   EXPECT_EQ(read_bytes("txtmd.json.bak"), "{not json");

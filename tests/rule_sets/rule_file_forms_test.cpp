@@ -49,8 +49,14 @@ TEST(FullForm, EscapesAsJsonRequiresAndKeepsOtherCharacters) {
 }
 
 TEST(FullForm, RefusesTextThatIsNotUtf8) {
-  EXPECT_THROW(full_form({{"a\xFF", "b"}}), RuleFormError);
-  EXPECT_THROW(full_form({{"a", "\xE4\xB8"}}), RuleFormError);
+  EXPECT_THROW(full_form({{"a\xFF", "b"}}), RuleFileError);
+  EXPECT_THROW(full_form({{"a", "\xE4\xB8"}}), RuleFileError);
+  try {
+    full_form({{"a\xFF", "b"}});
+  } catch (const RuleFileError& e) {
+    ASSERT_TRUE(e.is<RuleTextNotUtf8>());
+    EXPECT_EQ(std::get<RuleTextNotUtf8>(e.problem()).byte_offset, 1u);  // in the text, not the form
+  }
 }
 
 // A document with every kind of value, nested and empty containers, and members in an

@@ -16,7 +16,7 @@ RuleFileError failure_of(const std::string& path, RuleFileStrictness strictness)
     return e;
   }
   ADD_FAILURE() << "no exception for " << path;
-  return RuleFileError(RuleFileError::Kind::unreadable, {});
+  return RuleFileError(RuleFileNotUtf8{});
 }
 
 TEST(LoadRuleFile, ReadsValidFilesWithOrWithoutByteOrderMark) {
@@ -29,6 +29,7 @@ TEST(LoadRuleFile, ReadsValidFilesWithOrWithoutByteOrderMark) {
   }
 }
 
+// The bytes of a file that does not load come from read_rule_file_bytes, as they are.
 TEST(LoadRuleFile, AFailureCarriesThePathAndTheBytesRead) {
   TempDir dir;
   const std::string path = dir.file("r.json");
@@ -36,12 +37,14 @@ TEST(LoadRuleFile, AFailureCarriesThePathAndTheBytesRead) {
   write_bytes(path, bytes);
   EXPECT_NO_THROW(load_rule_file(path, RuleFileStrictness::rule_objects));
   const RuleFileError error = failure_of(path, RuleFileStrictness::text_rules);
-  EXPECT_EQ(error.kind(), RuleFileError::Kind::rule_not_text);
+  ASSERT_TRUE(error.is<RuleFileWrongShape>());
+  EXPECT_EQ(std::get<RuleFileWrongShape>(error.problem()).what, RuleFileShape::member_not_text);
   EXPECT_EQ(error.path(), path);
-  EXPECT_EQ(error.file_bytes(), bytes);
+  EXPECT_EQ(read_rule_file_bytes(path), bytes);
 
   write_bytes(path, "\xEF\xBB\xBF{");
-  EXPECT_EQ(failure_of(path, RuleFileStrictness::rules_array).file_bytes(), "\xEF\xBB\xBF{");
+  EXPECT_EQ(failure_of(path, RuleFileStrictness::rules_array).path(), path);
+  EXPECT_EQ(read_rule_file_bytes(path), "\xEF\xBB\xBF{");
 }
 
 TEST(LoadRuleFile, AFileThatCannotBeReadIsUnreadable) {
@@ -49,16 +52,22 @@ TEST(LoadRuleFile, AFileThatCannotBeReadIsUnreadable) {
   std::filesystem::create_directory(dir.path() / "folder.json");
   for (const std::string name : {"missing.json", "folder.json"}) {
     const RuleFileError error = failure_of(dir.file(name), RuleFileStrictness::rules_array);
-    EXPECT_EQ(error.kind(), RuleFileError::Kind::unreadable) << name;
+    EXPECT_TRUE(error.is<RuleFileUnreadable>()) << name;
     EXPECT_EQ(error.path(), dir.file(name));
-    EXPECT_FALSE(error.detail().empty());
-    EXPECT_TRUE(error.file_bytes().empty());
+    // The file error's own text ends the technical description.
+    EXPECT_TRUE(std::string(error.what()).starts_with("rule file unreadable: ")) << error.what();
+    EXPECT_THROW(read_rule_file_bytes(dir.file(name)), RuleFileError);
   }
-  const RuleFileError missing = failure_of(dir.file("missing.json"), RuleFileStrictness::text_rules);
-  EXPECT_EQ(missing.file_failure().kind, FailureKind::cannot_open);
-  EXPECT_EQ(missing.file_failure().subject, dir.file("missing.json"));
-  EXPECT_EQ(failure_of(dir.file("folder.json"), RuleFileStrictness::text_rules).file_failure().kind,
-            FailureKind::is_folder);
+  const auto file_failure = [&](const char* name) {
+    const RuleFileError error = failure_of(dir.file(name), RuleFileStrictness::text_rules);
+    return std::get<RuleFileUnreadable>(error.problem()).failure;
+  };
+  const Failure missing_failure = file_failure("missing.json");
+  const auto* missing = missing_failure.get<FileFailure>();
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->operation, FileOperation::open);
+  EXPECT_EQ(missing->path, dir.file("missing.json"));
+  EXPECT_TRUE(file_failure("folder.json").is<IsFolder>());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 namespace quillmere {
 namespace {
 
-using Shape = RuleFileError::Shape;
 
 // A rule file of one rule: {"find": "a", "replace": REPLACE, MEMBERS}.
 std::string one_rule_file(const std::string& replace, const std::string& members) {
@@ -130,21 +129,21 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
   const struct {
     std::string replace;
     std::string members;
-    Shape shape;
+    bool delete_with_replace;
     std::string member;
   } cases[] = {
-      {"\"b\"", R"("enabled": "no")", Shape::member_invalid, "enabled"},
-      {"\"b\"", R"("enabled": 0)", Shape::member_invalid, "enabled"},
-      {"\"b\"", R"("mode": "regex")", Shape::member_invalid, "mode"},
-      {"\"b\"", R"("mode": "Pattern")", Shape::member_invalid, "mode"},
-      {"\"b\"", R"("mode": 2)", Shape::member_invalid, "mode"},
-      {"\"b\"", R"("match_case": null)", Shape::member_invalid, "match_case"},
-      {"\"b\"", R"("whole_word": "true")", Shape::member_invalid, "whole_word"},
-      {"\"\"", R"("delete": 1)", Shape::member_invalid, "delete"},
-      {"\"b\"", R"("comment": ["x"])", Shape::member_invalid, "comment"},
-      {"\"b\"", R"("x": 1, "enabled": false, "mode": "")", Shape::member_invalid, "mode"},
-      {"\"b\"", R"("delete": true)", Shape::delete_with_replace, "delete"},
-      {"\" \"", R"("delete": true)", Shape::delete_with_replace, "delete"},
+      {"\"b\"", R"("enabled": "no")", false, "enabled"},
+      {"\"b\"", R"("enabled": 0)", false, "enabled"},
+      {"\"b\"", R"("mode": "regex")", false, "mode"},
+      {"\"b\"", R"("mode": "Pattern")", false, "mode"},
+      {"\"b\"", R"("mode": 2)", false, "mode"},
+      {"\"b\"", R"("match_case": null)", false, "match_case"},
+      {"\"b\"", R"("whole_word": "true")", false, "whole_word"},
+      {"\"\"", R"("delete": 1)", false, "delete"},
+      {"\"b\"", R"("comment": ["x"])", false, "comment"},
+      {"\"b\"", R"("x": 1, "enabled": false, "mode": "")", false, "mode"},
+      {"\"b\"", R"("delete": true)", true, "delete"},
+      {"\" \"", R"("delete": true)", true, "delete"},
   };
   for (const auto& c : cases) {
     // The second rule is the one at fault.
@@ -158,10 +157,11 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
         parse_rule_file(file, strictness);
         ADD_FAILURE() << "loaded";
       } catch (const RuleFileError& e) {
-        EXPECT_EQ(e.kind(), RuleFileError::Kind::not_rule_file);
-        EXPECT_EQ(e.shape(), c.shape);
-        EXPECT_EQ(e.rule_index(), 1u);
-        EXPECT_EQ(e.member(), c.member);
+        const auto* bad = std::get_if<RuleFileBadMember>(&e.problem());
+        ASSERT_NE(bad, nullptr);
+        EXPECT_EQ(bad->delete_with_replace, c.delete_with_replace);
+        EXPECT_EQ(bad->rule_index, 1u);
+        EXPECT_EQ(bad->member, c.member);
       }
     }
     // The rule commands edit such a file as it stands; the element is no rule then.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/rule_list/rule_file_messages.h"
 #include "app/rule_list/stale_temporary_files.h"
 #include "fs/file_io.h"
 #include "messages/failure_text.h"
+#include "messages/rule_file_text.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_names.h"
 #include "rule_sets/rule_rows.h"
@@ -17,18 +17,6 @@ namespace quillmere {
 
 namespace {
 
-// Why the active rule file could not be read for an edit.
-std::string edit_read_problem_text(const RuleFileError& error) {
-  switch (error.kind()) {
-    case RuleFileError::Kind::unreadable:
-      return describe(error.file_failure());
-    case RuleFileError::Kind::not_rule_file:
-      return no_rules_array_text(error.path());
-    default:
-      return error.path() + ": " + rule_file_problem_text(error);
-  }
-}
-
 // Runs a load, an edit or a write of a rule file: the words for what kept it from being
 // done, or nothing. `form_prefix` goes before the words for a text that is not UTF-8.
 template <typename Work>
@@ -37,17 +25,10 @@ std::optional<std::string> problem_of(Work&& work, const std::string& form_prefi
     work();
     return std::nullopt;
   } catch (const RuleFileError& e) {
-    return edit_read_problem_text(e);
+    if (e.is<RuleTextNotUtf8>()) return form_prefix + describe(e, RuleFileWording::window);
+    return describe(e, RuleFileWording::window_edit);
   } catch (const FileError& e) {
     return describe(e);
-  } catch (const RuleFileBackupError& e) {
-    return backup_error_text(e);
-  } catch (const RuleFileReadOnlyError& e) {
-    return read_only_text(e.path());
-  } catch (const RuleFileChangedError& e) {
-    return changed_file_refusal_text(e.path());
-  } catch (const RuleFormError& e) {
-    return form_prefix + rule_form_problem_text(e);
   }
 }
 
@@ -97,13 +78,13 @@ void RuleStore::load_initial_rules() {
   try {
     load = editor_.load_default_file();
   } catch (const RuleFileError& e) {
-    shell_.error_line(default_file_unreadable_line(describe(e.file_failure())));
+    shell_.error_line(default_file_unreadable_line(describe(e, RuleFileWording::window)));
     return;
   }
   if (load.error) {
     const std::string backup_problem = load.backup_error ? describe(*load.backup_error) : "";
     show_error_box(broken_default_file_box(load.backup, backup_problem,
-                                           rule_file_problem_text(*load.error)));
+                                           describe(*load.error, RuleFileWording::window)));
     return;
   }
   for (Rule& rule : load.rules) list_.append(std::move(rule));
@@ -116,7 +97,7 @@ void RuleStore::load_last_imported_rules() {
   try {
     rules = editor_.open(*path);
   } catch (const RuleFileError& e) {
-    show_error_box(recorded_file_failed_box(rule_file_problem_text(e)));
+    show_error_box(recorded_file_failed_box(describe(e, RuleFileWording::window)));
     return;
   }
   list_.take_rules(std::move(rules));
@@ -299,10 +280,10 @@ void RuleStore::load_rules(const std::string& chosen_path) {
   try {
     rules = editor_.open(chosen_path);
   } catch (const RuleFileError& e) {
-    if (e.kind() == RuleFileError::Kind::unreadable) {
-      shell_.error_line(import_unreadable_line(describe(e.file_failure())));
+    if (e.is<RuleFileUnreadable>()) {
+      shell_.error_line(import_unreadable_line(describe(e, RuleFileWording::window)));
     } else {
-      show_error_box(import_failed_box(rule_file_problem_text(e)));
+      show_error_box(import_failed_box(describe(e, RuleFileWording::window)));
     }
     return;
   }
@@ -313,8 +294,8 @@ void RuleStore::load_rules(const std::string& chosen_path) {
     RuleFileEditor::write_import_record(chosen_path);
   } catch (const FileError& e) {
     report_unsaved_record(describe(e));
-  } catch (const RuleFormError& e) {
-    report_unsaved_record(rule_form_problem_text(e));
+  } catch (const RuleFileError& e) {
+    report_unsaved_record(describe(e, RuleFileWording::window));
   }
 }
 

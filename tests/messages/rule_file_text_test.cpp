@@ -1,6 +1,7 @@
-// The batch tool's words for every rule file it cannot use: where (line and column, in
-// characters) and what is wrong, in Chinese, without the file's name (the line names it).
-#include "cli/rule_file_messages.h"
+// Rule-file problems in words: the batch tool's for every rule file it cannot use (where,
+// as line and column in characters, and what is wrong, without the file's name: the line
+// names it), and the window's where they differ from it.
+#include "messages/rule_file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,13 @@
 namespace quillmere::testing {
 namespace {
 
-std::string failure_of(const std::string& path) {
+std::string failure_of(const std::string& path,
+                       RuleFileWording wording = RuleFileWording::batch) {
   try {
     load_rule_file(path, RuleFileStrictness::text_rules);
     return "";
   } catch (const RuleFileError& e) {
-    return cli::rule_file_problem_text(e);
+    return describe(e, wording);
   }
 }
 
@@ -80,6 +82,42 @@ TEST(BatchRuleFileProblemText, SaysWhereAndWhatIsWrong) {
     EXPECT_EQ(failure_of(p), message) << bytes;
   }
   EXPECT_EQ(failure_of(dir.file("missing.json")), "无法打开: 文件或文件夹不存在");
+}
+
+// The window says bytes where the batch tool says lines and columns, and a wrong shape in
+// general; its edits name the file first.
+TEST(WindowRuleFileProblemText, SaysTheByteAndTheShapeInGeneral) {
+  TempDir dir;
+  const std::string p = dir.file("r.json");
+  const struct {
+    std::string bytes, window, window_edit;
+  } cases[] = {
+      {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
+       "不是有效的 UTF-8 文本（第 22 字节）", p + ": 不是有效的 UTF-8 文本（第 22 字节）"},
+      {"[\n" + std::string(64, '[') + std::string(65, ']'), "JSON 嵌套超过 64 层（第 66 字节）",
+       p + ": JSON 嵌套超过 64 层（第 66 字节）"},
+      {"{\n  \"rules\": [\n    {\"find\": \"a\", \"replace\": \"b\"},\n  ]\n}",
+       "第 4 行第 3 列：意外的“]”，应为值", p + ": 第 4 行第 3 列：意外的“]”，应为值"},
+      {R"({"rules": [], "n": 1e999})", "数字“1e999”太大", p + ": 数字“1e999”太大"},
+      {R"({"rules": {}})", "JSON 文件格式不正确", p + ": 没有 \"rules\" 数组"},
+      {R"({"rules": [{"find": "a"}]})", "JSON 文件格式不正确", p + ": 没有 \"rules\" 数组"},
+      {R"({"rules": [{"find": 5, "replace": "x"}]})", "\"find\" 和 \"replace\" 必须是字符串",
+       p + ": \"find\" 和 \"replace\" 必须是字符串"},
+  };
+  for (const auto& c : cases) {
+    write_bytes(p, c.bytes);
+    EXPECT_EQ(failure_of(p, RuleFileWording::window), c.window) << c.bytes;
+    EXPECT_EQ(failure_of(p, RuleFileWording::window_edit), c.window_edit) << c.bytes;
+  }
+  // A file error names the file in its own words, once.
+  const std::string missing = dir.file("missing.json");
+  for (const RuleFileWording wording : {RuleFileWording::window, RuleFileWording::window_edit})
+    EXPECT_EQ(failure_of(missing, wording), "无法打开 " + missing + ": 文件或文件夹不存在");
+  // A text to be written is not in a file yet: no name in any wording.
+  const RuleFileError unwritable(RuleTextNotUtf8{4});
+  for (const RuleFileWording wording :
+       {RuleFileWording::window, RuleFileWording::window_edit, RuleFileWording::batch})
+    EXPECT_EQ(describe(unwritable, wording), "文本不是有效的 UTF-8（第 5 字节）");
 }
 
 }  // namespace
