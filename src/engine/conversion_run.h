@@ -115,8 +115,9 @@ inline constexpr std::size_t kPatternMemoryLimit = std::size_t{3} << 30;
 
 // Every converter compiles the pattern rules for itself: how many converters of a run with
 // these rules and options fit in `limit` (at most options.workers; all of them when no rule
-// is compiled: a pattern rule, or a literal one matched case-insensitively or as whole words), and 0 when even one would not fit, so that the run is refused before any
-// file is read. `needed` receives the estimate for one converter.
+// is compiled: a pattern rule, or a literal one matched case-insensitively or as whole words), and
+// 0 when even one would not fit, so that the run is refused before any file is read. `needed`
+// receives the estimate for one converter.
 unsigned converters_within_pattern_memory(const RuleSet& rules, const ConversionOptions& options,
                                           std::size_t limit, std::size_t* needed = nullptr);
 

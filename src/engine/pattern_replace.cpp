@@ -292,8 +292,7 @@ PatternRule::PatternRule(const Rule& rule, PatternTuning tuning, PatternText tex
   impl_->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   if (rule.whole_word) {
     impl_->word_match_data.reset(pcre2_match_data_create(1, nullptr));
-    if (!word_character_code() || !impl_->word_match_data)
-      throw FailureError(OutOfMemory{});
+    if (!word_character_code() || !impl_->word_match_data) throw FailureError(OutOfMemory{});
   }
 
   impl_->match_data.reset(pcre2_match_data_create_from_pattern(code, nullptr));

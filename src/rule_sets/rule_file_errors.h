@@ -135,8 +135,8 @@ struct RuleFileBackupFailed {
 
 using RuleFileProblem =
     std::variant<RuleFileUnreadable, RuleFileNotUtf8, RuleFileTooDeeplyNested, RuleFileNotJson,
-                 RuleFileWrongShape, RuleFileBadMember, RuleTextNotUtf8, RuleFileReadOnly, RuleFileChanged,
-                 RuleFileBackupFailed>;
+                 RuleFileWrongShape, RuleFileBadMember, RuleTextNotUtf8, RuleFileReadOnly,
+                 RuleFileChanged, RuleFileBackupFailed>;
 
 // Why a rule file did not load, a text could not be written into one, or an edit of one
 // was not made: the one exception of the rule files. what() is a short technical

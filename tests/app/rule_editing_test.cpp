@@ -218,9 +218,9 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   answer("tk_getOpenFile", file("set.json"));
   for (int i = 0; i < 4; ++i) press(widget(import_rules_button));
 
-  EXPECT_EQ(message_boxes(),
-            Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确",
-                  "error|错误|文件格式不正确或损坏: 第 1 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\""}));
+  EXPECT_EQ(message_boxes(), Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确",
+                                   "error|错误|文件格式不正确或损坏: 第 1 条规则的 \"mode\" 应为 "
+                                   "\"plain\"、\"extended\" 或 \"pattern\""}));
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");
   EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
   EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));

@@ -10,7 +10,6 @@
 namespace quillmere {
 namespace {
 
-
 // A rule file of one rule: {"find": "a", "replace": REPLACE, MEMBERS}.
 std::string one_rule_file(const std::string& replace, const std::string& members) {
   return R"({"rules": [{"find": "a", "replace": )" + replace + (members.empty() ? "" : ", ") +
