@@ -152,6 +152,51 @@ std::string words(const RuleFileBadMember& p, RuleFileWording) {
   return rule + "的 \"" + p.member + "\" " + member_expectation(p.member);
 }
 
+std::string words(const RuleSheetNotText&, RuleFileWording) {
+  return "既不是 UTF-8 文本也不是 GBK 文本";
+}
+
+std::string sheet_column_name(RuleSheetColumn column) {
+  switch (column) {
+    case RuleSheetColumn::find: return "查找";
+    case RuleSheetColumn::replace: return "替换";
+    case RuleSheetColumn::enabled: return "启用";
+    case RuleSheetColumn::mode: return "方式";
+    case RuleSheetColumn::match_case: return "区分大小写";
+    case RuleSheetColumn::whole_word: return "全词";
+    case RuleSheetColumn::deletes: return "删除";
+    case RuleSheetColumn::comment: return "备注";
+  }
+  return {};
+}
+
+// "第 3 行第 2 列（启用）：“maybe”应为 ..." : the row and the column as the spreadsheet
+// counts them, and the column's name when it has one.
+std::string words(const RuleSheetBadCell& p, RuleFileWording) {
+  std::string cell = "第 " + std::to_string(p.row) + " 行";
+  if (p.column > 0) cell += "第 " + std::to_string(p.column) + " 列";
+  if (p.column_of) cell += "（" + sheet_column_name(*p.column_of) + "）";
+  cell += "：";
+  switch (p.fault) {
+    case RuleSheetFault::unclosed_quote:
+      return cell + "以引号开头的内容缺少结尾的引号";
+    case RuleSheetFault::text_after_quote:
+      return cell + "结尾的引号后面还有" + quoted(p.found) +
+             "（内容中的引号要写成两个引号 \"\"）";
+    case RuleSheetFault::not_yes_no:
+      return cell + quoted(p.found) + "应为 true 或 false、是或否、1 或 0";
+    case RuleSheetFault::unknown_mode:
+      return cell + quoted(p.found) + "应为 plain、extended 或 pattern（普通、扩展或正则）";
+    case RuleSheetFault::delete_with_replace:
+      return cell + "删除匹配到的内容时，替换内容应为空";
+    case RuleSheetFault::no_find_column:
+      return cell + "表头中没有“查找”（find）列";
+    case RuleSheetFault::duplicate_column:
+      return cell + "表头中的" + quoted(p.found) + "与前面的列重复";
+  }
+  return cell;
+}
+
 std::string words(const RuleTextNotUtf8& p, RuleFileWording) {
   return "文本不是有效的 UTF-8" + byte_text(p.byte_offset);
 }
@@ -187,7 +232,8 @@ template <typename Problem>
 constexpr bool kInTheText =
     std::is_same_v<Problem, RuleFileNotUtf8> || std::is_same_v<Problem, RuleFileTooDeeplyNested> ||
     std::is_same_v<Problem, RuleFileNotJson> || std::is_same_v<Problem, RuleFileWrongShape> ||
-    std::is_same_v<Problem, RuleFileBadMember>;
+    std::is_same_v<Problem, RuleFileBadMember> || std::is_same_v<Problem, RuleSheetNotText> ||
+    std::is_same_v<Problem, RuleSheetBadCell>;
 
 }  // namespace
 

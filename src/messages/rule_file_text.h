@@ -31,6 +31,10 @@ enum class RuleFileWording {
 // "第 2 条规则的 \"mode\" 应为 \"plain\"、\"extended\" 或 \"pattern\"", "第 1 条规则有
 // \"delete\": true，它的 \"replace\" 应为空字符串（删除匹配到的内容时不能有替换内容）".
 
+// A spreadsheet rule file's bad cell reads the same in every wording too, with the row and
+// the column as the spreadsheet counts them: "第 3 行第 2 列（启用）：“maybe”应为 true 或
+// false、是或否、1 或 0"; a table that is no text "既不是 UTF-8 文本也不是 GBK 文本".
+
 // Every wording says a text that could not be written "文本不是有效的 UTF-8（第 N 字节）",
 // N counted from 1, without the file's name, and an edit that was not made as its own
 // words say it (read_only_text, "PATH 在本窗口上次读写之后被其他窗口或编辑器改动过，为免删错

@@ -13,6 +13,7 @@
 #include "rule_sets/rule_file_loading.h"
 #include "rule_sets/rule_file_lock.h"
 #include "rule_sets/rule_file_names.h"
+#include "rule_sets/rule_sheet.h"
 
 namespace quillmere {
 
@@ -342,7 +343,8 @@ RuleDeleteOutcome RuleFileEditor::delete_rule(const std::string& path, std::size
 
 void RuleFileEditor::write_copy(const std::string& path, const RuleSet& rules) {
   const RuleFileLock lock(path);
-  write_file(path, full_form(rules));
+  const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(path);
+  write_file(path, sheet ? rule_sheet_form(rules, *sheet) : full_form(rules));
 }
 
 void RuleFileEditor::write_import_record(const std::string& path) {

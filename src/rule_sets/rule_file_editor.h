@@ -130,7 +130,8 @@ class RuleFileEditor {
   RuleDeleteOutcome delete_rule(const std::string& path, std::size_t index,
                                 const RuleSet& list_before);
 
-  // Writes `rules` in full form to `path` under its lock ("save as"): the known file stays.
+  // Writes `rules` to `path` under its lock ("save as"): in full form, or as a table (see
+  // rule_sheet_form) when the name ends in .csv or .tsv. The known file stays.
   void write_copy(const std::string& path, const RuleSet& rules);
 
   // Writes the last-import record naming `path`. Throws FileError or RuleFileError (RuleTextNotUtf8).

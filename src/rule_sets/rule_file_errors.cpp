@@ -34,6 +34,13 @@ std::string technical(const RuleFileBadMember& p) {
          (p.delete_with_replace ? "replace text" : "type or value");
 }
 
+std::string technical(const RuleSheetNotText&) { return "spreadsheet neither UTF-8 nor GBK"; }
+
+std::string technical(const RuleSheetBadCell& p) {
+  return "spreadsheet cell at row " + std::to_string(p.row) + ", column " +
+         std::to_string(p.column) + " not readable";
+}
+
 std::string technical(const RuleTextNotUtf8& p) {
   return "text to write not UTF-8 at byte offset " + std::to_string(p.byte_offset);
 }

@@ -110,6 +110,35 @@ struct RuleTextNotUtf8 {
   std::size_t byte_offset = 0;
 };
 
+// ---- Spreadsheet rule files (.csv and .tsv, see rule_sheet.h).
+
+// The bytes are neither UTF-8 (with or without a byte-order mark) nor GBK.
+struct RuleSheetNotText {};
+
+// The columns a spreadsheet rule file can have, one for each member of a rule.
+enum class RuleSheetColumn { find, replace, enabled, mode, match_case, whole_word, deletes, comment };
+
+// What is wrong at a cell.
+enum class RuleSheetFault {
+  unclosed_quote,       // a quoted cell has no closing quote before the end of the file
+  text_after_quote,     // `found` follows a quoted cell's closing quote
+  not_yes_no,           // a yes/no column holds `found`
+  unknown_mode,         // the mode column holds `found`
+  delete_with_replace,  // the delete column says yes beside a replace text that is not empty
+  duplicate_column,     // the header names the column `found` a second time
+  no_find_column,       // the header names no find column (`column` is 0 then)
+};
+
+// A cell of a spreadsheet rule file that cannot be read as its column asks.
+struct RuleSheetBadCell {
+  RuleSheetFault fault = RuleSheetFault::not_yes_no;
+  std::size_t row = 1;     // the spreadsheet's row, from 1, a header row counted
+  std::size_t column = 1;  // from 1
+  // The column the cell belongs to, when it belongs to a known one.
+  std::optional<RuleSheetColumn> column_of = std::nullopt;
+  std::string found = {};
+};
+
 // ---- Why an edit of a rule file was not made (nothing was written); the error's path
 // names the file.
 
@@ -135,8 +164,8 @@ struct RuleFileBackupFailed {
 
 using RuleFileProblem =
     std::variant<RuleFileUnreadable, RuleFileNotUtf8, RuleFileTooDeeplyNested, RuleFileNotJson,
-                 RuleFileWrongShape, RuleFileBadMember, RuleTextNotUtf8, RuleFileReadOnly,
-                 RuleFileChanged, RuleFileBackupFailed>;
+                 RuleFileWrongShape, RuleFileBadMember, RuleSheetNotText, RuleSheetBadCell,
+                 RuleTextNotUtf8, RuleFileReadOnly, RuleFileChanged, RuleFileBackupFailed>;
 
 // Why a rule file did not load, a text could not be written into one, or an edit of one
 // was not made: the one exception of the rule files. what() is a short technical

@@ -120,5 +120,35 @@ TEST(WindowRuleFileProblemText, SaysTheByteAndTheShapeInGeneral) {
     EXPECT_EQ(describe(unwritable, wording), "文本不是有效的 UTF-8（第 5 字节）");
 }
 
+// A spreadsheet's bad cell by the row and the column a spreadsheet shows, with the
+// column's name; the same in every wording.
+TEST(RuleSheetProblemText, NamesTheRowTheColumnAndWhatItMustHold) {
+  using enum RuleSheetFault;
+  using enum RuleSheetColumn;
+  const std::pair<RuleSheetBadCell, std::string> cases[] = {
+      {{.fault = not_yes_no, .row = 3, .column = 2, .column_of = enabled, .found = "maybe"},
+       "第 3 行第 2 列（启用）：“maybe”应为 true 或 false、是或否、1 或 0"},
+      {{.fault = unknown_mode, .row = 2, .column = 4, .column_of = mode, .found = "regex"},
+       "第 2 行第 4 列（方式）：“regex”应为 plain、extended 或 pattern（普通、扩展或正则）"},
+      {{.fault = delete_with_replace, .row = 5, .column = 7, .column_of = deletes},
+       "第 5 行第 7 列（删除）：删除匹配到的内容时，替换内容应为空"},
+      {{.fault = unclosed_quote, .row = 9, .column = 1},
+       "第 9 行第 1 列：以引号开头的内容缺少结尾的引号"},
+      {{.fault = text_after_quote, .row = 1, .column = 2, .column_of = replace, .found = "x"},
+       "第 1 行第 2 列（替换）：结尾的引号后面还有“x”（内容中的引号要写成两个引号 \"\"）"},
+      {{.fault = duplicate_column, .row = 1, .column = 3, .column_of = find, .found = "find"},
+       "第 1 行第 3 列（查找）：表头中的“find”与前面的列重复"},
+      {{.fault = no_find_column, .row = 1, .column = 0}, "第 1 行：表头中没有“查找”（find）列"},
+  };
+  for (const auto& [bad, text] : cases) {
+    const RuleFileError error = RuleFileError::about("表.csv", bad);
+    EXPECT_EQ(describe(error, RuleFileWording::batch), text);
+    EXPECT_EQ(describe(error, RuleFileWording::window), text);
+    EXPECT_EQ(describe(error, RuleFileWording::window_edit), "表.csv: " + text);
+  }
+  EXPECT_EQ(describe(RuleFileError(RuleSheetNotText{}), RuleFileWording::batch),
+            "既不是 UTF-8 文本也不是 GBK 文本");
+}
+
 }  // namespace
 }  // namespace quillmere::testing
