@@ -13,6 +13,7 @@
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_loading.h"
+#include "rule_sets/rule_sheet.h"
 
 namespace quillmere::cli {
 
@@ -58,7 +59,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   RuleSet rules;
   try {
-    rules = load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
+    const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(rule_file);
+    rules = sheet ? load_rule_sheet(rule_file, *sheet)
+                  : load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
   } catch (const RuleFileError& e) {
     err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": "
         << describe(e, RuleFileWording::batch) << "\n";
