@@ -162,6 +162,20 @@ BoxText import_failed_box(const std::string& problem) {
   return {"错误", "文件格式不正确或损坏: " + problem};
 }
 
+BoxText sheet_rule_file_exists_question(const std::string& rule_file, std::size_t rules) {
+  return {"规则文件已存在", rule_file + " 已存在：要用表格中的 " + std::to_string(rules) +
+                                 " 条规则替换它吗？"};
+}
+
+BoxText sheet_rule_file_not_written_box(const std::string& rule_file, const std::string& problem) {
+  return {"错误", "无法把表格中的规则保存到 " + rule_file + ": " + problem};
+}
+
+std::string sheet_imported_status(const std::string& sheet, const std::string& rule_file,
+                                  std::size_t rules) {
+  return "已从 " + sheet + " 导入 " + std::to_string(rules) + " 条规则，保存为 " + rule_file;
+}
+
 std::string record_not_written_line(const std::string& problem) {
   return "无法写入导入记录: " + problem;
 }

@@ -23,6 +23,11 @@ struct BoxText {
 
 // The name of the rule files' type in the file dialogs.
 inline constexpr std::string_view kRuleFileTypeName = "JSON 文件";
+// The type of the spreadsheet rule files in the import dialog and the save dialog, and of
+// every kind that the import reads.
+inline constexpr std::string_view kRuleSheetTypeName = "表格（CSV、TSV）";
+inline constexpr std::string_view kCsvTypeName = "CSV 表格";
+inline constexpr std::string_view kImportableTypeName = "规则文件或表格";
 
 // The `problem` of the texts below: a rule-file problem in the words of rule_file_text.h.
 
@@ -104,6 +109,14 @@ BoxText saved_as_box();
 BoxText save_as_failed_box(const std::string& problem);
 std::string import_unreadable_line(const std::string& problem);
 BoxText import_failed_box(const std::string& problem);
+// A table's rules go into a JSON rule file beside it: the question before one that exists
+// is replaced, the status when the answer was no, the box when it could not be written, and
+// the status once it is the imported rule file.
+BoxText sheet_rule_file_exists_question(const std::string& rule_file, std::size_t rules);
+inline constexpr std::string_view kSheetImportCancelledStatus = "已取消导入";
+BoxText sheet_rule_file_not_written_box(const std::string& rule_file, const std::string& problem);
+std::string sheet_imported_status(const std::string& sheet, const std::string& rule_file,
+                                  std::size_t rules);
 std::string record_not_written_line(const std::string& problem);
 BoxText record_not_written_box(const std::string& problem);
 

@@ -202,7 +202,7 @@ TEST_F(WindowTest, SaveAsWritesTheChosenFileAndKeepsTheActiveOne) {
   const std::vector<DialogCall> calls = dialog_calls("tk_getSaveFile");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].options.at("-defaultextension"), ".json");
-  EXPECT_EQ(calls[0].options.at("-filetypes"), "{{JSON 文件} *.json}");
+  EXPECT_EQ(calls[0].options.at("-filetypes"), "{{JSON 文件} *.json} {{CSV 表格} *.csv}");
   EXPECT_FALSE(window_->last_imported_rule_file().has_value());
 }
 
@@ -221,7 +221,9 @@ TEST_F(WindowTest, ImportReplacesTheRowsAndIsRememberedForTheNextStart) {
   EXPECT_EQ(message_boxes(), Rows({"error|错误|文件格式不正确或损坏: JSON 文件格式不正确",
                                    "error|错误|文件格式不正确或损坏: 第 1 条规则的 \"mode\" 应为 "
                                    "\"plain\"、\"extended\" 或 \"pattern\""}));
-  EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"), "{{JSON 文件} *.json}");
+  EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"),
+            "{规则文件或表格 {*.json *.csv *.tsv}} {{JSON 文件} *.json} "
+            "{表格（CSV、TSV） {*.csv *.tsv}}");
   EXPECT_EQ(rule_rows(), Rows({"甲 -> 乙"}));
   EXPECT_EQ(window_->last_imported_rule_file(), file("set.json"));
   // The rewrite changed the layout: the file as it was is kept beside it first.

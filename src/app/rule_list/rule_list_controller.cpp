@@ -11,7 +11,13 @@ namespace quillmere {
 
 namespace {
 
-const std::vector<tk::FileType> kRuleFileTypes = {{std::string(kRuleFileTypeName), "*.json"}};
+// "导入规则" reads tables too; "规则另保存为" writes a .csv name as a table.
+const std::vector<tk::FileType> kImportedFileTypes = {
+    {std::string(kImportableTypeName), "*.json *.csv *.tsv"},
+    {std::string(kRuleFileTypeName), "*.json"},
+    {std::string(kRuleSheetTypeName), "*.csv *.tsv"}};
+const std::vector<tk::FileType> kSavedFileTypes = {{std::string(kRuleFileTypeName), "*.json"},
+                                                   {std::string(kCsvTypeName), "*.csv"}};
 
 }  // namespace
 
@@ -86,7 +92,7 @@ void RuleListController::clear() {
 void RuleListController::save_as() {
   const RuleSet rules = store_.current_rules();
   const std::optional<std::string> chosen =
-      tk::ask_save_file(interp_, ".json", kRuleFileTypes, window_.dialog_folder());
+      tk::ask_save_file(interp_, ".json", kSavedFileTypes, window_.dialog_folder());
   if (chosen) window_.dialog_used(*chosen);
   store_.save_rules(rules, chosen.value_or(std::string()));
 }
@@ -94,7 +100,7 @@ void RuleListController::save_as() {
 void RuleListController::import() {
   if (window_.lists_held()) return;
   const std::optional<std::string> chosen =
-      tk::ask_open_file(interp_, kRuleFileTypes, window_.dialog_folder());
+      tk::ask_open_file(interp_, kImportedFileTypes, window_.dialog_folder());
   if (!chosen) return;
   window_.dialog_used(*chosen);
   store_.load_rules(*chosen);

@@ -276,6 +276,10 @@ void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path)
 
 void RuleStore::load_rules(const std::string& chosen_path) {
   if (chosen_path.empty()) return;
+  if (const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(chosen_path)) {
+    import_rule_sheet(chosen_path, *sheet);
+    return;
+  }
   RuleSet rules;
   try {
     rules = editor_.open(chosen_path);

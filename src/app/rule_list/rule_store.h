@@ -27,6 +27,7 @@
 #include "engine/rule.h"
 #include "messages/rule_list_texts.h"
 #include "rule_sets/rule_file_editor.h"
+#include "rule_sets/rule_sheet.h"
 
 namespace quillmere {
 
@@ -150,10 +151,17 @@ class RuleStore {
   // "文件格式不正确或损坏: " + the parser's description; fails validation:
   // "文件格式不正确或损坏: JSON 文件格式不正确". A file that cannot be read, or a record
   // that cannot be written: standard error.
+  // A table (.csv or .tsv, see rule_sheet.h) is read instead: a table that does not load
+  // is refused as a rule file that does not load is; else its rules are written in full
+  // form into NAME.json beside it (see rule_file_beside_sheet), after the question
+  // "规则文件已存在" when that exists (否: nothing changes, status "已取消导入"), and
+  // NAME.json is then imported as above (status "已从 TABLE 导入 N 条规则，保存为 NAME.json").
   void load_rules(const std::string& chosen_path);
 
  private:
   bool save_list(RuleSaveOccasion occasion);
+  // load_rules of a table (rule_store_sheet_import.cpp).
+  void import_rule_sheet(const std::string& sheet_path, RuleSheetFormat format);
   // The file's rules replace the list's; no rule is out for editing any more.
   void take_in_rules(RuleSet rules) { list_.take_rules(std::move(rules)); }
   // A read-only rule file at the active path: the box and the status for an edit that was
