@@ -1,6 +1,7 @@
 // Spreadsheet rule files: the CSV and TSV reader and writer.
 #include "rule_sets/rule_sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -65,6 +66,7 @@ using Row = std::vector<std::string>;
 
 // The text's rows and cells as RFC 4180 cuts them (CR LF, LF and a lone CR end a row).
 std::vector<Row> cut_rows(std::string_view text, char separator) {
+  const std::string cell_ends = {separator, '\r', '\n'};
   std::vector<Row> rows;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -73,27 +75,21 @@ std::vector<Row> cut_rows(std::string_view text, char separator) {
       std::string cell;
       if (at < text.size() && text[at] == '"') {
         ++at;
-        for (;;) {
-          if (at == text.size()) {
+        for (;;) {  // up to the quote that is not doubled
+          const std::size_t quote = text.find('"', at);
+          if (quote == std::string_view::npos) {
             throw RuleFileError(RuleSheetBadCell{.fault = RuleSheetFault::unclosed_quote,
                                                  .row = rows.size() + 1,
                                                  .column = row.size() + 1});
           }
-          if (text[at] == '"') {
-            if (at + 1 < text.size() && text[at + 1] == '"') {
-              cell += '"';
-              at += 2;
-              continue;
-            }
-            ++at;
-            break;
-          }
-          cell += text[at++];
-        }
-        const std::size_t rest = at;
-        while (at < text.size() && text[at] != separator && text[at] != '\r' && text[at] != '\n') {
+          cell.append(text.substr(at, quote - at));
+          at = quote + 1;
+          if (at == text.size() || text[at] != '"') break;
+          cell += '"';
           ++at;
         }
+        const std::size_t rest = at;
+        at = std::min(text.find_first_of(cell_ends, at), text.size());
         if (at != rest) {
           throw RuleFileError(RuleSheetBadCell{.fault = RuleSheetFault::text_after_quote,
                                                .row = rows.size() + 1,
@@ -101,9 +97,9 @@ std::vector<Row> cut_rows(std::string_view text, char separator) {
                                                .found = std::string(text.substr(rest, at - rest))});
         }
       } else {
-        while (at < text.size() && text[at] != separator && text[at] != '\r' && text[at] != '\n') {
-          cell += text[at++];
-        }
+        const std::size_t end = std::min(text.find_first_of(cell_ends, at), text.size());
+        cell.assign(text.substr(at, end - at));
+        at = end;
       }
       row.push_back(std::move(cell));
       if (at < text.size() && text[at] == separator) {
@@ -169,9 +165,9 @@ std::optional<Columns> header_columns(const Row& first) {
   return columns;
 }
 
-class RowReader {
+class CellReader {
  public:
-  RowReader(std::size_t row_number, std::size_t column_number, RuleSheetColumn column)
+  CellReader(std::size_t row_number, std::size_t column_number, RuleSheetColumn column)
       : bad_{.row = row_number, .column = column_number, .column_of = column} {}
 
   bool yes_no(std::string_view cell) {
@@ -215,7 +211,7 @@ Rule rule_of_row(const Row& row, std::size_t row_number, const Columns& columns)
     if (!columns[i]) continue;
     const std::string& cell = row[i];
     const bool empty = trimmed(cell).empty();
-    RowReader reader(row_number, i + 1, *columns[i]);
+    CellReader reader(row_number, i + 1, *columns[i]);
     switch (*columns[i]) {
       case RuleSheetColumn::find: rule.find = text_cell(cell); break;
       case RuleSheetColumn::replace: rule.replace = text_cell(cell); break;
@@ -239,7 +235,7 @@ Rule rule_of_row(const Row& row, std::size_t row_number, const Columns& columns)
     }
   }
   if (rule.deletes && !rule.replace.empty()) {
-    RowReader(row_number, *delete_cell + 1, RuleSheetColumn::deletes)
+    CellReader(row_number, *delete_cell + 1, RuleSheetColumn::deletes)
         .fail(RuleSheetFault::delete_with_replace);
   }
   return rule;
