@@ -158,14 +158,22 @@ std::string words(const RuleSheetNotText&, RuleFileWording) {
 
 std::string sheet_column_name(RuleSheetColumn column) {
   switch (column) {
-    case RuleSheetColumn::find: return "查找";
-    case RuleSheetColumn::replace: return "替换";
-    case RuleSheetColumn::enabled: return "启用";
-    case RuleSheetColumn::mode: return "方式";
-    case RuleSheetColumn::match_case: return "区分大小写";
-    case RuleSheetColumn::whole_word: return "全词";
-    case RuleSheetColumn::deletes: return "删除";
-    case RuleSheetColumn::comment: return "备注";
+    case RuleSheetColumn::find:
+      return "查找";
+    case RuleSheetColumn::replace:
+      return "替换";
+    case RuleSheetColumn::enabled:
+      return "启用";
+    case RuleSheetColumn::mode:
+      return "方式";
+    case RuleSheetColumn::match_case:
+      return "区分大小写";
+    case RuleSheetColumn::whole_word:
+      return "全词";
+    case RuleSheetColumn::deletes:
+      return "删除";
+    case RuleSheetColumn::comment:
+      return "备注";
   }
   return {};
 }
@@ -181,8 +189,7 @@ std::string words(const RuleSheetBadCell& p, RuleFileWording) {
     case RuleSheetFault::unclosed_quote:
       return cell + "以引号开头的内容缺少结尾的引号";
     case RuleSheetFault::text_after_quote:
-      return cell + "结尾的引号后面还有" + quoted(p.found) +
-             "（内容中的引号要写成两个引号 \"\"）";
+      return cell + "结尾的引号后面还有" + quoted(p.found) + "（内容中的引号要写成两个引号 \"\"）";
     case RuleSheetFault::not_yes_no:
       return cell + quoted(p.found) + "应为 true 或 false、是或否、1 或 0";
     case RuleSheetFault::unknown_mode:

@@ -163,8 +163,8 @@ BoxText import_failed_box(const std::string& problem) {
 }
 
 BoxText sheet_rule_file_exists_question(const std::string& rule_file, std::size_t rules) {
-  return {"规则文件已存在", rule_file + " 已存在：要用表格中的 " + std::to_string(rules) +
-                                 " 条规则替换它吗？"};
+  return {"规则文件已存在",
+          rule_file + " 已存在：要用表格中的 " + std::to_string(rules) + " 条规则替换它吗？"};
 }
 
 BoxText sheet_rule_file_not_written_box(const std::string& rule_file, const std::string& problem) {

@@ -34,7 +34,9 @@ std::string technical(const RuleFileBadMember& p) {
          (p.delete_with_replace ? "replace text" : "type or value");
 }
 
-std::string technical(const RuleSheetNotText&) { return "spreadsheet neither UTF-8 nor GBK"; }
+std::string technical(const RuleSheetNotText&) {
+  return "spreadsheet neither UTF-8 nor GBK";
+}
 
 std::string technical(const RuleSheetBadCell& p) {
   return "spreadsheet cell at row " + std::to_string(p.row) + ", column " +

@@ -116,7 +116,16 @@ struct RuleTextNotUtf8 {
 struct RuleSheetNotText {};
 
 // The columns a spreadsheet rule file can have, one for each member of a rule.
-enum class RuleSheetColumn { find, replace, enabled, mode, match_case, whole_word, deletes, comment };
+enum class RuleSheetColumn {
+  find,
+  replace,
+  enabled,
+  mode,
+  match_case,
+  whole_word,
+  deletes,
+  comment
+};
 
 // What is wrong at a cell.
 enum class RuleSheetFault {

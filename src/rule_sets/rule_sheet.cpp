@@ -16,7 +16,9 @@ namespace quillmere {
 
 namespace {
 
-char separator_of(RuleSheetFormat format) { return format == RuleSheetFormat::csv ? ',' : '\t'; }
+char separator_of(RuleSheetFormat format) {
+  return format == RuleSheetFormat::csv ? ',' : '\t';
+}
 
 bool same_ascii_letters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -213,9 +215,15 @@ Rule rule_of_row(const Row& row, std::size_t row_number, const Columns& columns)
     const bool empty = trimmed(cell).empty();
     CellReader reader(row_number, i + 1, *columns[i]);
     switch (*columns[i]) {
-      case RuleSheetColumn::find: rule.find = text_cell(cell); break;
-      case RuleSheetColumn::replace: rule.replace = text_cell(cell); break;
-      case RuleSheetColumn::comment: rule.comment = text_cell(cell); break;
+      case RuleSheetColumn::find:
+        rule.find = text_cell(cell);
+        break;
+      case RuleSheetColumn::replace:
+        rule.replace = text_cell(cell);
+        break;
+      case RuleSheetColumn::comment:
+        rule.comment = text_cell(cell);
+        break;
       case RuleSheetColumn::enabled:
         if (!empty) rule.enabled = reader.yes_no(cell);
         break;
@@ -259,9 +267,12 @@ void append_cell(std::string& out, std::string_view text, char separator) {
 std::string_view mode_name(const std::optional<SearchMode>& mode) {
   if (!mode) return {};
   switch (*mode) {
-    case SearchMode::plain: return "plain";
-    case SearchMode::extended: return "extended";
-    case SearchMode::pattern: return "pattern";
+    case SearchMode::plain:
+      return "plain";
+    case SearchMode::extended:
+      return "extended";
+    case SearchMode::pattern:
+      return "pattern";
   }
   return {};
 }

@@ -22,7 +22,8 @@ TEST_F(WindowTest, ImportedTablesInUtf8AndGbkBecomeRuleFilesBesideThem) {
       "\xEF\xBB\xBF查找,替换,方式,备注\r\n\"甲,\"\"乙\"\"\",丙,正则,\"两行\n说明\"\r\n丁,戊,,\r\n";
   write_bytes(file("词表.csv"), utf8_table);
   // 查找\t替换 / 繁體\t简体, as a spreadsheet on a Chinese Windows saves it.
-  write_bytes(file("gbk.TSV"), "\xB2\xE9\xD5\xD2\t\xCC\xE6\xBB\xBB\r\n\xB7\xB1\xF3\x77\t\xBC\xF2\xCC\xE5\r\n");
+  write_bytes(file("gbk.TSV"),
+              "\xB2\xE9\xD5\xD2\t\xCC\xE6\xBB\xBB\r\n\xB7\xB1\xF3\x77\t\xBC\xF2\xCC\xE5\r\n");
   write_bytes(file("bad.csv"), "find,mode\na,regex\n");
   start_window();
   answer("tk_getOpenFile", file("bad.csv"));
@@ -41,8 +42,7 @@ TEST_F(WindowTest, ImportedTablesInUtf8AndGbkBecomeRuleFilesBesideThem) {
   EXPECT_EQ(rules_in(file("词表.json")), imported);
   EXPECT_EQ(rule_rows(), Rows({"甲,\"乙\" -> 丙", "丁 -> 戊"}));
   EXPECT_EQ(window_->last_imported_rule_file(), file("词表.json"));
-  EXPECT_EQ(status(),
-            "已从 " + file("词表.csv") + " 导入 2 条规则，保存为 " + file("词表.json"));
+  EXPECT_EQ(status(), "已从 " + file("词表.csv") + " 导入 2 条规则，保存为 " + file("词表.json"));
   EXPECT_EQ(read_bytes(file("词表.csv")), utf8_table);  // the table stays as it is
   EXPECT_EQ(recorded_rule_file(), file("词表.json"));
   EXPECT_EQ(dialog_calls("tk_getOpenFile").at(0).options.at("-filetypes"),
@@ -72,9 +72,8 @@ TEST_F(WindowTest, ImportAsksBeforeItReplacesTheRuleFileBesideATable) {
   answer("tk_getOpenFile", file("t.csv"));
   answer("tk_messageBox", "no");
   press(widget(import_rules_button));
-  EXPECT_EQ(message_boxes(),
-            Rows({"question|规则文件已存在|" + file("t.json") +
-                  " 已存在：要用表格中的 1 条规则替换它吗？"}));
+  EXPECT_EQ(message_boxes(), Rows({"question|规则文件已存在|" + file("t.json") +
+                                   " 已存在：要用表格中的 1 条规则替换它吗？"}));
   EXPECT_EQ(read_bytes(file("t.json")), existing);
   EXPECT_EQ(rule_rows(), Rows({"old -> x"}));
   EXPECT_FALSE(window_->last_imported_rule_file().has_value());

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (const auto* bad = std::get_if<quillmere::RuleSheetBadCell>(&e.problem())) {
         // Rows and columns count from 1; only a header without a find column has none.
         FUZZ_REQUIRE(bad->row >= 1 && bad->row <= size + 1);
-        FUZZ_REQUIRE((bad->column == 0) == (bad->fault == quillmere::RuleSheetFault::no_find_column));
+        FUZZ_REQUIRE((bad->column == 0) ==
+                     (bad->fault == quillmere::RuleSheetFault::no_find_column));
         FUZZ_REQUIRE(bad->column <= size + 1);
       } else {
         FUZZ_REQUIRE(e.is<quillmere::RuleSheetNotText>());
