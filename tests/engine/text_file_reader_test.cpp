@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fs/file_io.h"
+#include "text/line_breaks.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -33,6 +34,20 @@ struct Joined : TextReceiver {
   }
   void whole(std::string all) override { text = std::move(all); }
   void abandon() override { text.clear(); }
+};
+
+// The same for a receiver that takes pieces of CR LF breaks as they stand: it unifies
+// them itself, and counts them.
+struct JoinedCrLf : Joined {
+  std::size_t as_they_stand = 0;
+  bool takes_crlf_pieces() const override { return begun == 1; }
+  void crlf_piece(std::string_view bytes, double read) override {
+    EXPECT_TRUE(has_only_crlf_breaks(bytes)) << testing::PrintToString(std::string(bytes));
+    std::string unified(bytes);
+    unify_line_breaks(unified);
+    piece(unified, read);
+    ++as_they_stand;
+  }
 };
 
 void expect_same_as_whole(const std::string& path, size_t piece) {
@@ -60,6 +75,38 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
   if (!utf8) return;
   EXPECT_EQ(streamed.text, whole->text) << "piece " << piece;
   EXPECT_EQ(streamed.utf8_bom, whole->utf8_bom) << "piece " << piece;
+  JoinedCrLf crlf;
+  EXPECT_TRUE(stream_utf8_text_file(path, crlf, piece));
+  EXPECT_EQ(crlf.text, whole->text) << "piece " << piece << ", CR LF pieces as they stand";
+}
+
+// Pieces whose breaks are all CR LF are handed on as they stand, and only those: a piece
+// that ends with the CR of a CR LF, or starts with its LF, or holds a lone CR or LF, is
+// unified first.
+TEST(TextFileReader, CrLfPiecesAsTheyStand) {
+  testing::TempDir dir;
+  const std::string path = dir.file("in.txt");
+  struct Case {
+    std::string bytes;
+    size_t piece;
+    size_t as_they_stand;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd\r\n", 4, 2},    // "ab\r\n", "cd\r\n"
+      {"abc\r\nd\r\nef\r\n", 4, 1},  // "abc\r" ends with a CR, "\nd\r\n" starts with its LF
+      {"ab\r\nc\nd\r\n", 64, 0},  // a lone LF
+      {"ab\rcd\r\n", 64, 0},      // a lone CR
+      {"no breaks", 4, 3},
+  };
+  for (const Case& c : cases) {
+    testing::write_bytes(path, c.bytes);
+    JoinedCrLf crlf;
+    ASSERT_TRUE(stream_utf8_text_file(path, crlf, c.piece));
+    std::string unified = c.bytes;
+    unify_line_breaks(unified);
+    EXPECT_EQ(crlf.text, unified) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(crlf.as_they_stand, c.as_they_stand) << testing::PrintToString(c.bytes);
+  }
 }
 
 // Random files from fragments that cut across pieces everywhere: line breaks of every
