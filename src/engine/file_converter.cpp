@@ -4,10 +4,10 @@
 #include "engine/file_converter.h"
 
 #include <exception>
-#include <variant>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/output_copy.h"

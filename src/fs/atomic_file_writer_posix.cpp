@@ -138,7 +138,9 @@ void AtomicFileWriter::discard() noexcept {
   }
 }
 
-void AtomicFileWriter::write(std::string_view bytes) { write(bytes, {}); }
+void AtomicFileWriter::write(std::string_view bytes) {
+  write(bytes, {});
+}
 
 // A write may take fewer bytes than it was given (a signal, a full disk): the rest goes
 // again, until the system says why it takes none.

@@ -35,8 +35,8 @@ inline const char* after_cr_at(const char* p, const char* end, bool& after_cr) {
 // bytes not read yet, so there only the bytes before the CR move. Returns whether a CR
 // was met; p and out stop less than 32 bytes before end.
 template <bool kInPlace>
-__attribute__((target("avx2"))) bool unify_blocks_avx2(const char*& p, const char* end,
-                                                       char*& out, bool& after_cr) {
+__attribute__((target("avx2"))) bool unify_blocks_avx2(const char*& p, const char* end, char*& out,
+                                                       bool& after_cr) {
   const __m256i cr = _mm256_set1_epi8('\r');
   bool changed = false;
   while (end - p >= 32) {

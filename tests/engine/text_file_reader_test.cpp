@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fs/file_io.h"
-#include "text/line_breaks.h"
 #include "support/temp_dir.h"
+#include "text/line_breaks.h"
 
 namespace quillmere {
 namespace {
@@ -42,7 +42,7 @@ struct JoinedCrLf : Joined {
   std::size_t as_they_stand = 0;
   bool takes_crlf_pieces() const override { return begun == 1; }
   void crlf_piece(std::string_view bytes, double read) override {
-    EXPECT_TRUE(has_only_crlf_breaks(bytes)) << testing::PrintToString(std::string(bytes));
+    EXPECT_TRUE(has_only_crlf_breaks(bytes)) << ::testing::PrintToString(std::string(bytes));
     std::string unified(bytes);
     unify_line_breaks(unified);
     piece(unified, read);
@@ -81,8 +81,8 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
 }
 
 // Pieces whose breaks are all CR LF are handed on as they stand, and only those: a piece
-// that ends with the CR of a CR LF, or starts with its LF, or holds a lone CR or LF, is
-// unified first.
+// that ends with the CR of a CR LF (the second case's first piece), or starts with its LF
+// (its second), or holds a lone CR or LF, is unified first.
 TEST(TextFileReader, CrLfPiecesAsTheyStand) {
   testing::TempDir dir;
   const std::string path = dir.file("in.txt");
@@ -91,12 +91,13 @@ TEST(TextFileReader, CrLfPiecesAsTheyStand) {
     size_t piece;
     size_t as_they_stand;
   };
+  const std::string line = std::string(14, 'x') + "\r\n";  // 16 bytes, the smallest piece
   const Case cases[] = {
-      {"ab\r\ncd\r\n", 4, 2},    // "ab\r\n", "cd\r\n"
-      {"abc\r\nd\r\nef\r\n", 4, 1},  // "abc\r" ends with a CR, "\nd\r\n" starts with its LF
-      {"ab\r\nc\nd\r\n", 64, 0},  // a lone LF
-      {"ab\rcd\r\n", 64, 0},      // a lone CR
-      {"no breaks", 4, 3},
+      {line + line, 16, 2},
+      {std::string(15, 'x') + "\r\n" + std::string(13, 'y') + "\r\n" + line, 16, 1},
+      {line + "a\nb" + line, 64, 0},  // a lone LF
+      {line + "a\rb" + line, 64, 0},  // a lone CR
+      {std::string(40, 'z'), 16, 3},
   };
   for (const Case& c : cases) {
     testing::write_bytes(path, c.bytes);
@@ -104,8 +105,8 @@ TEST(TextFileReader, CrLfPiecesAsTheyStand) {
     ASSERT_TRUE(stream_utf8_text_file(path, crlf, c.piece));
     std::string unified = c.bytes;
     unify_line_breaks(unified);
-    EXPECT_EQ(crlf.text, unified) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(crlf.as_they_stand, c.as_they_stand) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(crlf.text, unified) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(crlf.as_they_stand, c.as_they_stand) << ::testing::PrintToString(c.bytes);
   }
 }
 
@@ -188,11 +189,17 @@ TEST(TextFileReader, TheSourceBeginsAgainWhenAnEncodingFailsPartWay) {
     bool fits;
     std::vector<std::string> events;
   } cases[] = {
-      {"UTF-8 until a GBK pair at the end", utf8_lines + "\xD6\xD0", true,
+      {"UTF-8 until a GBK pair at the end",
+       utf8_lines + "\xD6\xD0",
+       true,
        {"begin UTF-8", "abandon part-way", "begin GBK"}},
-      {"GBK until a byte only UTF-16 takes", gbk_lines + std::string("\xFF\x00", 2), true,
+      {"GBK until a byte only UTF-16 takes",
+       gbk_lines + std::string("\xFF\x00", 2),
+       true,
        {"begin GBK", "abandon part-way", "begin UTF-16LE", "whole"}},
-      {"GBK until a byte nothing takes", gbk_lines + "\xFF", false,
+      {"GBK until a byte nothing takes",
+       gbk_lines + "\xFF",
+       false,
        {"begin GBK", "abandon part-way"}},
   };
   for (const auto& c : cases) {

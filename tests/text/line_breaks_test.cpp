@@ -143,8 +143,8 @@ TEST(HasOnlyCrLfBreaks, EveryCrBeforeAnLfAndEveryLfAfterACr) {
     }
     return true;
   };
-  const std::string cases[] = {"", "abc", "a\r\nb\r\n", "\r\n", "a\r", "\nb", "a\n", "a\rb\n",
-                               "\r\r\n", "\r\n\n"};
+  const std::string cases[] = {"",    "abc", "a\r\nb\r\n", "\r\n",   "a\r",
+                               "\nb", "a\n", "a\rb\n",     "\r\r\n", "\r\n\n"};
   for (const std::string& text : cases)
     EXPECT_EQ(has_only_crlf_breaks(text), reference(text)) << testing::PrintToString(text);
   std::mt19937 rng(31);
