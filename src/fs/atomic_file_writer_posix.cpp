@@ -171,9 +171,10 @@ void AtomicFileWriter::commit() {
 #ifdef QUILLMERE_UNNAMED_TEMPORARY
   if (ok && temporary_.empty()) {
     // The unnamed file takes the target's name at once when there is nothing there yet;
-    // over something that is there, it gets a temporary name to be renamed from. (A look at
-    // the target first costs less than a link that fails: the link waits for the folder's
-    // lock, which the other converters of a run in the same folder hold in turn.)
+    // over something that is there, it gets a temporary name to be renamed from. (The
+    // target is looked at first rather than linked to blindly: a link that fails has
+    // waited for the folder's lock, which the other converters of a run in the same folder
+    // take in turn.)
     there = keep_permissions(fd_, target);
     if (!there.present && link_unnamed(fd_, target)) {
       const int fd = fd_;

@@ -70,9 +70,11 @@ size_t FileReader::read(char* into, size_t most) {
     }
     if (n == 0) break;
     if (errno == EINTR) continue;
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0)
-      continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {  // once: the flag is off then
+      const int flags = fcntl(fd_, F_GETFL);
+      if (flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        continue;
+    }
     fail(FileOperation::read, path_, errno);
   }
   return got;
