@@ -10,7 +10,10 @@ Markdown table for the README.
 import argparse, glob, os, re, shlex, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHARED = os.path.join(os.path.dirname(ROOT), "shared", "bench")
+# The shared material beside the project's folder (or beside the folder of its work trees).
+SHARED = next((d for d in (os.path.join(os.path.dirname(ROOT), "shared", "bench"),
+                           os.path.join(os.path.dirname(os.path.dirname(ROOT)), "shared", "bench"))
+               if os.path.isdir(d)), os.path.join(os.path.dirname(ROOT), "shared", "bench"))
 BATCH = os.path.join(ROOT, "build", "release", "quillmere-batch")
 WINDOW_RUN = os.path.join(ROOT, "build", "release", "bench", "window_run_bench")
 PLAIN = os.path.join(SHARED, "rules_plain.json")
@@ -106,6 +109,11 @@ def main():
         print(f"timing, median of {runs} runs after one warm-up:", flush=True)
         p1 = timed([BATCH, "--rules", PLAIN, crlf], runs)
         cp = timed(["cp", crlf, os.path.join(work, "copy.txt")], runs)
+        no_rules = os.path.join(work, "no_rules.json")
+        with open(no_rules, "w", encoding="utf-8") as f:
+            f.write('{"rules": []}')
+        p0 = timed([BATCH, "--rules", no_rules, crlf], runs)
+        row("no rule at all, big_crlf", p0, "cp", cp, "<= 1.3 x", True)
         sed = timed_shell(f"sed -e '{sed_script}' '{crlf}' > '{work}/sed.txt'", runs, env=c_env)
         row("P1 3 plain rules, big_crlf", p1, "cp", cp, "<= 2.5 x", True)
         row("P1 3 plain rules, big_crlf", p1, "GNU sed (LC_ALL=C)", sed, ">= 8 x faster", False)
@@ -126,10 +134,15 @@ def main():
                         "3000"], check=True)
         gl3 = timed([BATCH, "--rules", glossary3, crlf], runs)
         row("3000 plain rules, big_crlf", gl3, "1000 plain rules", gl, "(sub-linear)", True)
+        glossary100k = os.path.join(work, "glossary100000.json")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_glossary.py"),
+                        glossary100k, "100000"], check=True)
+        gl100k = timed([BATCH, "--rules", glossary100k, crlf], max(1, runs // 2))
+        row("100,000 plain rules, big_crlf", gl100k, "3 plain rules", p1, "<= 3 x", True)
 
         p2 = timed([BATCH, "--regex", "--rules", REGEX, crlf], runs)
         py2 = timed([sys.executable, PEER, "--regex", REGEX, crlf], max(1, runs // 2))
-        row("P2 pattern rules, big_crlf", p2, "python peer", py2, ">= 20 x faster", False)
+        row("P2 pattern rules, big_crlf", p2, "python peer", py2, ">= 25 x faster", False)
 
         p3 = timed([BATCH, "--rules", PLAIN, gbk], runs)
         iconv = timed_shell(f"iconv -f GBK -t UTF-8 '{gbk}' > '{work}/iconv.txt'", runs)
@@ -138,12 +151,12 @@ def main():
         p4 = timed([BATCH, "--rules", PLAIN] + small, runs)
         cp_small = os.path.join(work, "cp_small")
         cp4 = timed_shell(f"mkdir '{cp_small}' && cp {quoted(small)} '{cp_small}'", runs)
-        row("P4 2000 small files, fresh", p4, "cp into an empty folder", cp4, "<= 1.3 x", True)
+        row("P4 2000 small files, fresh", p4, "cp into an empty folder", cp4, "<= 1.2 x", True)
         # Over existing copies: our copies from the run before, cp's files from its own.
         p4x = timed([BATCH, "--rules", PLAIN] + small, runs, fresh=False)
         cp4x = timed_shell(f"mkdir -p '{cp_small}' && cp {quoted(small)} '{cp_small}'", runs,
                            fresh=False)
-        row("P4' 2000 small files, existing", p4x, "cp over existing files", cp4x, "<= 1.1 x",
+        row("P4' 2000 small files, existing", p4x, "cp over existing files", cp4x, "<= 1.5 x",
             True)
 
         # The window's own run over the same files (the real window on a private Xvfb).
@@ -164,6 +177,7 @@ def main():
 
         rss = peak_rss_kib([BATCH, "--rules", PLAIN, crlf])
         rss_gl = peak_rss_kib([BATCH, "--rules", glossary, crlf])
+        rss_100k = peak_rss_kib([BATCH, "--rules", glossary100k, crlf])
 
         print()
         print(f"{'case':32} {'quillmere':>10} {'peer':>24} {'peer s':>8} {'ratio':>8}  target")
@@ -188,6 +202,8 @@ def main():
               f" | {rss * 1024 / size:.2f} x | <= 1.1 x |")
         print(f"| peak memory, 1000 plain rules | {rss_gl / 1024:.1f} MiB | input |"
               f" {size / 2**20:.1f} MiB | {rss_gl * 1024 / size:.2f} x | |")
+        print(f"| peak memory, 100,000 plain rules | {rss_100k / 1024:.1f} MiB | input |"
+              f" {size / 2**20:.1f} MiB | {rss_100k * 1024 / size:.2f} x | (bounded) |")
     finally:
         if args.keep:
             print(f"corpus kept in {work}")

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/output_copy.h"
@@ -28,6 +29,7 @@ class CopySink : public TextSink {
   CopySink(const std::string& path, bool utf8_bom) : path_(path), utf8_bom_(utf8_bom) {}
   void write(std::string_view piece) override { writer().write(piece); }
   void finish() override { writer().finish(); }
+  void write_as_is(std::string_view bytes) { writer().write_as_is(bytes); }
 
  private:
   OutputCopyWriter& writer() {
@@ -127,6 +129,15 @@ class FileRun {
     stages_.feed.reached(fraction);
   }
 
+  // Without a rule to go through and nothing that wants the text, a piece whose line breaks
+  // are CR LF already is the copy's bytes as it stands; the text is the same after the
+  // rules (there are none), so there is nothing to compare either.
+  bool takes_crlf_pieces() const { return stages_.stages.empty() && !tee_; }
+  void crlf_piece(std::string_view bytes, double fraction) {
+    if (copy_) copy_->write_as_is(bytes);
+    stages_.feed.reached(fraction);
+  }
+
   void whole(std::string text) {
     whole_ = std::move(text);
     if (stages_.first_buffers()) return;
@@ -197,6 +208,10 @@ struct FileConverter::Impl {
     void whole(std::string text) override {
       if (!given_up()) run->whole(std::move(text));
     }
+    bool takes_crlf_pieces() const override { return run && run->takes_crlf_pieces(); }
+    void crlf_piece(std::string_view bytes, double fraction) override {
+      if (!given_up()) run->crlf_piece(bytes, fraction);
+    }
     void abandon() override { run.reset(); }
     bool given_up() const { return watch_ && watch_->given_up(); }
 
@@ -211,13 +226,27 @@ struct FileConverter::Impl {
 
   std::optional<FileOutcome> convert(const std::string& path, const std::string& copy_path,
                                      FileWatch* watch) {
-    if (!path_exists(path)) return FileOutcome{path, FileResult::missing, std::nullopt};
-    if (options.output_folder && !is_directory(*options.output_folder))
-      throw FailureError(OutputFolderMissing{*options.output_folder});
+    // A file that is not there is only ever reported missing. Whether it is there is asked
+    // first where an output folder is checked, else only once it could not be opened: a
+    // run over thousands of files is spared a look at each before it is read.
+    if (options.output_folder) {
+      if (!path_exists(path)) return FileOutcome{path, FileResult::missing, std::nullopt};
+      if (!is_directory(*options.output_folder))
+        throw FailureError(OutputFolderMissing{*options.output_folder});
+    }
     std::optional<GivingUpWatch> watched;
     if (watch) watched.emplace(*watch);
     Receiver receiver(*this, copy_path, watched ? &*watched : nullptr);
-    const bool decoded = read_text_by_order(path, receiver);
+    bool decoded = false;
+    try {
+      decoded = read_text_by_order(path, receiver);
+    } catch (const FileError& e) {
+      const auto* failure = std::get_if<FileFailure>(&e.failure().cause);
+      if (failure && failure->operation == FileOperation::open && failure->path == path &&
+          !path_exists(path))
+        return FileOutcome{path, FileResult::missing, std::nullopt};
+      throw;
+    }
     if (receiver.given_up()) return std::nullopt;
     if (!decoded) return FileOutcome{path, FileResult::undecodable, std::nullopt};
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};

@@ -9,8 +9,14 @@
 #include "fs/file_io.h"
 #include "text/utf8_bom.h"
 
+#include "text/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLMERE_CRLF_AVX2 1
 #endif
 
 namespace quillmere {
@@ -50,18 +56,51 @@ std::string output_copy_path_in(std::string_view folder, std::string_view input_
 
 namespace {
 
-constexpr size_t kBuffer = 256 * 1024;
+// Room for a piece of the reader's with every byte doubled, behind less than a page held
+// back: a piece of text gets its line breaks as CR LF in one go.
+constexpr size_t kBuffer = 136 * 1024;
+// The copy is written in whole pages (the last write aside): a write that ends inside a
+// page makes the next one fill that page again, which costs the system more than the
+// copy into the buffer. From this much on the buffer's whole pages go out.
+constexpr size_t kPage = 4096;
+constexpr size_t kWriteFrom = 64 * 1024;
 // Room past the end of what is written, for whole blocks stored at once.
-constexpr size_t kSlack = 16;
+constexpr size_t kSlack = 32;
+
+#if defined(QUILLMERE_CRLF_AVX2)
+// The loop of copy_with_crlf with 32 bytes at a time, while 32 are left.
+__attribute__((target("avx2"))) void crlf_blocks_avx2(const char*& src, const char* end,
+                                                      char*& out) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  while (end - src >= 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block);
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, lf)));
+    if (mask == 0) {
+      src += 32;
+      out += 32;
+      continue;
+    }
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    src += at + 1;
+    out += at + 2;
+  }
+}
+#endif
 
 // Copies [src, src + size) to dst with every LF as CR LF; dst has room for twice the size
 // and kSlack bytes more. Returns how many bytes were written.
 size_t copy_with_crlf(const char* src, size_t size, char* dst) {
   const char* const end = src + size;
   char* out = dst;
-#if defined(__SSE2__)
-  // Sixteen bytes are stored at once; where an LF is among them, what follows it is
+  // Whole blocks are stored at once; where an LF is among them, what follows it is
   // written again one byte further on, behind the CR.
+#if defined(QUILLMERE_CRLF_AVX2)
+  if (cpu_has_avx2()) crlf_blocks_avx2(src, end, out);
+#endif
+#if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   while (end - src >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
@@ -89,7 +128,7 @@ size_t copy_with_crlf(const char* src, size_t size, char* dst) {
 }  // namespace
 
 OutputCopyWriter::OutputCopyWriter(std::string_view path, bool utf8_bom)
-    : file_(path), buffer_(new char[kBuffer + kSlack]) {
+    : file_(path), buffer_(kBuffer + kSlack) {
   if (utf8_bom) {
     std::memcpy(buffer_.get(), kUtf8Bom.data(), kUtf8Bom.size());
     used_ = kUtf8Bom.size();
@@ -103,18 +142,42 @@ void OutputCopyWriter::flush() {
   used_ = 0;
 }
 
+void OutputCopyWriter::flush_whole_pages() {
+  const size_t pages = used_ / kPage * kPage;
+  file_.write(std::string_view(buffer_.get(), pages));
+  used_ -= pages;
+  std::memmove(buffer_.get(), buffer_.get() + pages, used_);
+}
+
 // Each byte becomes at most two: a piece goes in as large parts as the buffer's room takes.
 void OutputCopyWriter::write(std::string_view piece) {
   while (!piece.empty()) {
     const size_t room = (kBuffer - used_) / 2;
-    if (room < 4096 && room < piece.size()) {
-      flush();
+    if (room < piece.size() && used_ >= kPage) {
+      flush_whole_pages();
       continue;
     }
     const size_t take = std::min(room, piece.size());
     used_ += copy_with_crlf(piece.data(), take, buffer_.get() + used_);
     piece.remove_prefix(take);
   }
+  if (used_ >= kWriteFrom) flush_whole_pages();
+}
+
+// What the buffer holds and the bytes up to a page's end go out in one write, and the rest
+// waits in the buffer; a few bytes only join the buffer.
+void OutputCopyWriter::write_as_is(std::string_view bytes) {
+  if (bytes.size() < kPage) {
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    if (used_ >= kWriteFrom) flush_whole_pages();
+    return;
+  }
+  const size_t through = (used_ + bytes.size()) / kPage * kPage - used_;
+  file_.write(std::string_view(buffer_.get(), used_), bytes.substr(0, through));
+  bytes.remove_prefix(through);
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
 }
 
 void OutputCopyWriter::finish() {

@@ -7,6 +7,7 @@
 
 #include "engine/text_sink.h"
 #include "fs/file_io.h"
+#include "text/reused_buffer.h"
 
 namespace quillmere {
 
@@ -28,13 +29,16 @@ class OutputCopyWriter : public TextSink {
   explicit OutputCopyWriter(std::string_view path, bool utf8_bom = false);
   ~OutputCopyWriter() override;
   void write(std::string_view piece) override;
+  // Bytes already in the copy's form (UTF-8 with CR LF line breaks), written as they are.
+  void write_as_is(std::string_view bytes);
   void finish() override;
 
  private:
   void flush();
+  void flush_whole_pages();
 
   AtomicFileWriter file_;
-  std::unique_ptr<char[]> buffer_;  // small enough to stay in the cache
+  ReusedBuffer buffer_;  // small enough to stay in the cache
   std::size_t used_ = 0;
 };
 

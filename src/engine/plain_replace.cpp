@@ -206,23 +206,41 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
   size_t limit = data.size();
   size_t used = out_from;
   size_t read = 0;
-  scan_occurrences(data, find_, 0, [&](size_t at) {
-    const size_t after = used + (at - read) + replace_.size();
-    if (growth != 0 && count != 0 && !from_pending && after > step_bound_) {
-      limit = at;
-      return false;
-    }
-    if (count == 0) {
-      ensure_room(out_from + data.size() + (growth != 0 ? replace_.size() : 0));
-    } else if (growth != 0 && after > out_.size()) {
-      ensure_room(std::max(after + (data.size() - at), out_.size() + out_.size() / 2));
-    }
-    ++count;
-    used = emit(used, data.substr(read, at - read));
-    used = emit(used, replace_);
-    read = at + find_.size();
-    return true;
-  });
+  if (replace_.size() == find_.size()) {
+    // The text keeps its length: at the first occurrence all of it is copied once, and each
+    // occurrence then only has its bytes overwritten where it lies in the copy (dense
+    // occurrences, a common character every few dozen bytes, cost a few bytes each).
+    const size_t n = find_.size();
+    scan_occurrences(data, find_, 0, [&](size_t at) {
+      if (count++ == 0) {
+        ensure_room(out_from + data.size());
+        std::memcpy(out_.data() + out_from, data.data(), data.size());
+      }
+      char* to = out_.data() + out_from + at;
+      for (size_t i = 0; i < n; ++i) to[i] = replace_[i];
+      read = at + n;
+      return true;
+    });
+    if (count != 0) used = out_from + read;
+  } else {
+    scan_occurrences(data, find_, 0, [&](size_t at) {
+      const size_t after = used + (at - read) + replace_.size();
+      if (growth != 0 && count != 0 && !from_pending && after > step_bound_) {
+        limit = at;
+        return false;
+      }
+      if (count == 0) {
+        ensure_room(out_from + data.size() + (growth != 0 ? replace_.size() : 0));
+      } else if (growth != 0 && after > out_.size()) {
+        ensure_room(std::max(after + (data.size() - at), out_.size() + out_.size() / 2));
+      }
+      ++count;
+      used = emit(used, data.substr(read, at - read));
+      used = emit(used, replace_);
+      read = at + find_.size();
+      return true;
+    });
+  }
   consumed = limit;
   replacements_ += count;
   if (count == 0 && !from_pending) {
@@ -232,8 +250,12 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
   }
   const bool cut = limit < data.size();
   const size_t settled = cut || last ? limit : std::max(read, held_from);
-  ensure_room(used + (settled - read));
-  used = emit(used, data.substr(read, settled - read));
+  if (replace_.size() == find_.size() && count != 0) {
+    used = out_from + settled;  // the copy holds all of data already
+  } else {
+    ensure_room(used + (settled - read));
+    used = emit(used, data.substr(read, settled - read));
+  }
   if (from_pending) {
     pending_.erase(0, settled);
   } else if (!cut) {

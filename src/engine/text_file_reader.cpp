@@ -10,6 +10,7 @@
 #include "fs/file_io.h"
 #include "text/large_buffer.h"
 #include "text/line_breaks.h"
+#include "text/reused_buffer.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 
@@ -48,13 +49,13 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
   piece_size = std::max<size_t>(piece_size, 16);
   FileReader file(utf8_path);
   constexpr size_t kHeldBack = 8;  // bytes of a character cut off, for the next piece
-  const std::unique_ptr<char[]> buffer(new char[piece_size + kHeldBack]);
+  const ReusedBuffer buffer(piece_size + kHeldBack);
   auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
-  std::string text;
-  text.reserve(piece_size + kHeldBack);
+  const ReusedBuffer text(piece_size + kHeldBack);
   size_t held = 0;
   size_t read = 0;
   LineBreakUnifier unifier;
+  bool crlf_pieces = false;  // asked once the receiver has begun
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get() + held, piece_size);
@@ -68,10 +69,17 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
       const bool bom = piece.starts_with(kUtf8Bom);
       if (bom) piece.remove_prefix(kUtf8Bom.size());
       receiver.begin({Encoding::utf8, bom, false, file.size_hint()});
+      crlf_pieces = receiver.takes_crlf_pieces();
     }
-    text.clear();
-    unifier.append(piece, text);
-    if (!piece.empty()) receiver.piece(text, read_fraction(read_before, read, file));
+    if (!piece.empty()) {
+      const double fraction = read_fraction(read_before, read, file);
+      if (crlf_pieces && !unifier.after_cr() && has_only_crlf_breaks(piece)) {
+        receiver.crlf_piece(piece, fraction);
+      } else {
+        const size_t length = unifier.unify_into(piece, text.get());
+        receiver.piece(std::string_view(text.get(), length), fraction);
+      }
+    }
     held = available - settled;
     std::memmove(buffer.get(), buffer.get() + settled, held);
     if (at_end) break;
@@ -129,6 +137,10 @@ class BegunReceiver : public TextReceiver {
   }
   void piece(std::string_view text, double fraction) override { next_.piece(text, fraction); }
   void whole(std::string text) override { next_.whole(std::move(text)); }
+  bool takes_crlf_pieces() const override { return next_.takes_crlf_pieces(); }
+  void crlf_piece(std::string_view bytes, double fraction) override {
+    next_.crlf_piece(bytes, fraction);
+  }
   void abandon() override { next_.abandon(); }
   bool begun() const { return begun_; }
 

@@ -35,6 +35,15 @@ class TextReceiver {
   virtual void piece(std::string_view text, double fraction) = 0;
   // The whole text at once, from a decoder that needs all of the bytes (instead of pieces).
   virtual void whole(std::string text) = 0;
+  // Whether the receiver takes a piece whose line breaks are all CR LF as it stands in the
+  // file (crlf_piece), asked after begin(); only then are pieces handed on that way.
+  virtual bool takes_crlf_pieces() const { return false; }
+  // Instead of piece(): bytes in which every CR is followed by an LF and every LF follows a
+  // CR; the piece of text is these bytes with each CR LF as one LF.
+  virtual void crlf_piece(std::string_view bytes, double fraction) {
+    (void)bytes;
+    (void)fraction;
+  }
   // The encoding begun turned out not to fit after all.
   virtual void abandon() = 0;
 };
@@ -58,28 +67,34 @@ struct ReadOrderEntry {
 // "utf-8", "gbk", "gb2312", "utf-16": the first under which the whole file decodes wins.
 std::span<const ReadOrderEntry> read_order();
 
+// The pieces a file is read in: small enough that a piece, its text and the copy writer's
+// buffer stay in the processor's second-level cache together (larger pieces made the
+// system's copies into and out of them the slowest part of a run).
+inline constexpr std::size_t kReadPieceSize = 64 * 1024;
+
 // The source: tries the entries of `order` in turn on the file and hands the text of each
 // to `receiver`, abandoning each that fails part-way. The bytes are read whole (once) only
 // for an entry that cannot stream. Returns whether an entry fitted: the receiver then has
 // its whole text. Throws FileError.
 bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
                         std::span<const ReadOrderEntry> order = read_order(),
-                        std::size_t piece_size = 256 * 1024);
+                        std::size_t piece_size = kReadPieceSize);
 
 // The streaming decoders of the read order. UTF-8: each piece is checked and its line breaks
-// unified while its bytes are still in the cache; begin() says whether the file begins
+// unified while its bytes are still in the cache (or, for a receiver that takes them, a
+// piece of CR LF line breaks only is handed on as it is); begin() says whether the file begins
 // with a byte-order mark.
 bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver,
-                           std::size_t piece_size = 256 * 1024);
+                           std::size_t piece_size = kReadPieceSize);
 // GBK: a pair or CR LF cut between pieces is put together again.
 bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver,
-                          std::size_t piece_size = 256 * 1024);
+                          std::size_t piece_size = kReadPieceSize);
 
 namespace detail {
 
 // The file's text kept whole, as the source reads it.
 std::optional<DecodedText> read_text_file(std::string_view utf8_path,
-                                          std::size_t piece_size = 256 * 1024);
+                                          std::size_t piece_size = kReadPieceSize);
 
 // The read order over bytes in memory, by each entry's whole decoder.
 std::optional<DecodedText> decode_by_read_order(std::string_view bytes);

@@ -1,5 +1,6 @@
 // Files replaced as a whole: the temporary names and what every platform does alike (the
-// creation and the commit in atomic_file_writer_posix.cpp and atomic_file_writer_windows.cpp).
+// creation, the writes and the commit in atomic_file_writer_posix.cpp and
+// atomic_file_writer_windows.cpp).
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -30,25 +31,6 @@ uint64_t fs_detail::next_temporary_number() {
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
-
-void AtomicFileWriter::discard() noexcept {
-  if (file_) std::fclose(static_cast<std::FILE*>(file_));
-  file_ = nullptr;
-  if (!temporary_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-    temporary_.clear();
-  }
-}
-
-void AtomicFileWriter::write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
-    const int err = errno;
-    discard();
-    fs_detail::fail(FileOperation::write, path_, err);
-  }
-}
 
 void replace_file_atomically(std::string_view utf8_path, std::string_view bytes) {
   AtomicFileWriter out(utf8_path, true);

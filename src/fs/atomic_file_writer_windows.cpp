@@ -67,4 +67,28 @@ void AtomicFileWriter::commit() {
   temporary_.clear();
 }
 
+void AtomicFileWriter::discard() noexcept {
+  if (file_) std::fclose(static_cast<std::FILE*>(file_));
+  file_ = nullptr;
+  if (!temporary_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    temporary_.clear();
+  }
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) != bytes.size()) {
+    const int err = errno;
+    discard();
+    fs_detail::fail(FileOperation::write, path_, err);
+  }
+}
+
+void AtomicFileWriter::write(std::string_view first, std::string_view second) {
+  write(first);
+  write(second);
+}
+
 }  // namespace quillmere

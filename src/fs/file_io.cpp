@@ -25,22 +25,6 @@ bool is_directory(std::string_view utf8_path) noexcept {
   return std::filesystem::is_directory(native_path(utf8_path), ec);
 }
 
-FileReader::~FileReader() {
-  if (file_) std::fclose(static_cast<std::FILE*>(file_));
-}
-
-size_t FileReader::read(char* into, size_t most) {
-  std::FILE* f = static_cast<std::FILE*>(file_);
-  const size_t got = std::fread(into, 1, most, f);
-  if (got < most && std::ferror(f)) fail(FileOperation::read, path_, errno);
-  return got;
-}
-
-void FileReader::rewind() {
-  std::FILE* f = static_cast<std::FILE*>(file_);
-  if (std::fseek(f, 0, SEEK_SET) != 0) fail(FileOperation::read, path_, errno);
-}
-
 std::string read_file_bytes(std::string_view utf8_path) {
   FileReader file(utf8_path);
   std::string bytes;

@@ -52,7 +52,8 @@ class FileReader {
 
  private:
   std::string path_;
-  void* file_ = nullptr;  // std::FILE*
+  void* file_ = nullptr;  // Windows: the std::FILE*
+  int fd_ = -1;           // elsewhere: the file descriptor
   std::size_t size_hint_ = 0;
 };
 
@@ -81,7 +82,9 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void write(std::string_view bytes);  // throws FileError
-  void commit();                       // throws FileError; the temporary file is gone then
+  // The two one after the other, in one go where the system allows it. Throws FileError.
+  void write(std::string_view first, std::string_view second);
+  void commit();  // throws FileError; the temporary file is gone then
 
  private:
   void discard() noexcept;
@@ -90,7 +93,8 @@ class AtomicFileWriter {
 
   std::string path_;
   std::filesystem::path temporary_;  // empty while the file has no name (Linux's O_TMPFILE)
-  void* file_ = nullptr;  // std::FILE*
+  void* file_ = nullptr;  // Windows: the std::FILE*
+  int fd_ = -1;           // elsewhere: the file descriptor
   bool durable_;
 };
 

@@ -67,4 +67,20 @@ FileReader::FileReader(std::string_view utf8_path) : path_(utf8_path) {
   size_hint_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
+FileReader::~FileReader() {
+  if (file_) std::fclose(static_cast<std::FILE*>(file_));
+}
+
+size_t FileReader::read(char* into, size_t most) {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  const size_t got = std::fread(into, 1, most, f);
+  if (got < most && std::ferror(f)) fail(FileOperation::read, path_, errno);
+  return got;
+}
+
+void FileReader::rewind() {
+  std::FILE* f = static_cast<std::FILE*>(file_);
+  if (std::fseek(f, 0, SEEK_SET) != 0) fail(FileOperation::read, path_, errno);
+}
+
 }  // namespace quillmere

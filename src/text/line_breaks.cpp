@@ -1,64 +1,157 @@
-// Unifying line breaks: CR LF and a lone CR each become one LF.
+// Unifying line breaks: CR LF and a lone CR each become one LF, in place, 32 bytes at a
+// time where the processor has AVX2.
 #include "text/line_breaks.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#include "text/cpu_features.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLMERE_UNIFY_AVX2 1
+#endif
 
 namespace quillmere {
 
 namespace {
 
-// Goes through [p, end) in order, handing each stretch of bytes that stays as it is to
-// keep(from, size) and calling line_feed() for each CR, which becomes an LF. An LF right
-// after a CR is dropped; after_cr carries that across pieces. Says whether a CR was met.
-template <class Keep, class LineFeed>
-bool unify(const char* p, const char* const end, bool& after_cr, Keep keep, LineFeed line_feed) {
-  if (p == end) return false;
+// After a CR at p[-1]: past the LF of a CR LF; notes a CR that ends the piece.
+inline const char* after_cr_at(const char* p, const char* end, bool& after_cr) {
+  if (p == end) {
+    after_cr = true;
+  } else if (*p == '\n') {
+    ++p;
+  }
+  return p;
+}
+
+#if defined(QUILLMERE_UNIFY_AVX2)
+// Blocks of 32 bytes from p to out (out never ahead of p): a block without a CR is stored
+// whole; one with a CR is stored too, and what follows its first CR is then taken again
+// from behind that line break, so that in a text of lines each break costs one more
+// block. In place (`out` in the same bytes, behind p) a block stored whole could overwrite
+// bytes not read yet, so there only the bytes before the CR move. Returns whether a CR
+// was met; p and out stop less than 32 bytes before end.
+template <bool kInPlace>
+__attribute__((target("avx2"))) bool unify_blocks_avx2(const char*& p, const char* end, char*& out,
+                                                       bool& after_cr) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  bool changed = false;
+  while (end - p >= 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, cr)));
+    if (mask == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block);
+      p += 32;
+      out += 32;
+      continue;
+    }
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+    if (!kInPlace || out == p) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block);
+    } else {
+      std::memmove(out, p, at);
+    }
+    out[at] = '\n';
+    out += at + 1;
+    p = after_cr_at(p + at + 1, end, after_cr);
+    changed = true;
+  }
+  return changed;
+}
+#endif
+
+// Unifies [p, end) into out: with kInPlace p itself or before it in the same bytes, else
+// another buffer with room for end - p bytes. Returns where out ends; `changed` is set
+// when a CR was met.
+template <bool kInPlace>
+char* unify(const char* p, const char* const end, char* out, bool& after_cr, bool& changed) {
+  if (p == end) return out;
   if (after_cr) {
     after_cr = false;
     if (*p == '\n') ++p;
   }
-  bool changed = false;
+#if defined(QUILLMERE_UNIFY_AVX2)
+  if (cpu_has_avx2() && unify_blocks_avx2<kInPlace>(p, end, out, after_cr)) changed = true;
+#endif
   while (p < end) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-    if (!cr) {
-      keep(p, static_cast<size_t>(end - p));
-      break;
-    }
-    keep(p, static_cast<size_t>(cr - p));
-    line_feed();
+    const size_t keep = static_cast<size_t>((cr ? cr : end) - p);
+    if (out != p && keep > 0) std::memmove(out, p, keep);
+    out += keep;
+    if (!cr) break;
+    *out++ = '\n';
     changed = true;
-    p = cr + 1;
-    if (p == end) {
-      after_cr = true;
-    } else if (*p == '\n') {
-      ++p;
-    }
+    p = after_cr_at(cr + 1, end, after_cr);
   }
-  return changed;
+  return out;
 }
 
 }  // namespace
 
 void LineBreakUnifier::append(std::string_view piece, std::string& out) {
-  changed_ |= unify(
-      piece.data(), piece.data() + piece.size(), after_cr_,
-      [&out](const char* from, size_t size) { out.append(from, size); },
-      [&out] { out.push_back('\n'); });
+  const size_t before = out.size();
+  out.resize(before + piece.size());
+  out.resize(before + unify_into(piece, out.data() + before));
+}
+
+size_t LineBreakUnifier::unify_into(std::string_view piece, char* out) {
+  return static_cast<size_t>(
+      unify<false>(piece.data(), piece.data() + piece.size(), out, after_cr_, changed_) - out);
 }
 
 void unify_line_breaks(std::string& text) {
-  char* const data = text.data();
-  char* write = data;  // never ahead of what is read
   bool after_cr = false;
-  unify(
-      data, data + text.size(), after_cr,
-      [&write](const char* from, size_t size) {
-        if (from != write && size > 0) std::memmove(write, from, size);
-        write += size;
-      },
-      [&write] { *write++ = '\n'; });
-  text.resize(static_cast<size_t>(write - data));
+  bool changed = false;
+  char* const data = text.data();
+  text.resize(
+      static_cast<size_t>(unify<true>(data, data + text.size(), data, after_cr, changed) - data));
+}
+
+namespace {
+
+// Scalar: from p on, with `cr_before` telling whether the byte before p was a CR.
+bool only_crlf_from(const char* p, const char* end, bool cr_before) {
+  for (; p < end; ++p) {
+    if ((*p == '\n') != cr_before) return false;
+    cr_before = *p == '\r';
+  }
+  return !cr_before;
+}
+
+#if defined(QUILLMERE_UNIFY_AVX2)
+// 64 bytes at a time: the LFs must stand exactly one place behind the CRs.
+__attribute__((target("avx2"))) bool only_crlf_avx2(const char* p, const char* end) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  uint64_t carry = 0;  // 1 when the byte before the block was a CR
+  for (; end - p >= 64; p += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const uint64_t crs =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr))) |
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))))
+            << 32;
+    const uint64_t lfs =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))) |
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))))
+            << 32;
+    if (lfs != (crs << 1 | carry)) return false;
+    carry = crs >> 63;
+  }
+  return only_crlf_from(p, end, carry != 0);
+}
+#endif
+
+}  // namespace
+
+bool has_only_crlf_breaks(std::string_view text) {
+#if defined(QUILLMERE_UNIFY_AVX2)
+  if (cpu_has_avx2()) return only_crlf_avx2(text.data(), text.data() + text.size());
+#endif
+  return only_crlf_from(text.data(), text.data() + text.size(), false);
 }
 
 }  // namespace quillmere

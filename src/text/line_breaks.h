@@ -1,6 +1,7 @@
 // Unifying line breaks: CR LF and a lone CR each become one LF.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,14 @@ class LineBreakUnifier {
  public:
   // Appends piece to out with its line breaks unified.
   void append(std::string_view piece, std::string& out);
+  // Writes piece with its line breaks unified to out, which has room for piece.size()
+  // bytes and lies apart from it; returns how many bytes were written.
+  std::size_t unify_into(std::string_view piece, char* out);
 
   // Whether a CR has been met: what was appended differs from the pieces.
   bool changed() const { return changed_; }
+  // Whether the last piece ended with a CR (an LF that begins the next one is its part).
+  bool after_cr() const { return after_cr_; }
 
  private:
   bool after_cr_ = false;  // the last byte seen was a CR
@@ -24,5 +30,10 @@ class LineBreakUnifier {
 
 // The whole text at once, in place.
 void unify_line_breaks(std::string& text);
+
+// Whether every CR of text is followed by an LF and every LF follows a CR (a text without
+// line breaks too): unifying its breaks and writing each LF as CR LF gives it back as it
+// is. A CR at the end is followed by nothing.
+bool has_only_crlf_breaks(std::string_view text);
 
 }  // namespace quillmere

@@ -59,9 +59,10 @@ TEST(OutputCopyBytes, Utf8WithCrLfAndNothingElse) {
   }
 }
 
-// The writer takes whole blocks at a time: line feeds at every place within and across
-// blocks, pieces cut anywhere (also between a text's bytes that fill the buffer exactly),
-// against the same text written line feed by line feed.
+// The writer takes whole blocks at a time and writes whole pages: line feeds at every place
+// within and across blocks, pieces cut anywhere (also between a text's bytes that fill the
+// buffer exactly), some of them given in the copy's form already, against the same text
+// written line feed by line feed.
 TEST(OutputCopyBytes, PiecesAnyWhereGiveTheWholeTextsBytes) {
   testing::TempDir dir;
   std::mt19937 random(15);
@@ -79,7 +80,14 @@ TEST(OutputCopyBytes, PiecesAnyWhereGiveTheWholeTextsBytes) {
       for (size_t at = 0; at < text.size();) {
         const size_t piece = std::min<size_t>(
             text.size() - at, random() % 3 == 0 ? random() % 40 : random() % (300 << 10));
-        writer.write(std::string_view(text).substr(at, piece));
+        const std::string_view part = std::string_view(text).substr(at, piece);
+        if (round % 2 == 1 && random() % 2 == 0) {  // some pieces already in the copy's form
+          std::string as_is;
+          for (char c : part) as_is += c == '\n' ? std::string("\r\n") : std::string(1, c);
+          writer.write_as_is(as_is);
+        } else {
+          writer.write(part);
+        }
         at += piece;
       }
       writer.finish();

@@ -10,6 +10,7 @@
 
 #include "fs/file_io.h"
 #include "support/temp_dir.h"
+#include "text/line_breaks.h"
 
 namespace quillmere {
 namespace {
@@ -33,6 +34,20 @@ struct Joined : TextReceiver {
   }
   void whole(std::string all) override { text = std::move(all); }
   void abandon() override { text.clear(); }
+};
+
+// The same for a receiver that takes pieces of CR LF breaks as they stand: it unifies
+// them itself, and counts them.
+struct JoinedCrLf : Joined {
+  std::size_t as_they_stand = 0;
+  bool takes_crlf_pieces() const override { return begun == 1; }
+  void crlf_piece(std::string_view bytes, double read) override {
+    EXPECT_TRUE(has_only_crlf_breaks(bytes)) << ::testing::PrintToString(std::string(bytes));
+    std::string unified(bytes);
+    unify_line_breaks(unified);
+    piece(unified, read);
+    ++as_they_stand;
+  }
 };
 
 void expect_same_as_whole(const std::string& path, size_t piece) {
@@ -60,6 +75,39 @@ void expect_same_as_whole(const std::string& path, size_t piece) {
   if (!utf8) return;
   EXPECT_EQ(streamed.text, whole->text) << "piece " << piece;
   EXPECT_EQ(streamed.utf8_bom, whole->utf8_bom) << "piece " << piece;
+  JoinedCrLf crlf;
+  EXPECT_TRUE(stream_utf8_text_file(path, crlf, piece));
+  EXPECT_EQ(crlf.text, whole->text) << "piece " << piece << ", CR LF pieces as they stand";
+}
+
+// Pieces whose breaks are all CR LF are handed on as they stand, and only those: a piece
+// that ends with the CR of a CR LF (the second case's first piece), or starts with its LF
+// (its second), or holds a lone CR or LF, is unified first.
+TEST(TextFileReader, CrLfPiecesAsTheyStand) {
+  testing::TempDir dir;
+  const std::string path = dir.file("in.txt");
+  struct Case {
+    std::string bytes;
+    size_t piece;
+    size_t as_they_stand;
+  };
+  const std::string line = std::string(14, 'x') + "\r\n";  // 16 bytes, the smallest piece
+  const Case cases[] = {
+      {line + line, 16, 2},
+      {std::string(15, 'x') + "\r\n" + std::string(13, 'y') + "\r\n" + line, 16, 1},
+      {line + "a\nb" + line, 64, 0},  // a lone LF
+      {line + "a\rb" + line, 64, 0},  // a lone CR
+      {std::string(40, 'z'), 16, 3},
+  };
+  for (const Case& c : cases) {
+    testing::write_bytes(path, c.bytes);
+    JoinedCrLf crlf;
+    ASSERT_TRUE(stream_utf8_text_file(path, crlf, c.piece));
+    std::string unified = c.bytes;
+    unify_line_breaks(unified);
+    EXPECT_EQ(crlf.text, unified) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(crlf.as_they_stand, c.as_they_stand) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 // Random files from fragments that cut across pieces everywhere: line breaks of every
@@ -141,11 +189,17 @@ TEST(TextFileReader, TheSourceBeginsAgainWhenAnEncodingFailsPartWay) {
     bool fits;
     std::vector<std::string> events;
   } cases[] = {
-      {"UTF-8 until a GBK pair at the end", utf8_lines + "\xD6\xD0", true,
+      {"UTF-8 until a GBK pair at the end",
+       utf8_lines + "\xD6\xD0",
+       true,
        {"begin UTF-8", "abandon part-way", "begin GBK"}},
-      {"GBK until a byte only UTF-16 takes", gbk_lines + std::string("\xFF\x00", 2), true,
+      {"GBK until a byte only UTF-16 takes",
+       gbk_lines + std::string("\xFF\x00", 2),
+       true,
        {"begin GBK", "abandon part-way", "begin UTF-16LE", "whole"}},
-      {"GBK until a byte nothing takes", gbk_lines + "\xFF", false,
+      {"GBK until a byte nothing takes",
+       gbk_lines + "\xFF",
+       false,
        {"begin GBK", "abandon part-way"}},
   };
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace quillmere {
@@ -62,6 +63,23 @@ TEST(AtomicFileWriter, NewAndExistingFilesAppearWholeOrNotAtAll) {
   }
   EXPECT_EQ(testing::read_bytes(old), "replaced");
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fresh.txt", "old.txt"}));
+#ifndef _WIN32
+  // The old file is put aside whole, never written through: a second name of it keeps its
+  // bytes, and the replaced name leaves no other name behind.
+  const std::string second_name = dir.file("second.txt");
+  ASSERT_EQ(link(old.c_str(), second_name.c_str()), 0);
+  {
+    AtomicFileWriter out(old);
+    out.write("again");
+    out.commit();
+  }
+  EXPECT_EQ(testing::read_bytes(old), "again");
+  EXPECT_EQ(testing::read_bytes(second_name), "replaced");
+  std::filesystem::remove(second_name);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fresh.txt", "old.txt"}));
+  ASSERT_EQ(stat(old.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 }
 
 #ifdef __linux__

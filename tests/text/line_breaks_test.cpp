@@ -113,5 +113,48 @@ TEST(LineBreakUnifier, RandomPiecesAndWhetherAnythingChanged) {
   EXPECT_EQ(out, "a\n\nb");
 }
 
+// Long texts go 32 bytes at a time: breaks at every place within and across blocks, and
+// stretches without any, whole and in pieces cut anywhere.
+TEST(UnifyLineBreaks, LongTextsInBlocksAgreeWithByteByByteUnifying) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 300; ++round) {
+    const unsigned one_in = 1 + rng() % (round % 3 == 0 ? 3 : 80);
+    std::string text(rng() % 2000, 'a');
+    for (char& c : text) {
+      if (rng() % one_in == 0) c = rng() % 2 == 0 ? '\r' : '\n';
+    }
+    std::string in_place = text;
+    unify_line_breaks(in_place);
+    ASSERT_EQ(in_place, reference_unified(text)) << testing::PrintToString(text);
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = rng() % 100; at < text.size(); at += rng() % 100) cuts.push_back(at);
+    ASSERT_EQ(unified_in_pieces(text, cuts), reference_unified(text))
+        << testing::PrintToString(text);
+  }
+}
+
+// Whether a text's breaks are all CR LF, against one byte at a time, across the blocks of
+// 64 bytes the check takes at once.
+TEST(HasOnlyCrLfBreaks, EveryCrBeforeAnLfAndEveryLfAfterACr) {
+  const auto reference = [](std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+      if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+    }
+    return true;
+  };
+  const std::string cases[] = {"",    "abc", "a\r\nb\r\n", "\r\n",   "a\r",
+                               "\nb", "a\n", "a\rb\n",     "\r\r\n", "\r\n\n"};
+  for (const std::string& text : cases)
+    EXPECT_EQ(has_only_crlf_breaks(text), reference(text)) << testing::PrintToString(text);
+  std::mt19937 rng(31);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    while (text.size() < rng() % 300) text += rng() % 9 == 0 ? "\r\n" : "xy";
+    if (round % 2 == 0 && !text.empty()) text[rng() % text.size()] = rng() % 2 ? '\r' : '\n';
+    ASSERT_EQ(has_only_crlf_breaks(text), reference(text)) << testing::PrintToString(text);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere
