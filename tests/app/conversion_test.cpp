@@ -186,17 +186,19 @@ TEST_F(ConversionTest, AnEmptyFileListSavesTheRulesAndSaysSo) {
 TEST_F(WindowTest, OutputFolderIsStoredAndKeptWhenTheChooserIsCancelled) {
   start_window();
   EXPECT_FALSE(window_->output_folder().has_value());
-  answer("tk_chooseDirectory", "/srv/出力");
+  const std::string chosen = file("出力");
+  std::filesystem::create_directory(chosen);
+  answer("tk_chooseDirectory", chosen);
   answer("tk_chooseDirectory", "");
   press(widget(output_folder_button));
   press(widget(output_folder_button));
-  EXPECT_EQ(window_->output_folder(), "/srv/出力");
+  EXPECT_EQ(window_->output_folder(), chosen);
   EXPECT_FALSE(check_button(beside_sources_check).is_on());  // a chosen folder is where copies go
   EXPECT_EQ(status(), "输出文件夹已设置");
   // The whole path shows while the pointer rests on the button.
   EXPECT_EQ(
       interp().get_var("::quillmere::tooltip::texts(" + widget(output_folder_button).path() + ")"),
-      "输出文件夹: /srv/出力");
+      "输出文件夹: " + chosen);
 }
 
 TEST_F(ConversionTest, CopiesGoIntoTheChosenFolderOnceTheBoxIsOff) {
@@ -338,8 +340,9 @@ TEST_F(ConversionTest, ScrollBarAndGreyedMenuEntries) {
   Rows many;
   for (int i = 0; i < 40; ++i) many.push_back(file("f" + std::to_string(i) + ".txt"));
   drop(many);
-  settle();
-  EXPECT_NE(interp().list_elements(scroll.call("get")).at(1), "1.0");
+  EXPECT_EQ(scroll.cget("-command"), list_box(file_list).path() + " yview");
+  tcl(scroll.cget("-command") + " moveto 1");
+  EXPECT_NE(interp().list_elements(list_box(file_list).call("yview")).at(0), "0.0");
 
   const tk::Menu& menu = window_->files().menu();
   auto states = [&](const tk::Widget& m, int entries) {

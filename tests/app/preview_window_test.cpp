@@ -253,7 +253,7 @@ TEST_F(PreviewTest, LongPathsShowTheirEnd) {
   ASSERT_TRUE(filled());
   const tk::Widget& table = preview().table();
   const std::string shown =
-      interp().list_elements(table.call("item", PreviewWindow::row_id(0), "-values")).at(0);
+      interp().list_elements(table.call("item", PreviewWindow::row_id(0), "-values")).at(1);
   EXPECT_TRUE(shown.starts_with("…")) << shown;
   EXPECT_TRUE(shown.ends_with("/一个名字很长很长的文件夹/深处的文件.txt")) << shown;
   EXPECT_LE(std::stoi(interp().call("font", "measure", "TkDefaultFont", shown)),
