@@ -172,6 +172,12 @@ TEST_F(PreviewTest, WritingTheCheckedFilesConvertsOnlyThem) {
   ASSERT_TRUE(filled());
   EXPECT_EQ(preview().checked_paths().size(), 4u);
   EXPECT_EQ(preview().write_button().cget("-text"), "写出选中的文件");
+  // The column's heading turns all off (nothing to write), then all on again.
+  tcl(preview().table().call("heading", "write", "-command"));
+  EXPECT_TRUE(preview().checked_paths().empty());
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
+  tcl(preview().table().call("heading", "write", "-command"));
+  EXPECT_EQ(preview().write_button().cget("-state"), "normal");
   tcl("::quillmere::command::preview_toggle " + PreviewWindow::row_id(1));  // b.txt off
   EXPECT_EQ(preview().table().call("set", PreviewWindow::row_id(1), "write"), "☐");
   // Changed after the preview: the rule list is saved as Convert saves it, the preview's

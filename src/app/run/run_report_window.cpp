@@ -63,7 +63,7 @@ pack .run_report.body.sections -side top -fill both -expand 1
 constexpr const char* kFitScript = R"tcl(
 set line [font metrics TkDefaultFont -linespace]
 set room [expr {max(4, ([winfo screenheight .] - 260 - 20 * $line) / $line)}]
-.run_report.body.sections.text configure -height [expr {min($room, max(4, %LINES%))}]
+.run_report.body.sections.text configure -height [expr {min($room, max(4, %LINES% + 1))}]
 unset line room
 )tcl";
 
