@@ -169,6 +169,12 @@ TEST_F(PreviewTest, WritingTheCheckedFilesConvertsOnlyThem) {
   press(widget(output_folder_button));
   drop({file("a.txt"), file("b.txt"), file("c.txt"), file("sub/a.txt")});
   press(widget(preview_button));
+  // Writing waits for the table, also when it fills again.
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(preview().write_button().cget("-state"), "normal");
+  press(widget(preview_button));
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
   ASSERT_TRUE(filled());
   EXPECT_EQ(preview().checked_paths().size(), 4u);
   EXPECT_EQ(preview().write_button().cget("-text"), "写出选中的文件");

@@ -115,7 +115,8 @@ TEST_F(DefaultHandlerTest, AWatchedHandlerThatGivesUpIsToldApart) {
   EXPECT_FALSE(open_and_watch("/usage.html", std::chrono::seconds(10)));
   stand_in("exit 0\n");
   EXPECT_TRUE(open_and_watch("/usage.html", std::chrono::seconds(10)));
-  stand_in("sleep 5; touch \"$(dirname \"$0\")/late\"\n");
+  // Its output closed, so that it holds up no one reading this test's output.
+  stand_in("exec >/dev/null 2>&1; sleep 2; touch \"$(dirname \"$0\")/late\"\n");
   const auto before = std::chrono::steady_clock::now();
   EXPECT_TRUE(open_and_watch("/usage.html", std::chrono::milliseconds(200)));
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));

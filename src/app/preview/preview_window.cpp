@@ -224,7 +224,6 @@ void PreviewWindow::start(PreviewJob job) {
   rows_.assign(paths_.size(), std::nullopt);
   checked_.assign(paths_.size(), true);
   job_ = job;
-  show_write_button();
   path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
   if (path_font_.empty()) path_font_ = "TkDefaultFont";
   path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
@@ -232,6 +231,7 @@ void PreviewWindow::start(PreviewJob job) {
   percent_.reset();
   summary_.reset();
   failure_.reset();
+  show_write_button();
 
   table_.call("delete", table_.call("children", ""));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
