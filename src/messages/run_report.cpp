@@ -73,6 +73,7 @@ RunReport run_report(const RunSummary& summary, std::size_t total,
       section = report.sections.insert(report.sections.end(), ReportSection{heading, {}});
     }
     section->lines.push_back(line_of(file));
+    ++report.failed;
   }
   return report;
 }

@@ -30,6 +30,9 @@ struct RunReport {
   // of the first copy written; nothing when there is neither.
   std::optional<std::string> folder_to_open;
   std::vector<ReportSection> sections;
+  // How many of the sections' lines are files that failed (the first sections); sections
+  // added after them are about files that were converted.
+  std::size_t failed = 0;
 };
 
 // The window's texts.

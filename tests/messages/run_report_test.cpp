@@ -71,6 +71,7 @@ TEST(RunReport, FailedFilesAreGroupedUnderTheirReasons) {
   };
   const RunReport report = run_report(summary, summary.files.size(), "/out");
   ASSERT_EQ(report.sections.size(), 6u);
+  EXPECT_EQ(report.failed, 9u);
   const std::pair<std::string, Lines> expected[] = {
       {"规则 2「章节(」的正则表达式无效（位置 3）：缺少右括号 )", {"/a.txt", "/b.txt"}},
       {"输出文件夹不存在: /out", {"/src/1.txt", "/src/4.txt"}},

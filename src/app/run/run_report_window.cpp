@@ -117,18 +117,18 @@ RunReportWindow::RunReportWindow(tk::Interpreter& interp, RunReport report,
         "  font create QuillmereReportHeadingFont {*}[font actual TkDefaultFont] -weight bold\n"
         "}");
     interp_.eval(kSectionsScript);
-    std::size_t failed = 0;
     std::size_t lines = 0;
     sections_ = tk::Widget(interp_, top + ".body.sections.text");
     for (const ReportSection& section : report_.sections) {
-      failed += section.lines.size();
       lines += section.lines.size() + 1;
       sections_.call("insert", "end", section.heading + "\n", "heading");
       for (const std::string& line : section.lines) sections_.call("insert", "end", "    " + line + "\n");
     }
     sections_.call("delete", "end-1c");  // the last line's break
     sections_.configure("-state", "disabled");
-    interp_.call(top + ".body.failed", "configure", "-text", failed_files_heading(failed));
+    if (report_.failed > 0) {
+      interp_.call(top + ".body.failed", "configure", "-text", failed_files_heading(report_.failed));
+    }
     std::string fit = kFitScript;
     fit.replace(fit.find("%LINES%"), 7, std::to_string(lines));
     interp_.eval(fit);

@@ -1,6 +1,7 @@
 // The window "转换结果" that every run ends with: the report's summary, the button
 // "打开输出文件夹", and below them, when there are any, the report's sections (the files
-// that failed, by reason) in a scrolled read-only text with a 复制 button.
+// that failed, by reason, under "以下 N 个文件转换失败:", and any sections added after them)
+// in a scrolled read-only text; 复制 puts the whole report on the clipboard.
 //
 // Not modal: the main window goes on taking input. Its height follows its content up to
 // what the screen holds, the rest scrolls. One at a time, named ".run_report".
