@@ -57,6 +57,11 @@ void open_with_default_handler(const std::string& target) {
       windows_error_text(error != ERROR_SUCCESS ? error : windows_error_of(code)));
 }
 
+bool open_and_watch(const std::string& target, std::chrono::milliseconds) {
+  open_with_default_handler(target);
+  return true;
+}
+
 }  // namespace quillmere::desktop
 
 #endif  // _WIN32

@@ -2,6 +2,7 @@
 // addresses and folders. No toolkit here; the window applies the icon itself.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,5 +39,12 @@ UsagePage usage_page();
 // it. Throws std::runtime_error, with a description of the failure, when the handler
 // cannot be started (or there is nothing to open).
 void open_with_default_handler(const std::string& target);
+
+// As open_with_default_handler, then waits up to `wait` for the handler to end: false when
+// it ended having failed within that time (on Linux xdg-open found no program for the
+// target, as on a system without a browser), true when it ended well or still runs (it
+// then goes on on its own). Windows' shell says at once: there it does not wait. Blocks:
+// call it off the toolkit's thread.
+bool open_and_watch(const std::string& target, std::chrono::milliseconds wait);
 
 }  // namespace quillmere::desktop

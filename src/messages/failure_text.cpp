@@ -156,6 +156,31 @@ std::string describe(const Failure& f) {
       f.cause);
 }
 
+std::string describe(const SystemError& error) { return system_reason_text(error); }
+
+std::string reason_heading(const Failure& f) {
+  if (const FileFailure* file = f.get<FileFailure>()) return describe(FileFailure{file->operation, {}, file->system_error});
+  if (f.is<IsFolder>()) return describe(IsFolder{});
+  if (f.is<NotRegularFile>()) return describe(NotRegularFile{});
+  if (f.is<NoFreeBackupName>()) return "无法备份: 备份文件名已用尽";
+  if (f.is<CopyNameClash>()) return "输出文件已由本次转换的另一个源文件生成，不会覆盖";
+  if (f.is<CopyIsSource>()) return "输出文件是本次转换的源文件，不会覆盖";
+  return describe(f);
+}
+
+std::optional<std::string> reason_detail(const Failure& f, const std::string& source) {
+  if (const FileFailure* file = f.get<FileFailure>()) {
+    if (!file->path.empty() && file->path != source) return file->path;
+  } else if (const NoFreeBackupName* backup = f.get<NoFreeBackupName>()) {
+    if (backup->path != source) return backup->path;
+  } else if (const CopyNameClash* clash = f.get<CopyNameClash>()) {
+    return clash->copy + "，先由 " + clash->earlier_source + " 生成";
+  } else if (const CopyIsSource* copy = f.get<CopyIsSource>()) {
+    return copy->copy;
+  }
+  return std::nullopt;
+}
+
 std::string describe(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return "内存不足";
   return describe(failure_of(e));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/failure.h"
@@ -40,6 +41,17 @@ std::string describe(const FailureCause& cause);
 // The cause's words; a failure of a rule's pattern, template or escapes is named by its
 // rule first: "规则 3「?」的正则表达式无效（位置 0）：…".
 std::string describe(const Failure& failure);
+
+// The system's reason alone ("没有访问权限"); empty when it gave none.
+std::string describe(const SystemError& error);
+
+// A failure's reason without the names of the files it carries, so that the files that
+// failed alike share one heading in the window's report: "无法创建: 没有访问权限",
+// "输出文件已由本次转换的另一个源文件生成，不会覆盖"; a rule's failure keeps the rule's
+// name. reason_detail gives what the heading left out for the file at `source`: the other
+// file the failure names ("aOK.txt", "out/xOK.txt，先由 a/x.txt 生成"), or nothing.
+std::string reason_heading(const Failure& failure);
+std::optional<std::string> reason_detail(const Failure& failure, const std::string& source);
 
 // The description of whatever an exception stands for.
 std::string describe(const std::exception& e);

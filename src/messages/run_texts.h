@@ -1,5 +1,5 @@
 // What the window says about a conversion run: its statuses while it goes on and after
-// it, the Convert button's text during it, and the list of files that failed.
+// it, the Convert button's text during it (the report after it is run_report.h).
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,6 @@
 
 namespace quillmere {
 
-// At most this many failed files are listed one per line; the rest are counted.
-inline constexpr std::size_t kListedFailures = 20;
 inline constexpr const char* kRuleFileIndent = "    ";
 
 // The Convert button while a run goes on (a press stops it after the file in progress);
@@ -57,11 +55,5 @@ std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unu
 // not fit in kPatternMemoryLimit once compiled ("正则规则太多: N 条规则编译后约需 …").
 std::string too_many_patterns_box_text(std::size_t rules, std::size_t needed);
 
-// The text of the error box listing the failed files; nothing when no file failed. A
-// rule that failed files (an invalid pattern, template or escape) comes once, its
-// description followed by the files it failed, each on a line of its own indented by
-// kRuleFileIndent; then every other failed file with its reason. At most kListedFailures
-// files are named in all.
-std::optional<std::string> failed_files_report(const RunSummary& summary);
 
 }  // namespace quillmere

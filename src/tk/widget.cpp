@@ -117,6 +117,10 @@ void Menu::add_command(std::string_view label, const std::string& command) const
   call("add", "command", "-label", label, "-command", command);
 }
 
+void Menu::enable_entry(std::size_t index, bool enabled) const {
+  call("entryconfigure", std::to_string(index), "-state", enabled ? "normal" : "disabled");
+}
+
 void Menu::popup_at(int screen_x, int screen_y) const {
   interp_->call("tk_popup", path_, std::to_string(screen_x), std::to_string(screen_y));
   // Where the pop-up runs modally (Windows) it has closed by now; elsewhere it is still

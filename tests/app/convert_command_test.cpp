@@ -49,6 +49,10 @@ struct Recorder {
     with.error_box = [this](const std::string& t, const std::string& x) {
       events.push_back("box " + t + " " + x);
     };
+    // The report's summary and sections, one event: "report " and its text.
+    with.show_report = [this](const RunReport& report) {
+      events.push_back("report " + report_text(report));
+    };
     return with;
   }
 };
@@ -92,12 +96,13 @@ TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
   EXPECT_EQ(rec.events.front(), "save");
   EXPECT_EQ(rec.events[1], "status 转换中...");
   EXPECT_EQ(rec.events[2], "progress 1/6");
-  // After the last file: the run's end, the closing status and the list of failed files.
+  // After the last file: the run's end, the closing status and the report.
   ASSERT_GE(rec.events.size(), 4u);
   EXPECT_EQ(rec.events[rec.events.size() - 4], "progress 6/6");
   EXPECT_EQ(rec.events[rec.events.size() - 3], "status 转换完成");
   EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 3 个");
-  EXPECT_TRUE(rec.events.back().starts_with("box 错误 以下 3 个文件转换失败:")) << rec.events.back();
+  EXPECT_TRUE(rec.events.back().starts_with("report 已转换 3 个文件：有替换 2 个，无变化 1 个\n失败 3 个文件\n"))
+      << rec.events.back();
 
   EXPECT_EQ(summary.converted(), 3u);
   EXPECT_EQ(summary.count(FileResult::unchanged), 1u);
@@ -201,16 +206,19 @@ TEST_F(ConvertCommand, FailureOutsideTheFilesEndsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(path("aOK.txt")));
 }
 
-// A stopped run says how far it got and still lists the files that failed.
+// A stopped run says how far it got and still reports the files that failed, and where
+// the copies went.
 TEST_F(ConvertCommand, StoppedRunSaysHowFarItGot) {
   RunSummary summary;
   summary.files.emplace_back(path("a.txt"), FileResult::changed);
   summary.files.emplace_back(path("gone.txt"), FileResult::missing);
   summary.stopped = true;
-  finish_convert_command(rec.collaborators(), summary, 12);
+  finish_convert_command(rec.collaborators(), summary, 12, "/out");
   ASSERT_EQ(rec.events.size(), 2u);
   EXPECT_EQ(rec.events[0], "status 已停止，完成 2/12");
-  EXPECT_EQ(rec.events[1], "box 错误 以下 1 个文件转换失败:\n" + path("gone.txt") + ": 文件不存在");
+  EXPECT_EQ(rec.events[1], "report 已停止，完成 2/12\n已转换 1 个文件：有替换 1 个，无变化 0 个\n"
+                           "失败 1 个文件\n共替换 0 处\n副本位置: /out\n\n文件不存在\n    " +
+                               path("gone.txt") + "\n");
 }
 
 // Within a file the status counts the file in progress and shows how far it is, once per

@@ -52,7 +52,7 @@ class PreviewTest : public WindowTest {
     const tk::Widget& table = preview().table();
     for (const std::string& item : interp().list_elements(table.call("children", ""))) {
       const Rows values = interp().list_elements(table.call("item", item, "-values"));
-      rows.push_back({values.at(4), values.at(1), values.at(2), values.at(3)});
+      rows.push_back({values.at(5), values.at(2), values.at(3), values.at(4)});
     }
     return rows;
   }
@@ -155,6 +155,57 @@ TEST_F(PreviewTest, TableShowsWhatARunWouldDoWithEachFile) {
   EXPECT_EQ(both_folders(), with_pattern_mode);
 }
 
+// The 预览 button opens the preview; "写出选中的文件" converts exactly the checked files
+// with the rules the preview used (the rule list changed since is saved, not used), reads
+// them again, keeps the clash rule, reports, and closes the preview.
+TEST_F(PreviewTest, WritingTheCheckedFilesConvertsOnlyThem) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_bytes(file(name), "甲\n");
+  std::filesystem::create_directory(file("sub"));
+  write_bytes(file("sub/a.txt"), "甲甲\n");
+  std::filesystem::create_directory(file("out"));
+  start_window();
+  answer("tk_chooseDirectory", file("out"));
+  press(widget(output_folder_button));
+  drop({file("a.txt"), file("b.txt"), file("c.txt"), file("sub/a.txt")});
+  press(widget(preview_button));
+  // Writing waits for the table, also when it fills again.
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(preview().write_button().cget("-state"), "normal");
+  press(widget(preview_button));
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(preview().checked_paths().size(), 4u);
+  EXPECT_EQ(preview().write_button().cget("-text"), "写出选中的文件");
+  // The column's heading turns all off (nothing to write), then all on again.
+  tcl(preview().table().call("heading", "write", "-command"));
+  EXPECT_TRUE(preview().checked_paths().empty());
+  EXPECT_EQ(preview().write_button().cget("-state"), "disabled");
+  tcl(preview().table().call("heading", "write", "-command"));
+  EXPECT_EQ(preview().write_button().cget("-state"), "normal");
+  tcl("::quillmere::command::preview_toggle " + PreviewWindow::row_id(1));  // b.txt off
+  EXPECT_EQ(preview().table().call("set", PreviewWindow::row_id(1), "write"), "☐");
+  // Changed after the preview: the rule list is saved as Convert saves it, the preview's
+  // rules are the ones written with, and the files are read again.
+  set_box(text_box(find_box), "乙");
+  set_box(text_box(replace_box), "丙");
+  press(widget(add_rule_button));
+  write_bytes(file("c.txt"), "甲甲甲\n");
+  press(preview().write_button());
+  ASSERT_TRUE(pump_until([&] { return !window_->conversion_running(); }));
+  settle();
+  EXPECT_EQ(read_bytes(file("out/aOK.txt")), "乙\r\n");
+  EXPECT_FALSE(std::filesystem::exists(file("out/bOK.txt")));
+  EXPECT_EQ(read_bytes(file("out/cOK.txt")), "乙乙乙\r\n");
+  // sub/a.txt would write out/aOK.txt again: the clash rule refuses it.
+  EXPECT_TRUE(report_sections().starts_with("输出文件已由本次转换的另一个源文件生成，不会覆盖"))
+      << report_sections();
+  EXPECT_NE(read_bytes(file("txtmd.json")).find("丙"), std::string::npos);
+  EXPECT_FALSE(preview().is_open());
+  EXPECT_EQ(status(), "转换完成，失败 1 个");
+}
+
 // The chosen file's changed lines with their numbers, the removed and the inserted text
 // tagged; a pattern that runs across lines shows those lines removed.
 TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
@@ -214,7 +265,7 @@ TEST_F(PreviewTest, LongPathsShowTheirEnd) {
   ASSERT_TRUE(filled());
   const tk::Widget& table = preview().table();
   const std::string shown =
-      interp().list_elements(table.call("item", PreviewWindow::row_id(0), "-values")).at(0);
+      interp().list_elements(table.call("item", PreviewWindow::row_id(0), "-values")).at(1);
   EXPECT_TRUE(shown.starts_with("…")) << shown;
   EXPECT_TRUE(shown.ends_with("/一个名字很长很长的文件夹/深处的文件.txt")) << shown;
   EXPECT_LE(std::stoi(interp().call("font", "measure", "TkDefaultFont", shown)),

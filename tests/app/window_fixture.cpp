@@ -69,6 +69,11 @@ void WindowTest::start_window() {
     if (handler_failure_) throw std::runtime_error(*handler_failure_);
     opened_.push_back(target);
   };
+  surroundings.desktop.open_and_watch = [this](const std::string& target) {
+    if (handler_failure_) throw std::runtime_error(*handler_failure_);
+    opened_.push_back(target);
+    return !handler_finds_no_program_;
+  };
   surroundings.console = [this](const std::string& line) { console_.push_back(line); };
   surroundings.error_line = [this](const std::string& line) { error_lines_.push_back(line); };
   window_ = std::make_unique<WinGUI>(interp(), std::move(surroundings));
@@ -79,6 +84,18 @@ void WindowTest::convert() {
   press(widget(convert_button));
   EXPECT_TRUE(pump_until([this] { return !window_->conversion_running(); }));
   settle();
+}
+
+std::string WindowTest::report_summary() {
+  const RunReportWindow* report = window_->report();
+  if (report == nullptr || !report->is_open()) return {};
+  return report->summary_label().cget("-text");
+}
+
+std::string WindowTest::report_sections() {
+  const RunReportWindow* report = window_->report();
+  if (report == nullptr || !report->is_open() || report->report().sections.empty()) return {};
+  return report->sections_text().call("get", "1.0", "end-1c");
 }
 
 void WindowTest::answer(const std::string& dialog_command, const std::string& value) {

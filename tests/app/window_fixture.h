@@ -84,6 +84,10 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> background_errors_;
   std::vector<std::string> opened_;             // handed to the default handler
   std::optional<std::string> handler_failure_;  // when set, the default handler throws it
+  bool handler_finds_no_program_ = false;       // the watched handler ends having failed
+  // What the report window after the last run says, "" when there is none.
+  std::string report_summary();
+  std::string report_sections();
   int shortcut_calls_ = 0;
   std::optional<std::string> icon_file_;  // what the icon lookup finds
   UsagePage usage_page_{"https://example.org/usage", "https://example.org/usage"};

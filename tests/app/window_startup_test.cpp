@@ -30,6 +30,8 @@ std::string tk_class_of(WidgetKind kind) {
       return "TCheckbutton";
     case WidgetKind::label:
       return "TLabel";
+    case WidgetKind::scroll_bar:
+      return "TScrollbar";
   }
   return "(unknown kind)";
 }
@@ -48,7 +50,7 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   std::vector<std::string> table_order;
   for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
-  EXPECT_EQ(table_order.size(), 24u);
+  EXPECT_EQ(table_order.size(), 27u);
 
   const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
 
@@ -93,8 +95,8 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   }
   EXPECT_EQ(tcl("lmap w [winfo children .] {expr {[string match *Scrollbar [winfo class $w]] ? $w "
                 ": [continue]}}"),
-            "")
-      << "no scroll bars";
+            ".tk_scroll_bar_file_list")
+      << "only the file list's scroll bar";
 }
 
 TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {

@@ -103,6 +103,27 @@ TEST_F(DefaultHandlerTest, ReturnsWithoutWaitingAndLeavesNoChildBehind) {
   EXPECT_EQ(recorded_call(), std::vector<std::string>{"https://example.org/"});
 }
 
+// Watched, a handler that gives up at once (xdg-open without a browser exits 3) is told
+// apart from one that worked and from one still running when the watch ends, which is
+// left to run on and leaves no child behind.
+TEST_F(DefaultHandlerTest, AWatchedHandlerThatGivesUpIsToldApart) {
+  const auto stand_in = [&](const std::string& script) {
+    write_bytes(bin.file("xdg-open"), "#!/bin/sh\n" + script);
+    fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+  };
+  stand_in("exit 3\n");  // as xdg-open's "no method available for opening"
+  EXPECT_FALSE(open_and_watch("/usage.html", std::chrono::seconds(10)));
+  stand_in("exit 0\n");
+  EXPECT_TRUE(open_and_watch("/usage.html", std::chrono::seconds(10)));
+  // Its output closed, so that it holds up no one reading this test's output.
+  stand_in("exec >/dev/null 2>&1; sleep 2; touch \"$(dirname \"$0\")/late\"\n");
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(open_and_watch("/usage.html", std::chrono::milliseconds(200)));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child of this process is left";
+  EXPECT_FALSE(fs::exists(bin.path() / "late"));
+}
+
 // The failure is in the words the usage-page box shows: the handler and why, in Chinese.
 TEST(DefaultHandler, MissingHandlerIsReported) {
   TempDir empty;

@@ -37,7 +37,7 @@ FileListController::FileListController(tk::Interpreter& interp, const WindowWidg
       clear_button_(widgets.widget(WidgetRole::clear_files_button)),
       convert_button_(widgets.widget(WidgetRole::convert_button)),
       status_(widgets.label(WidgetRole::status_label)) {
-  bind_right_button(list_, [this](int x, int y) { menu_.popup_at(x, y); });
+  bind_right_button(list_, [this](int x, int y) { show_menu(x, y); });
   if (drops) {
     tk::register_file_drop_target(list_, [this](const std::vector<std::string>& names) {
       on_drop(quote_dropped_names(names));
@@ -117,6 +117,17 @@ void FileListController::create_menu() {
   menu_.add_command(
       std::string(kImportFolderTitle) + "…",
       tk::bind_action(interp_, command_name("import_folder"), [this] { import_folder(); }));
+}
+
+// The entries that cannot act are greyed: those of the chosen row without one, the
+// preview without rows, those that change the list while a run or a walk holds it.
+void FileListController::show_menu(int screen_x, int screen_y) {
+  const bool chosen = list_.selected_index().has_value();
+  menu_.enable_entry(kDeleteEntry, chosen && !held());
+  menu_.enable_entry(kOpenFolderEntry, chosen);
+  menu_.enable_entry(kPreviewEntry, list_.call("size") != "0" && !window_.run_going_on());
+  menu_.enable_entry(kImportFolderEntry, !held());
+  menu_.popup_at(screen_x, screen_y);
 }
 
 void FileListController::delete_selected() {

@@ -57,6 +57,13 @@ class FileListController {
   // The list's rows, top to bottom.
   std::vector<std::string> rows() const { return list_.rows(); }
   const tk::Menu& menu() const noexcept { return menu_; }
+  // The pop-up menu at a screen position, its entries that cannot act greyed.
+  void show_menu(int screen_x, int screen_y);
+  // The menu's entries by their place.
+  static constexpr std::size_t kDeleteEntry = 0;
+  static constexpr std::size_t kOpenFolderEntry = 1;
+  static constexpr std::size_t kPreviewEntry = 2;
+  static constexpr std::size_t kImportFolderEntry = 3;
   // A folder's walk is going on, or waits for the answer to its box.
   bool scanning() const noexcept { return scan_ != nullptr; }
   // The Convert button during a walk: the walk stops and nothing is added.

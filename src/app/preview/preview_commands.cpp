@@ -30,9 +30,26 @@ void WinGUI::open_preview() {
     preview_->raise();
   } else {
     preview_.reset();  // a closed one: its work has been asked to stop
-    preview_ = std::make_unique<PreviewWindow>(interp_, [this] { open_preview(); });
+    preview_ = std::make_unique<PreviewWindow>(
+        interp_, [this] { open_preview(); },
+        [this](PreviewJob checked) { write_from_preview(std::move(checked)); });
   }
   preview_->run(std::move(job));
+}
+
+// The checked files with the rules and options the preview used, read again and written as
+// the Convert button writes them (the rules saved first, the same checks of the copies'
+// places, the statuses and the report); the preview closes once the run is done.
+void WinGUI::write_from_preview(PreviewJob job) {
+  if (run_->running() || files_->scanning()) return;
+  if (job.options.output_folder && !output_folder_usable(*job.options.output_folder)) return;
+  job.options.workers = ConversionOptions::workers_for_many_files();
+  const bool started =
+      run_->start_chosen(PreparedRun{std::move(job.paths), std::move(job.rules), job.options},
+                         [this] {
+                           if (preview_) preview_->close();
+                         });
+  if (started && preview_) preview_->set_writing(true);
 }
 
 }  // namespace quillmere

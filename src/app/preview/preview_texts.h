@@ -56,6 +56,12 @@ inline constexpr std::string_view kNoFiles = "没有选择任何文件";
 // "预览过程出错: " + the description: a preview that could not go on.
 std::string preview_failure_text(const std::exception& e);
 
+// The check column of a file that "写出选中的文件" writes, and of one it leaves alone.
+inline constexpr std::string_view kCheckedMark = "☑";
+inline constexpr std::string_view kUncheckedMark = "☐";
+// The button that converts the checked files with the rules and options of the preview.
+inline constexpr std::string_view kWriteCheckedText = "写出选中的文件";
+
 // The mark of a line break that a rule removes or inserts.
 inline constexpr std::string_view kLineBreakMark = "↵";
 

@@ -1,6 +1,7 @@
 // The preview window: its widgets, the rows as the work hands them over, the chosen file.
 #include "app/preview/preview_window.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -35,10 +36,13 @@ wm geometry .preview ${width}x${height}+$x+$y
 unset width height x y
 
 ttk::frame .preview.files
-ttk::treeview .preview.files.table -columns {file encoding replacements outcome path} \
-    -displaycolumns {file encoding replacements outcome} -show headings -selectmode browse \
+ttk::treeview .preview.files.table -columns {write file encoding replacements outcome path} \
+    -displaycolumns {write file encoding replacements outcome} -show headings -selectmode browse \
     -height 10 -yscrollcommand {.preview.files.scroll set}
 ttk::scrollbar .preview.files.scroll -orient vertical -command {.preview.files.table yview}
+.preview.files.table heading write -text ☑ -anchor center \
+    -command ::quillmere::command::preview_toggle_all
+.preview.files.table column write -width 36 -stretch 0 -anchor center
 .preview.files.table heading file -text 文件 -anchor w
 .preview.files.table heading encoding -text 编码 -anchor w
 .preview.files.table heading replacements -text 替换 -anchor e
@@ -80,7 +84,9 @@ pack .preview.lower.changes -side left -fill both -expand 1
 
 ttk::frame .preview.buttons
 ttk::button .preview.buttons.close -text 关闭 -command ::quillmere::command::preview_close
+ttk::button .preview.buttons.write -command ::quillmere::command::preview_write -state disabled
 pack .preview.buttons.close -side right
+pack .preview.buttons.write -side right -padx {0 8}
 
 pack .preview.files -side top -fill both -expand 1 -padx 8 -pady {8 0}
 pack .preview.status -side top -fill x -padx 8 -pady 4
@@ -92,6 +98,13 @@ wm protocol .preview WM_DELETE_WINDOW ::quillmere::command::preview_close
 bind .preview <F5> ::quillmere::command::preview_again
 bind .preview <Destroy> {if {"%W" eq ".preview"} ::quillmere::command::preview_destroyed}
 bind .preview.files.table <<TreeviewSelect>> ::quillmere::command::preview_select
+# A click in the check column, or Space on the chosen row, turns its file on or off.
+bind .preview.files.table <Button-1> {
+  if {[%W identify region %x %y] eq "cell" && [%W identify column %x %y] eq "#1"} {
+    ::quillmere::command::preview_toggle [%W identify item %x %y]
+  }
+}
+bind .preview.files.table <space> {::quillmere::command::preview_toggle [%W focus]}
 wm deiconify .preview
 )tcl";
 
@@ -117,8 +130,9 @@ std::string PreviewWindow::row_id(std::size_t index) {
   return std::string(kRowIdPrefix) + std::to_string(index);
 }
 
-PreviewWindow::PreviewWindow(tk::Interpreter& interp, std::function<void()> again)
-    : interp_(interp), again_(std::move(again)), work_(interp) {
+PreviewWindow::PreviewWindow(tk::Interpreter& interp, std::function<void()> again,
+                             std::function<void(PreviewJob job)> write)
+    : interp_(interp), again_(std::move(again)), write_(std::move(write)), work_(interp) {
   create_widgets();
 }
 
@@ -137,6 +151,12 @@ void PreviewWindow::create_widgets() {
   tk::bind_action(interp_, command_name("preview_again"), [this] { again_(); });
   tk::bind_action(interp_, command_name("preview_destroyed"), [this] { on_destroyed(); });
   tk::bind_action(interp_, command_name("preview_select"), [this] { show_selected(); });
+  tk::bind_action(interp_, command_name("preview_write"), [this] { write_checked(); });
+  tk::bind_action(interp_, command_name("preview_toggle_all"), [this] { toggle_all(); });
+  interp_.create_command(command_name("preview_toggle"), [this](const tk::CommandArgs& args) {
+    if (!args.empty()) toggle(args.front());
+    return std::string();
+  });
   interp_.eval(kLayoutScript);
   const std::string top = kWindowPath;
   window_ = tk::Widget(interp_, top);
@@ -147,6 +167,8 @@ void PreviewWindow::create_widgets() {
   detail_ = tk::Widget(interp_, top + ".lower.changes.text");
   rules_ = tk::Widget(interp_, top + ".lower.rules");
   close_button_ = tk::Widget(interp_, top + ".buttons.close");
+  write_button_ = tk::Widget(interp_, top + ".buttons.write");
+  write_button_.configure("-text", kWriteCheckedText);
 }
 
 void PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
@@ -200,6 +222,8 @@ void PreviewWindow::start(PreviewJob job) {
   paths_ = job.paths;
   rule_texts_ = rule_rows(job.rules);
   rows_.assign(paths_.size(), std::nullopt);
+  checked_.assign(paths_.size(), true);
+  job_ = job;
   path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
   if (path_font_.empty()) path_font_ = "TkDefaultFont";
   path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
@@ -207,11 +231,12 @@ void PreviewWindow::start(PreviewJob job) {
   percent_.reset();
   summary_.reset();
   failure_.reset();
+  show_write_button();
 
   table_.call("delete", table_.call("children", ""));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     table_.call("insert", "", "end", "-id", row_id(i), "-values",
-                interp_.make_list({shown_path(paths_[i]), "", "", "", paths_[i]}));
+                interp_.make_list({std::string(kCheckedMark), shown_path(paths_[i]), "", "", "", paths_[i]}));
   }
   path_.set_text("");
   rules_.call("delete", rules_.call("children", ""));
@@ -244,6 +269,7 @@ void PreviewWindow::heard(RunEvent& event) {
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
           show_status();
+          show_write_button();
         } else if constexpr (std::is_same_v<Told, RunFailed>) {
           try {
             std::rethrow_exception(told.failure);
@@ -271,13 +297,68 @@ void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   const std::string count = read ? grouped_digits(row.replacements) : std::string();
   fit_count_column(table_, "replacements", count);
   table_.call("item", row_id(index), "-values",
-              interp_.make_list({shown_path(row.path), row.encoding, count, row.outcome, row.path}),
+              interp_.make_list({std::string(checked_[index] ? kCheckedMark : kUncheckedMark),
+                                 shown_path(row.path), row.encoding, count, row.outcome, row.path}),
               "-tags", read ? "" : "failed");
   rows_.at(index) = std::move(row);
   ++done_;
   percent_.reset();
   show_status();
   if (table_.call("selection") == row_id(index)) show_file(index);
+}
+
+std::optional<std::size_t> PreviewWindow::index_of(const std::string& item) const {
+  if (!item.starts_with(kRowIdPrefix)) return std::nullopt;
+  std::size_t index = 0;
+  const char* digits = item.data() + kRowIdPrefix.size();
+  const auto [end, error] = std::from_chars(digits, item.data() + item.size(), index);
+  if (error != std::errc() || end != item.data() + item.size() || index >= paths_.size())
+    return std::nullopt;
+  return index;
+}
+
+void PreviewWindow::set_checked(std::size_t index, bool on) {
+  checked_.at(index) = on;
+  table_.call("set", row_id(index), "write", on ? kCheckedMark : kUncheckedMark);
+  show_write_button();
+}
+
+void PreviewWindow::toggle(const std::string& item) {
+  if (const std::optional<std::size_t> index = index_of(item)) set_checked(*index, !checked_[*index]);
+}
+
+void PreviewWindow::toggle_all() {
+  const bool all_on = std::ranges::all_of(checked_, [](bool on) { return on; });
+  for (std::size_t i = 0; i < checked_.size(); ++i) set_checked(i, !all_on);
+}
+
+std::vector<std::string> PreviewWindow::checked_paths() const {
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (checked_[i]) paths.push_back(paths_[i]);
+  }
+  return paths;
+}
+
+// Once the table is filled, and while some file is on and no write is going on.
+void PreviewWindow::show_write_button() {
+  const bool can_write = summary_ && !failure_ && !writing_ &&
+                         std::ranges::any_of(checked_, [](bool on) { return on; });
+  write_button_.configure("-state", can_write ? "normal" : "disabled");
+}
+
+void PreviewWindow::write_checked() {
+  if (!job_ || !summary_ || writing_) return;
+  PreviewJob job = *job_;
+  job.paths = checked_paths();
+  if (job.paths.empty()) return;
+  write_(std::move(job));
+}
+
+void PreviewWindow::set_writing(bool writing) {
+  if (!open_) return;
+  writing_ = writing;
+  show_write_button();
 }
 
 void PreviewWindow::on_work_finished() {
@@ -317,14 +398,7 @@ void PreviewWindow::show_status() {
 }
 
 void PreviewWindow::show_selected() {
-  const std::string selected = table_.call("selection");
-  if (!selected.starts_with(kRowIdPrefix)) return;
-  std::size_t index = 0;
-  const char* digits = selected.data() + kRowIdPrefix.size();
-  const auto [end, error] = std::from_chars(digits, selected.data() + selected.size(), index);
-  if (error == std::errc() && end == selected.data() + selected.size() && index < paths_.size()) {
-    show_file(index);
-  }
+  if (const std::optional<std::size_t> index = index_of(table_.call("selection"))) show_file(*index);
 }
 
 void PreviewWindow::show_file(std::size_t index) {

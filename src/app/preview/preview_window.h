@@ -23,8 +23,11 @@ namespace quillmere {
 class PreviewWindow {
  public:
   // Opens the window over the main window. `again` runs on F5 in the window: its owner
-  // previews again with the rules and files as they stand then (see run).
-  PreviewWindow(tk::Interpreter& interp, std::function<void()> again);
+  // previews again with the rules and files as they stand then (see run). `write` runs
+  // on "写出选中的文件" with the job the table was filled from, its paths the checked
+  // files' in their order: its owner converts them (and closes the window when done).
+  PreviewWindow(tk::Interpreter& interp, std::function<void()> again,
+                std::function<void(PreviewJob job)> write);
   // Stops the work and waits for it, and destroys the window if it is still there.
   ~PreviewWindow();
   PreviewWindow(const PreviewWindow&) = delete;
@@ -41,10 +44,20 @@ class PreviewWindow {
   bool filling() const noexcept { return work_.busy() || pending_.has_value(); }
   // Brings the window to the front.
   void raise() const;
+  // Each file's row has a check box in its first column, all on at first; a click on it,
+  // Space on the chosen row, or toggle(row_id(i)) turns one on or off, the column's
+  // heading (toggle_all) all of them: off when all are on, else on.
+  void toggle(const std::string& item);
+  void toggle_all();
+  std::vector<std::string> checked_paths() const;
+  // "写出选中的文件": hands the job with the checked files to `write`; only once the table
+  // is filled, and while no write goes on (set_writing).
+  void write_checked();
+  void set_writing(bool writing);
 
   // The widgets, for those who drive the window.
   const tk::Widget& window() const noexcept { return window_; }
-  // Columns file (the shown path), encoding, replacements, outcome, path (the whole path,
+  // Columns write (kCheckedMark or kUncheckedMark), file (the shown path), encoding, replacements, outcome, path (the whole path,
   // not shown); one row per file, with the item id row_id(index). The counts are grouped
   // (grouped_digits), and their column grows to fit the widest.
   const tk::Widget& table() const noexcept { return table_; }
@@ -58,6 +71,7 @@ class PreviewWindow {
   // their column as wide as the widest needs.
   const tk::Widget& rule_table() const noexcept { return rules_; }
   const tk::Widget& close_button() const noexcept { return close_button_; }
+  const tk::Widget& write_button() const noexcept { return write_button_; }
   static std::string row_id(std::size_t index);
 
  private:
@@ -70,6 +84,10 @@ class PreviewWindow {
   void on_work_finished();
   void on_destroyed();
   void show_status();
+  void show_write_button();
+  void set_checked(std::size_t index, bool on);
+  // The index of a row's item id, when it names one.
+  std::optional<std::size_t> index_of(const std::string& item) const;
   void show_selected();
   void show_file(std::size_t index);
   void set_detail(const std::vector<std::string>& text_and_tags);
@@ -81,6 +99,7 @@ class PreviewWindow {
 
   tk::Interpreter& interp_;
   std::function<void()> again_;
+  std::function<void(PreviewJob job)> write_;
   tk::Widget window_;
   tk::Widget table_;
   tk::Label status_;
@@ -88,6 +107,7 @@ class PreviewWindow {
   tk::Widget detail_;
   tk::Widget rules_;
   tk::Widget close_button_;
+  tk::Widget write_button_;
 
   bool open_ = true;
   // Which run the posted results belong to; results of an earlier one are dropped.
@@ -99,6 +119,9 @@ class PreviewWindow {
   std::string path_font_;
   int path_room_ = 0;
   std::vector<std::optional<PreviewRow>> rows_;  // by file, once done
+  std::vector<bool> checked_;                    // by file: written by "写出选中的文件"
+  std::optional<PreviewJob> job_;                // what the table was filled from
+  bool writing_ = false;
   std::size_t done_ = 0;
   std::optional<int> percent_;  // of the file in progress
   std::optional<RunSummary> summary_;   // once the run has gone through every file

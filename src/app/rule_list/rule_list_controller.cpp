@@ -41,7 +41,12 @@ void RuleListController::create_menu() {
                                                     [this] { modify_selected(); }));
 }
 
+// Both entries act on the chosen rule, and on none while a run holds the lists.
 void RuleListController::show_menu(int screen_x, int screen_y) const {
+  const std::optional<std::size_t> selected = list_.selected_index();
+  const bool can_act = !window_.lists_held() && selected && *selected < model_.size();
+  menu_.enable_entry(0, can_act);
+  menu_.enable_entry(1, can_act);
   menu_.popup_at(screen_x, screen_y);
 }
 

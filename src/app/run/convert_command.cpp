@@ -34,7 +34,7 @@ void ConvertProgress::heard(RunEvent& event) {
 
 std::optional<RunSummary> ConvertProgress::finish() {
   if (summary_) {
-    finish_convert_command(with_, *summary_, total_);
+    finish_convert_command(with_, *summary_, total_, output_folder_);
     return std::move(summary_);
   }
   try {
@@ -44,6 +44,29 @@ std::optional<RunSummary> ConvertProgress::finish() {
   }
   return std::nullopt;
 }
+
+namespace {
+
+// What both first steps share once the rules and options are read.
+std::optional<PreparedRun> checked_run(const ConvertSurroundings& with, PreparedRun run) {
+  // Each converter compiles the pattern rules for itself: no more converters than the
+  // memory holds, and no run at all when even one would not fit.
+  std::size_t needed = 0;
+  run.options.workers =
+      converters_within_pattern_memory(run.rules, run.options, kPatternMemoryLimit, &needed);
+  if (run.options.workers == 0) {
+    report_convert_failure(with, too_many_patterns_box_text(run.rules.size(), needed));
+    return std::nullopt;
+  }
+  // Every rule that cannot be used, in one box before any file is read; the files then
+  // fail with the first of them, and the report after the run says so.
+  if (const std::optional<std::string> unusable =
+          unusable_rules_report(unusable_rules(run.rules, run.options.mode)))
+    with.error_box(std::string(kRunErrorTitle), *unusable);
+  return run;
+}
+
+}  // namespace
 
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with) {
   try {
@@ -57,21 +80,22 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
     with.set_status(std::string(kRunStartingStatus));
     run.rules = with.current_rules();
     run.options = with.options();
-    // Each converter compiles the pattern rules for itself: no more converters than the
-    // memory holds, and no run at all when even one would not fit.
-    std::size_t needed = 0;
-    run.options.workers =
-        converters_within_pattern_memory(run.rules, run.options, kPatternMemoryLimit, &needed);
-    if (run.options.workers == 0) {
-      report_convert_failure(with, too_many_patterns_box_text(run.rules.size(), needed));
+    return checked_run(with, std::move(run));
+  } catch (const std::exception& e) {
+    report_convert_failure(with, run_failure_text(e));
+    return std::nullopt;
+  }
+}
+
+std::optional<PreparedRun> prepare_chosen_run(const ConvertSurroundings& with, PreparedRun run) {
+  try {
+    with.save_current_rules();
+    if (run.paths.empty()) {
+      with.set_status(std::string(kNoFilesStatus));
       return std::nullopt;
     }
-    // Every rule that cannot be used, in one box before any file is read; the files then
-    // fail with the first of them, and the report after the run says so.
-    if (const std::optional<std::string> unusable =
-            unusable_rules_report(unusable_rules(run.rules, run.options.mode)))
-      with.error_box(std::string(kRunErrorTitle), *unusable);
-    return run;
+    with.set_status(std::string(kRunStartingStatus));
+    return checked_run(with, std::move(run));
   } catch (const std::exception& e) {
     report_convert_failure(with, run_failure_text(e));
     return std::nullopt;
@@ -79,16 +103,14 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
 }
 
 void finish_convert_command(const ConvertSurroundings& with, const RunSummary& summary,
-                            std::size_t total) {
+                            std::size_t total, const std::optional<std::string>& output_folder) {
   if (summary.stopped) {
     with.set_status(stopped_status(summary.files.size(), total));
   } else {
     with.set_status(std::string(kRunDoneStatus));
     with.set_status(finished_status(summary));
   }
-  if (const std::optional<std::string> report = failed_files_report(summary)) {
-    with.error_box(std::string(kRunErrorTitle), *report);
-  }
+  with.show_report(run_report(summary, total, output_folder));
 }
 
 void report_convert_failure(const ConvertSurroundings& with, const std::string& text) {
@@ -100,7 +122,7 @@ void report_convert_failure(const ConvertSurroundings& with, const std::string& 
 std::optional<RunSummary> run_convert_command(const ConvertSurroundings& with) {
   const std::optional<PreparedRun> run = prepare_convert_command(with);
   if (!run) return std::nullopt;
-  ConvertProgress progress(with, run->paths.size());
+  ConvertProgress progress(with, run->paths.size(), run->options.output_folder);
   RunEventObserver observer([&progress](RunEvent event) { progress.heard(event); });
   observer.convert(run->paths, run->rules, run->options);
   return progress.finish();

@@ -10,6 +10,7 @@
 
 #include "app/run/run_events.h"
 #include "engine/conversion_run.h"
+#include "messages/run_report.h"
 
 namespace quillmere {
 
@@ -29,6 +30,9 @@ struct ConvertSurroundings {
   std::function<void(const std::string&)> console;
   // A modal error box with title and text.
   std::function<void(const std::string& title, const std::string& text)> error_box;
+  // The report every run ends with (messages/run_report.h), shown without holding the
+  // window up.
+  std::function<void(RunReport report)> show_report;
 };
 
 // The command in three steps, so that the run itself can go on another thread.
@@ -44,14 +48,23 @@ struct PreparedRun {
 // report_convert_failure does). The words are in messages/run_texts.h.
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with);
 
+// The first step for files chosen elsewhere (the preview's "写出选中的文件"), with the
+// rules and options they were chosen with: saves the rules, says the run starts, and the
+// same refusals and box as prepare_convert_command. Nothing without paths
+// (kNoFilesStatus).
+std::optional<PreparedRun> prepare_chosen_run(const ConvertSurroundings& with, PreparedRun run);
+
 // What the Convert command shows of a run's events (run_events.h), on the thread that
 // hears them: file_progress_status within a big file (counting the file in progress),
 // each file's console line as it finishes and then progress_status. The run's end is
 // kept for finish().
 class ConvertProgress {
  public:
-  ConvertProgress(const ConvertSurroundings& with, std::size_t total)
-      : with_(with), total_(total) {}
+  // `output_folder`: where the run's copies go (nothing: beside their sources), for the
+  // report.
+  ConvertProgress(const ConvertSurroundings& with, std::size_t total,
+                  std::optional<std::string> output_folder = {})
+      : with_(with), total_(total), output_folder_(std::move(output_folder)) {}
   void heard(RunEvent& event);
   // After the run's end was heard: as finish_convert_command, or as report_convert_failure
   // for a run that could not go on. Returns what the run did, or nothing when it could not
@@ -61,14 +74,16 @@ class ConvertProgress {
  private:
   const ConvertSurroundings& with_;
   std::size_t total_;
+  std::optional<std::string> output_folder_;
   std::optional<RunSummary> summary_;
   std::exception_ptr failure_;
 };
 
 // Last step, after the run went through its files or was stopped: kRunDoneStatus and the
-// closing status, or the stopped status; then the error box listing the files that failed.
+// closing status, or the stopped status; then the run's report (run_report), the files
+// that failed in it, grouped by reason.
 void finish_convert_command(const ConvertSurroundings& with, const RunSummary& summary,
-                            std::size_t total);
+                            std::size_t total, const std::optional<std::string>& output_folder);
 
 // A run that could not go on: an error box with `text` (run_failure_text), status
 // kRunFailedStatus, and the same text as a console line.
@@ -76,8 +91,7 @@ void report_convert_failure(const ConvertSurroundings& with, const std::string& 
 
 // All three steps on the calling thread. The rules are saved first, whatever happens
 // after; without rows the rules are not read. Otherwise the statuses and console lines of
-// ConvertProgress, then the closing status and the error box listing the files that
-// failed; a failure outside the files ends the run as report_convert_failure says.
+// ConvertProgress, then the closing status and the run's report; a failure outside the files ends the run as report_convert_failure says.
 // Returns what the run did, or nothing when it did not start or could not go on.
 std::optional<RunSummary> run_convert_command(const ConvertSurroundings& with);
 

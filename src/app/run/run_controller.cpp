@@ -38,10 +38,20 @@ void RunController::show_run_controls(bool running) {
 
 void RunController::start() {
   if (running()) return;
-  std::optional<PreparedRun> prepared = prepare_convert_command(with_);
-  if (!prepared) return;
+  launch(prepare_convert_command(with_));
+}
+
+bool RunController::start_chosen(PreparedRun run, std::function<void()> after) {
+  if (running()) return false;
+  if (!launch(prepare_chosen_run(with_, std::move(run)))) return false;
+  after_run_ = std::move(after);
+  return true;
+}
+
+bool RunController::launch(std::optional<PreparedRun> prepared) {
+  if (!prepared) return false;
   show_run_controls(true);
-  progress_.emplace(with_, prepared->paths.size());
+  progress_.emplace(with_, prepared->paths.size(), prepared->options.output_folder);
   conversion_.start(
       [this, run = std::move(*prepared)](tk::BackgroundWork::Channel& channel) mutable {
         // Everything the run tells is heard on the toolkit's thread.
@@ -51,6 +61,7 @@ void RunController::start() {
         observer.convert(run.paths, run.rules, run.options);
       },
       [this] { run_ended(); });
+  return true;
 }
 
 void RunController::run_ended() {
@@ -62,6 +73,7 @@ void RunController::run_ended() {
     return;
   }
   if (progress) progress->finish();
+  if (std::function<void()> after = std::exchange(after_run_, {})) after();
 }
 
 void RunController::close_window() {

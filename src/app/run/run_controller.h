@@ -7,6 +7,7 @@
 // as the run's events posted to the toolkit's thread.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,10 @@ class RunController {
   // Starts a run of the file list with the rules and options as they stand; nothing when
   // one goes on.
   void start();
+  // Starts a run of exactly these files with these rules and options (the preview's
+  // "写出选中的文件"), the rules saved first as for start(); `after` runs once the run
+  // has reported. False when a run goes on or the run was refused before it started.
+  bool start_chosen(PreparedRun run, std::function<void()> after);
   // The run in progress stops after the file in progress.
   void stop() noexcept { conversion_.request_stop(); }
   bool running() const noexcept { return conversion_.busy(); }
@@ -39,6 +44,7 @@ class RunController {
   // The Convert button's text and the controls that are off while a run goes on.
   void show_run_controls(bool running);
   void run_ended();
+  bool launch(std::optional<PreparedRun> prepared);
 
   tk::Interpreter& interp_;
   ConvertSurroundings with_;
@@ -46,6 +52,7 @@ class RunController {
   std::vector<tk::Widget> off_during_run_;
   std::optional<ConvertProgress> progress_;  // of the run in progress
   bool close_after_run_ = false;
+  std::function<void()> after_run_;  // of the run in progress
   // Last, so that a run still going on is stopped before anything else is taken down.
   tk::BackgroundWork conversion_{interp_};
 };

@@ -25,6 +25,10 @@ struct DesktopActions {
   std::function<UsagePage()> usage_page;
   // Opens a folder or an address; throws std::runtime_error describing the failure.
   std::function<void(const std::string& target)> open_with_default_handler;
+  // Opens as open_with_default_handler and waits a moment for the handler: false when it
+  // ended having found no program for the target (no browser). Blocks; the window calls it
+  // on a thread of its own. Throws as open_with_default_handler.
+  std::function<bool(const std::string& target)> open_and_watch;
 };
 
 // What surrounds the window: the desktop, standard output and standard error.

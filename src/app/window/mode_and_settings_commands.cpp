@@ -40,11 +40,8 @@ SearchMode WinGUI::search_mode() const {
 void WinGUI::apply_settings(const WindowSettings& settings) {
   for (const auto& [box, mode] : kModeBoxes) check(box).set_on(settings.mode == mode);
   output_folder_ = settings.output_folder;
-  if (output_folder_) {
-    tk::set_tooltip(widgets_.widget(WidgetRole::output_folder_button),
-                    "输出文件夹: " + *output_folder_);
-  }
   check(WidgetRole::beside_sources_check).set_on(settings.beside_sources);
+  show_output_folder();
   dialog_folder_ = settings.dialog_folder;
 }
 

@@ -1,4 +1,5 @@
 // The real desktop and the process's standard output and error, for the program itself.
+#include <chrono>
 #include <iostream>
 #include <utility>
 
@@ -19,6 +20,10 @@ Surroundings real_surroundings() {
   };
   surroundings.desktop.open_with_default_handler = [](const std::string& target) {
     desktop::open_with_default_handler(target);
+  };
+  surroundings.desktop.open_and_watch = [](const std::string& target) {
+    // xdg-open without a browser to hand the page to gives up within a second here.
+    return desktop::open_and_watch(target, std::chrono::seconds(3));
   };
   surroundings.console = [](const std::string& line) { std::cout << line << std::endl; };
   surroundings.error_line = [](const std::string& line) { std::cerr << line << std::endl; };

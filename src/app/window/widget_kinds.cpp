@@ -77,6 +77,16 @@ tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
   return box;
 }
 
+tk::Widget make_scroll_bar(tk::Interpreter& interp, const WidgetRow& row) {
+  return placed(tk::create_widget(interp, "ttk::scrollbar", path_of(row), {"-orient", "vertical"}),
+                row.place);
+}
+
+void scroll_with(const tk::Widget& scroll_bar, const tk::Widget& scrolled) {
+  scroll_bar.configure("-command", scrolled.path() + " yview");
+  scrolled.configure("-yscrollcommand", scroll_bar.path() + " set");
+}
+
 void bind_right_button(const tk::Widget& widget, std::function<void(int x, int y)> handler) {
   const std::string name = command_name(widget.path().substr(1) + "_right_button");
   widget.interp().create_command(name, [handler = std::move(handler)](const tk::CommandArgs& args) {

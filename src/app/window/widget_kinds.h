@@ -22,10 +22,15 @@ tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row,
                                   std::function<void()> command = {});
 // A themed label with its text centred.
 tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row);
-// A plain single-selection list box without scroll bars.
+// A plain single-selection list box (its scroll bar is a widget of its own).
 tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row);
 // A plain multi-line text box without scroll bars.
 tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row);
+
+// A themed vertical scroll bar, tied to no widget yet (see scroll_with).
+tk::Widget make_scroll_bar(tk::Interpreter& interp, const WidgetRow& row);
+// Ties a vertical scroll bar and the widget it scrolls to each other.
+void scroll_with(const tk::Widget& scroll_bar, const tk::Widget& scrolled);
 
 // The Tcl name of a widget's command (for buttons, bindings and menu items).
 std::string command_name(const std::string& name);

@@ -39,6 +39,9 @@ constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {usage_button, "tk_button_m3mre811", button, {543, 565, 85, 30}, "使用说明"},
     {file_list_caption, "tk_label_m3nwl95j", label, {21, 12, 110, 30}, "要转换的文件列表"},
     {rule_list_caption, "tk_label_m3nwlykl", label, {0, 275, 128, 30}, "转换规则明细"},
+    {preview_button, "tk_button_preview", button, {497, 0, 130, 30}, "预览"},
+    {output_folder_label, "tk_label_output_folder", label, {686, 40, 110, 30}, "未选择输出文件夹"},
+    {file_list_scroll, "tk_scroll_bar_file_list", scroll_bar, {516, 42, 17, 130}, ""},
 }};
 // clang-format on
 

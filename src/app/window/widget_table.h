@@ -37,20 +37,23 @@ enum class WidgetRole : std::size_t {
   usage_button,
   file_list_caption,
   rule_list_caption,
+  preview_button,
+  output_folder_label,
+  file_list_scroll,
 };
 
 // How many roles there are: the number of rows of the table.
 inline constexpr std::size_t kWidgetRoles =
-    static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
+    static_cast<std::size_t>(WidgetRole::file_list_scroll) + 1;
 
-enum class WidgetKind { list_box, text_box, button, check_button, label };
+enum class WidgetKind { list_box, text_box, button, check_button, label, scroll_bar };
 
 struct WidgetRow {
   WidgetRole role;
   std::string_view id;  // the widget's Tcl path is "." + id
   WidgetKind kind;
   tk::Placement place;
-  std::string_view text;  // empty for list and text boxes
+  std::string_view text;  // empty for list and text boxes and scroll bars
   bool checked = false;   // a check button's initial state
 };
 

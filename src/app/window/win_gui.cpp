@@ -80,7 +80,11 @@ std::vector<RoleAction> WinGUI::role_actions() {
       {import_files_button, [this] { files_->import_files(); }},
       {output_folder_button, [this] { choose_output_folder(); }},
       {clear_files_button, [this] { files_->clear(); }},
-      {beside_sources_check, [this] { save_settings(); }},
+      {beside_sources_check,
+       [this] {
+         show_output_folder();
+         save_settings();
+       }},
       {import_rules_button, [this] { load_rules(); }},
       {save_rules_button, [this] { save_current_rules(); }},
       {add_rule_button, [this] { add_rule_to_config(); }},
@@ -91,6 +95,7 @@ std::vector<RoleAction> WinGUI::role_actions() {
       {extended_check, [this] { choose_mode(extended_check); }},
       {pattern_check, [this] { choose_mode(pattern_check); }},
       {usage_button, [this] { open_usage_url(); }},
+      {preview_button, [this] { open_preview(); }},
   };
 }
 
@@ -119,7 +124,15 @@ ConvertSurroundings WinGUI::convert_surroundings() {
   with.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };
+  with.show_report = [this](RunReport report) { show_report(std::move(report)); };
   return with;
+}
+
+void WinGUI::show_report(RunReport report) {
+  report_.reset();
+  report_ = std::make_unique<RunReportWindow>(
+      interp_, std::move(report),
+      [this](const std::string& folder) { surroundings_.desktop.open_with_default_handler(folder); });
 }
 
 void WinGUI::press_convert() {

@@ -25,10 +25,12 @@
 #include "app/rule_list/rule_list_model.h"
 #include "app/rule_list/rule_store.h"
 #include "app/run/run_controller.h"
+#include "app/run/run_report_window.h"
 #include "app/window/desktop_actions.h"
 #include "app/window/window_settings.h"
 #include "app/window/window_widgets.h"
 #include "engine/conversion_run.h"
+#include "tk/background_work.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"
 
@@ -74,11 +76,15 @@ class WinGUI {
   SearchMode search_mode() const;
   // The run's options as the window's controls stand.
   ConversionOptions conversion_options() const;
-  // "预览替换" (and F5): what a run would do, in a window of its own; while that window is
+  // "预览" (the button), "预览替换" (the file list's menu) and F5: what a run would do, in a window of its own; while that window is
   // open, it previews again with the files and rules as they stand now.
   void open_preview();
+  // "写出选中的文件" in the preview: converts the job's files (see preview_commands.cpp).
+  void write_from_preview(PreviewJob job);
   // The preview window, while there is one (it may have been closed).
   const PreviewWindow* preview() const noexcept { return preview_.get(); }
+  // The report of the last run, while there is one (it may have been closed).
+  const RunReportWindow* report() const noexcept { return report_.get(); }
 
   // The rule list and the rule files (see RuleListController).
   void save_current_rules() { rule_commands_.save(); }
@@ -93,6 +99,8 @@ class WinGUI {
   // The desktop.
   void set_icon();
   void open_usage_url();
+  // The usage page is being handed to the desktop (its handler is watched for a moment).
+  bool opening_usage_page() const noexcept { return usage_opening_.busy(); }
 
  private:
   // The widgets' roles bound to what their buttons and check buttons do.
@@ -121,8 +129,16 @@ class WinGUI {
   void set_status(const std::string& text);
   FileListWindow file_list_window();
   ConvertSurroundings convert_surroundings();
-  // Beside their sources, or a chosen folder; else an error box, and false.
+  // Beside their sources, or a chosen folder that can take them (output_folder_usable);
+  // else an error box, and false.
   bool copies_have_a_place();
+  // The folder can take the copies: one that is missing is made once the user agrees;
+  // one that is no folder or cannot be written is refused in an error box with why.
+  bool output_folder_usable(const std::string& folder);
+  // The chosen folder in the label beside "输出文件路径", and in its tooltips.
+  void show_output_folder();
+  // The run's report in its window, replacing the one before.
+  void show_report(RunReport report);
   RuleStoreShell rule_store_shell();
   RuleListWindow rule_list_window();
 
@@ -138,6 +154,9 @@ class WinGUI {
   WindowWidgets widgets_;
 
   std::unique_ptr<PreviewWindow> preview_;
+  // The usage page handed to the desktop and watched for a moment (open_usage_url).
+  tk::BackgroundWork usage_opening_{interp_};
+  std::unique_ptr<RunReportWindow> report_;
 
   // Last, so that a run or a walk still going on is stopped before anything else is taken
   // down; made once the widgets are there.

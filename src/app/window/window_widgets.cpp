@@ -64,8 +64,12 @@ WindowWidgets WindowWidgets::make(tk::Interpreter& interp, std::span<const RoleA
       case WidgetKind::label:
         widget = make_label(interp, row);
         break;
+      case WidgetKind::scroll_bar:
+        widget = make_scroll_bar(interp, row);
+        break;
     }
   }
+  scroll_with(made.widget(WidgetRole::file_list_scroll), made.widget(WidgetRole::file_list));
   use_status_font(made.label(WidgetRole::status_label));
   return made;
 }
