@@ -31,6 +31,9 @@ void WinGUI::open_preview() {
   } else {
     preview_.reset();  // a closed one: its work has been asked to stop
     preview_ = std::make_unique<PreviewWindow>(interp_, [this] { open_preview(); });
+    preview_->on_counted([this](const RuleSet& rules, const RunSummary& summary) {
+      rule_commands_.show_counts(rules, summary);
+    });
   }
   preview_->run(std::move(job));
 }

@@ -199,6 +199,7 @@ void PreviewWindow::start(PreviewJob job) {
   const unsigned generation = ++generation_;
   paths_ = job.paths;
   rule_texts_ = rule_rows(job.rules);
+  rules_run_ = job.rules;
   rows_.assign(paths_.size(), std::nullopt);
   path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
   if (path_font_.empty()) path_font_ = "TkDefaultFont";
@@ -244,6 +245,7 @@ void PreviewWindow::heard(RunEvent& event) {
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
           show_status();
+          if (counted_ && !summary_->stopped) counted_(rules_run_, *summary_);
         } else if constexpr (std::is_same_v<Told, RunFailed>) {
           try {
             std::rethrow_exception(told.failure);

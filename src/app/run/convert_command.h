@@ -29,6 +29,9 @@ struct ConvertSurroundings {
   std::function<void(const std::string&)> console;
   // A modal error box with title and text.
   std::function<void(const std::string& title, const std::string& text)> error_box;
+  // After a run that went through its files (not one stopped): the rules it ran and what it
+  // did (each rule's replacements per file). May be empty.
+  std::function<void(const RuleSet& rules, const RunSummary& summary)> counted;
 };
 
 // The command in three steps, so that the run itself can go on another thread.

@@ -42,6 +42,7 @@ void RunController::start() {
   if (!prepared) return;
   show_run_controls(true);
   progress_.emplace(with_, prepared->paths.size());
+  run_rules_ = prepared->rules;
   conversion_.start(
       [this, run = std::move(*prepared)](tk::BackgroundWork::Channel& channel) mutable {
         // Everything the run tells is heard on the toolkit's thread.
@@ -61,7 +62,9 @@ void RunController::run_ended() {
     interp_.eval("destroy .");
     return;
   }
-  if (progress) progress->finish();
+  if (!progress) return;
+  const std::optional<RunSummary> summary = progress->finish();
+  if (summary && !summary->stopped && with_.counted) with_.counted(run_rules_, *summary);
 }
 
 void RunController::close_window() {

@@ -45,6 +45,7 @@ class RunController {
   tk::Widget convert_button_;
   std::vector<tk::Widget> off_during_run_;
   std::optional<ConvertProgress> progress_;  // of the run in progress
+  RuleSet run_rules_;                        // the rules of the run in progress
   bool close_after_run_ = false;
   // Last, so that a run still going on is stopped before anything else is taken down.
   tk::BackgroundWork conversion_{interp_};

@@ -37,20 +37,25 @@ enum class WidgetRole : std::size_t {
   usage_button,
   file_list_caption,
   rule_list_caption,
+  rule_list_scroll_bar,
+  match_case_check,
+  whole_word_check,
 };
 
 // How many roles there are: the number of rows of the table.
 inline constexpr std::size_t kWidgetRoles =
-    static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
+    static_cast<std::size_t>(WidgetRole::whole_word_check) + 1;
 
-enum class WidgetKind { list_box, text_box, button, check_button, label };
+// A tree view is a table of rows (the rule list); a scroll bar is a vertical one, tied to
+// its list by the list's owner.
+enum class WidgetKind { list_box, tree_view, scroll_bar, text_box, button, check_button, label };
 
 struct WidgetRow {
   WidgetRole role;
   std::string_view id;  // the widget's Tcl path is "." + id
   WidgetKind kind;
   tk::Placement place;
-  std::string_view text;  // empty for list and text boxes
+  std::string_view text;  // empty for lists, scroll bars and text boxes
   bool checked = false;   // a check button's initial state
 };
 
