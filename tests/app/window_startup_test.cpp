@@ -22,6 +22,10 @@ std::string tk_class_of(WidgetKind kind) {
   switch (kind) {
     case WidgetKind::list_box:
       return "Listbox";
+    case WidgetKind::tree_view:
+      return "Treeview";
+    case WidgetKind::scroll_bar:
+      return "TScrollbar";
     case WidgetKind::text_box:
       return "Text";
     case WidgetKind::button:
@@ -48,7 +52,7 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   std::vector<std::string> table_order;
   for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
-  EXPECT_EQ(table_order.size(), 24u);
+  EXPECT_EQ(table_order.size(), 27u);
 
   const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
 
@@ -93,8 +97,8 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   }
   EXPECT_EQ(tcl("lmap w [winfo children .] {expr {[string match *Scrollbar [winfo class $w]] ? $w "
                 ": [continue]}}"),
-            "")
-      << "no scroll bars";
+            ".tk_scrollbar_rule_list")
+      << "the rule table's scroll bar only";
 }
 
 TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {

@@ -123,7 +123,10 @@ void RuleListController::save() { store_.save_current_rules(); }
 
 bool RuleListController::usable(const Rule& rule, const tk::TextBox& find_box,
                                 const std::string& find_text) {
-  const std::vector<Failure> failures = unusable_rules({rule}, window_.mode());
+  // Looked at as switched on: a rule kept off now is meant to be used later.
+  Rule checked = rule;
+  checked.enabled = true;
+  const std::vector<Failure> failures = unusable_rules({checked}, window_.mode());
   if (failures.empty()) return true;
   const FailureCause& cause = failures.front().cause;
   tk::show_error_box(interp_, std::string(kUnusableRuleTitle), unusable_rule_text(cause));
@@ -216,6 +219,7 @@ void RuleListController::edit_selected() {
   if (rows.empty()) return;
   const std::size_t index = rows.front();
   const Rule before = model_.at(index);
+  dialog_.reset();  // the window of an earlier one goes first: the new one has its name
   dialog_ = std::make_unique<RuleEditDialog>(
       interp_, before, [this, index, before](Rule edited) { return accept_edit(index, before, std::move(edited)); });
 }
