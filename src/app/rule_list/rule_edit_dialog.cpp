@@ -124,10 +124,13 @@ RuleEditDialog::RuleEditDialog(tk::Interpreter& interp, const Rule& rule,
   grid(interp_, cancel_button_, 6, 2, {"-sticky", "w"});
   interp_.call("wm", "protocol", kPath, "WM_DELETE_WINDOW", command_name("rule_edit_cancel"));
   interp_.call("bind", kPath, "<Escape>", command_name("rule_edit_cancel"));
+  // Return is a line break in the text boxes; Ctrl+Return is 确定.
+  interp_.call("bind", kPath, "<Control-Return>", command_name("rule_edit_ok"));
 
-  // The main window waits while the dialog is open.
-  interp_.eval(std::string("update idletasks\ncatch {grab set ") + kPath + "}\nfocus " +
-               find_.path());
+  // Over the main window's top left, which waits while the dialog is open.
+  interp_.eval(std::string("update idletasks\nwm geometry ") + kPath +
+               " +[expr {[winfo rootx .] + 40}]+[expr {[winfo rooty .] + 40}]\ncatch {grab set " +
+               kPath + "}\nfocus " + find_.path());
 }
 
 RuleEditDialog::~RuleEditDialog() {

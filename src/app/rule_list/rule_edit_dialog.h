@@ -4,7 +4,7 @@
 // A window of its own over the main window that holds the pointer and the keys while it is
 // open (so the list stays as it was when it opened), without waiting in a loop of its own:
 // 确定 hands the rule as the fields say to the owner, who keeps the dialog open by
-// refusing it.
+// refusing it. Ctrl+Return is 确定, Escape 取消.
 #pragma once
 
 #include <functional>
