@@ -143,9 +143,9 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
       Rule{trim_unicode_white_space(find_box_text), trim_unicode_white_space(replace_box_text)});
 }
 
-void RuleStore::remember_for_undo() {
+void RuleStore::remember_for_undo(RuleSet list) {
   if (undo_lists_.size() == kUndoSteps) undo_lists_.erase(undo_lists_.begin());
-  undo_lists_.push_back(list_.rules());
+  undo_lists_.push_back(std::move(list));
 }
 
 bool RuleStore::add_rule(Rule rule) {
@@ -160,7 +160,7 @@ bool RuleStore::add_rule(Rule rule) {
   }
   // The list before this add, to tell whether it was in step with the file.
   const RuleSet list_before = list_.rules();
-  remember_for_undo();
+  remember_for_undo(list_before);
   list_.append(rule);
 
   RuleAddOutcome outcome;
@@ -210,25 +210,21 @@ std::optional<RuleDeleteOutcome> RuleStore::delete_rule(std::size_t index,
 }
 
 void RuleStore::delete_rule_at(std::size_t index) {
-  if (RuleFileEditor::is_read_only(active_rule_file())) {
-    delete_rule(index, kDeleteReadOnlyStatus);  // says so; the rule stays
-    return;
-  }
-  remember_for_undo();
-  delete_rule(index, kDeleteReadOnlyStatus);
+  RuleSet before = list_.rules();
+  const std::optional<RuleDeleteOutcome> outcome = delete_rule(index, kDeleteReadOnlyStatus);
+  // Read-only: nothing changed; taken in: nothing before the file's rules is undone.
+  if (outcome && !outcome->taken_in) remember_for_undo(std::move(before));
 }
 
 void RuleStore::delete_rules(const std::vector<std::size_t>& indices) {
   if (indices.empty()) return;
-  if (RuleFileEditor::is_read_only(active_rule_file())) {
-    delete_rule(indices.back(), kDeleteReadOnlyStatus);  // says so; the rules stay
-    return;
-  }
-  remember_for_undo();
+  RuleSet before = list_.rules();
   for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
     const std::optional<RuleDeleteOutcome> outcome = delete_rule(*it, kDeleteReadOnlyStatus);
+    if (!outcome) return;  // read-only: said so, and the rules stay
     // Taken in: the places of the others went with the old list.
-    if (!outcome || outcome->taken_in) return;
+    if (outcome->taken_in) return;
+    if (it == indices.rbegin()) remember_for_undo(std::move(before));
   }
   shell_.set_status(deleted_status(indices.size()));
 }
@@ -242,8 +238,7 @@ bool RuleStore::change_rules(const std::function<void()>& change, const std::str
   const RuleSet list_before = list_.rules();
   change();
   if (list_.rules() == list_before) return true;
-  if (undo_lists_.size() == kUndoSteps) undo_lists_.erase(undo_lists_.begin());
-  undo_lists_.push_back(list_before);
+  remember_for_undo(list_before);
   RuleRewriteOutcome outcome;
   const std::optional<std::string> problem = problem_of(
       [&] { outcome = editor_.rewrite_rules(path, list_.rules(), list_before); }, path + ": ");
@@ -262,7 +257,7 @@ bool RuleStore::change_rules(const std::function<void()>& change, const std::str
 }
 
 void RuleStore::clear_list() {
-  remember_for_undo();
+  remember_for_undo(list_.rules());
   list_.clear();
 }
 

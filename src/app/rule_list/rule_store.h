@@ -169,8 +169,8 @@ class RuleStore {
     list_.take_rules(std::move(rules));
     undo_lists_.clear();
   }
-  // The list as it stands, to go back to on undo.
-  void remember_for_undo();
+  // A list to go back to on undo: the list before a change.
+  void remember_for_undo(RuleSet list);
   // A read-only rule file at the active path: the box and the status for an edit that was
   // not made; `status` says which.
   void report_read_only(const std::string& path, std::string_view status);
