@@ -83,7 +83,10 @@ class TreeView : public Widget {
   TreeView() = default;
   explicit TreeView(const Widget& w) : Widget(w) {}
 
-  static std::string item_of(std::size_t index) { return "r" + std::to_string(index); }
+  static std::string item_of(std::size_t index) {
+    std::string item(1, 'r');
+    return item.append(std::to_string(index));
+  }
   std::size_t size() const;
   // Every row anew (the selection goes).
   void set_rows(const std::vector<TreeRow>& rows) const;
