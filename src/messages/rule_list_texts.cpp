@@ -108,9 +108,10 @@ UnwrittenEditReport unwritten_edit_report(UnwrittenEdit edit, const std::string&
             {"错误", "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:\n" + problem}};
   }
   if (edit == UnwrittenEdit::change) {
-    return {"修改规则未写入文件: " + problem, "修改未保存：无法写入规则文件",
-            {"错误", "规则列表已修改，但规则文件没有改写，下次启动时将是修改前的规则:\n" +
-                         problem}};
+    return {
+        "修改规则未写入文件: " + problem,
+        "修改未保存：无法写入规则文件",
+        {"错误", "规则列表已修改，但规则文件没有改写，下次启动时将是修改前的规则:\n" + problem}};
   }
   return {"删除规则未写入文件: " + problem, "删除未保存：无法写入规则文件",
           {"错误", "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:\n" + problem}};

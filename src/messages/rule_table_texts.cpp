@@ -44,7 +44,9 @@ std::string rule_table_caption(std::size_t rules) {
   return "转换规则明细（" + std::to_string(rules) + " 条）";
 }
 
-std::string_view enabled_mark(bool enabled) { return enabled ? "☑" : "☐"; }
+std::string_view enabled_mark(bool enabled) {
+  return enabled ? "☑" : "☐";
+}
 
 std::string one_line(std::string_view text) {
   std::string line;

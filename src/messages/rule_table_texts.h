@@ -45,8 +45,8 @@ inline constexpr std::string_view kFollowWindowMode = "跟随窗口";
 
 // The statuses of the table's commands.
 std::string switched_status(std::size_t rules, bool on);  // "已启用 N 条规则" / "已停用 N 条规则"
-std::string moved_status(std::size_t rules, bool up);     // "已上移 N 条规则" / "已下移 N 条规则"
-std::string edited_status(std::size_t index);             // "第 N 条规则已修改并保存", N from 1
+std::string moved_status(std::size_t rules, bool up);  // "已上移 N 条规则" / "已下移 N 条规则"
+std::string edited_status(std::size_t index);  // "第 N 条规则已修改并保存", N from 1
 inline constexpr std::string_view kUndoneStatus = "已撤销上一步对规则列表的修改";
 inline constexpr std::string_view kNothingToUndoStatus = "没有可以撤销的修改";
 std::string deleted_status(std::size_t rules);  // "已删除 N 条规则"

@@ -29,6 +29,7 @@ inline constexpr int kRowTooltipLimit = 2000;
 
 // Shows the text `text_of` gives for the row of the tree view under the pointer, whatever
 // its width; an empty text shows nothing. Goes as a list row's tooltip goes.
-void set_tree_row_tooltips(const TreeView& tree, std::function<std::string(std::size_t row)> text_of);
+void set_tree_row_tooltips(const TreeView& tree,
+                           std::function<std::string(std::size_t row)> text_of);
 
 }  // namespace quillmere::tk

@@ -126,7 +126,8 @@ void TreeView::set_rows(const std::vector<TreeRow>& rows) const {
   std::vector<std::string> listed;
   listed.reserve(rows.size());
   for (const TreeRow& row : rows) {
-    listed.push_back(interp_->make_list({interp_->make_list(row.values), interp_->make_list(row.tags)}));
+    listed.push_back(
+        interp_->make_list({interp_->make_list(row.values), interp_->make_list(row.tags)}));
   }
   interp_->call("::quillmere::tree::fill", path_, interp_->make_list(listed));
 }

@@ -8,8 +8,8 @@ namespace quillmere::testing {
 namespace {
 
 TEST_F(RuleStoreTest, CurrentRulesAreTheListsRulesEvenWithTheOldRowSeparator) {
-  const RuleSet rules = {{"a", "b"}, {"no -> separator", "x"}, {"x ->", "y"}, {"p", "q -> r"},
-                         {"c", ""}};
+  const RuleSet rules = {
+      {"a", "b"}, {"no -> separator", "x"}, {"x ->", "y"}, {"p", "q -> r"}, {"c", ""}};
   put_file("txtmd.json", full_form(rules));
   store.load_initial_rules();
   EXPECT_EQ(store.current_rules(), rules);

@@ -62,7 +62,8 @@ TEST_F(RowTooltipTest, ARuleRowShowsTheWholeRuleWithItsLineBreaksAndVeryLongText
               R"({"rules": [{"find": "第一行\n第二行", "replace": "替换", "comment": "说明",)"
               R"( "match_case": false, "enabled": false},)"
               R"( {"find": "\\d", "replace": "", "delete": true, "mode": "pattern"},)"
-              R"( {"find": ")" + std::string(3000, 'h') + R"(", "replace": "x"}]})");
+              R"( {"find": ")" +
+                  std::string(3000, 'h') + R"(", "replace": "x"}]})");
   start_window();
   const tk::TreeView& rules = tree_view(rule_list);
   settle();
@@ -72,7 +73,8 @@ TEST_F(RowTooltipTest, ARuleRowShowsTheWholeRuleWithItsLineBreaksAndVeryLongText
     move_to(rules, std::stoi(box[0]) + 60, std::stoi(box[1]) + 2);
   };
   point_at(0);
-  EXPECT_EQ(tooltip(), "查找：第一行\n第二行\n替换：替换\n方式：跟随窗口，不区分大小写\n已停用\n备注：说明");
+  EXPECT_EQ(tooltip(),
+            "查找：第一行\n第二行\n替换：替换\n方式：跟随窗口，不区分大小写\n已停用\n备注：说明");
   point_at(1);
   EXPECT_EQ(tooltip(), "查找：\\d\n替换：（删除匹配的文字）\n方式：正达式，区分大小写");
   point_at(2);

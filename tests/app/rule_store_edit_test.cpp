@@ -34,7 +34,10 @@ TEST_F(RuleStoreTest, AddRefusesEmptyTexts) {
   const struct {
     std::string find, replace, text;
   } cases[] = {
-      {"   ", "x", empty}, {"\u3000\u3000", "x", empty}, {"x", "\n\t", empty}, {"", "", empty},
+      {"   ", "x", empty},
+      {"\u3000\u3000", "x", empty},
+      {"x", "\n\t", empty},
+      {"", "", empty},
   };
   put_file("txtmd.json", full_form({}));
   for (const auto& c : cases) {

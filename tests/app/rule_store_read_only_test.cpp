@@ -44,8 +44,7 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
   } cases[] = {
       {"add", [](RuleStore& s, FakeRuleWindow&) { EXPECT_FALSE(s.add_rule_to_config("c", "3")); },
        "规则未添加：规则文件是只读的", "规则文件只读"},
-      {"delete",
-       [](RuleStore& s, FakeRuleWindow&) { s.delete_rule_at(0); },
+      {"delete", [](RuleStore& s, FakeRuleWindow&) { s.delete_rule_at(0); },
        "删除未执行：规则文件是只读的", "规则文件只读"},
       {"switch",
        [](RuleStore& s, FakeRuleWindow& w) {

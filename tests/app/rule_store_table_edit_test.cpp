@@ -52,7 +52,9 @@ TEST_F(RuleStoreTest, UndoGoesBackThroughEveryKindOfChangeInTheListAndTheFile) {
   };
   step([&] { EXPECT_TRUE(store.add_rule_to_config("d", "4")); });
   step([&] { store.delete_rule_at(0); });
-  step([&] { store.change_rules([&] { window.model.replace(0, switched_off(window.model.at(0))); }, "s"); });
+  step([&] {
+    store.change_rules([&] { window.model.replace(0, switched_off(window.model.at(0))); }, "s");
+  });
   step([&] { store.change_rules([&] { window.model.move({2}, true); }, "m"); });
   step([&] { store.change_rules([&] { window.model.replace(1, {"甲", "乙"}); }, "e"); });
   step([&] { store.delete_rules({0, 2}); });
@@ -93,8 +95,8 @@ TEST_F(RuleStoreTest, AChangeAfterAnotherWriterTakesTheFileInOrKeepsTheListsOwnC
   EXPECT_FALSE(store.change_rules([&] { window.model.move({1}, true); }, "moved"));
   EXPECT_EQ(window.model.rules(), (RuleSet{{"x", "9"}, {"a", "1"}, {"b", "2"}}));
   EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"x", "9"}, {"a", "1"}, {"b", "2"}}));
-  EXPECT_EQ(window.statuses,
-            Rows{"txtmd.json 已被其他窗口或编辑器改动，已将其中的 3 条规则载入规则列表，这次修改没有执行"});
+  EXPECT_EQ(window.statuses, Rows{"txtmd.json 已被其他窗口或编辑器改动，已将其中的 3 "
+                                  "条规则载入规则列表，这次修改没有执行"});
   EXPECT_FALSE(store.can_undo());  // nothing before the file's rules
 
   // The list has a change of its own the file did not take (a failed write), and then

@@ -72,12 +72,13 @@ class RuleTableTest : public WindowTest {
 };
 
 TEST_F(RuleTableTest, ShowsEachRulesSwitchTextsAndMarksAndGreysThoseSwitchedOff) {
-  write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "甲", "replace": "乙"},)"
-              R"( {"find": "a\r\nb\nc", "replace": "x\ry", "enabled": false},)"
-              R"( {"find": "colour", "replace": "color", "match_case": false, "whole_word": true},)"
-              R"( {"find": "\\d", "replace": "", "delete": true, "mode": "pattern", "comment": "注释"},)"
-              R"( {"find": "a -> b", "replace": "c", "mode": "extended"}]})");
+  write_bytes(
+      file("txtmd.json"),
+      R"({"rules": [{"find": "甲", "replace": "乙"},)"
+      R"( {"find": "a\r\nb\nc", "replace": "x\ry", "enabled": false},)"
+      R"( {"find": "colour", "replace": "color", "match_case": false, "whole_word": true},)"
+      R"( {"find": "\\d", "replace": "", "delete": true, "mode": "pattern", "comment": "注释"},)"
+      R"( {"find": "a -> b", "replace": "c", "mode": "extended"}]})");
   start_window();
   EXPECT_EQ(table().cget("-columns"), "enabled find replace options count");
   const Rows headings = {"启用", "查找", "替换", "选项", "次数"};
@@ -121,7 +122,8 @@ TEST_F(RuleTableTest, TheMenuSwitchesMovesAndDeletesEverySelectedRule) {
 
   menu(kUp);
   EXPECT_EQ(rule_rows(), (Rows{"b -> 2", "a -> 1", "d -> 4", "c -> 3"}));
-  EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"b", "2"}, {"a", "1"}, {"d", "4"}, {"c", "3"}}));
+  EXPECT_EQ(rules_in(file("txtmd.json")),
+            (RuleSet{{"b", "2"}, {"a", "1"}, {"d", "4"}, {"c", "3"}}));
   EXPECT_EQ(table().selected_indices(), (std::vector<std::size_t>{0, 2}));
   menu(kUp);  // the first one stays at the top, the other moves up to it
   EXPECT_EQ(rule_rows(), (Rows{"b -> 2", "d -> 4", "a -> 1", "c -> 3"}));
@@ -172,9 +174,10 @@ TEST_F(RuleTableTest, KeysAndAClickInTheSwitchColumnAndCtrlZUndoesInTheFileToo) 
 }
 
 TEST_F(RuleTableTest, TheEditDialogChangesTheRuleWhereItStandsInOneWrite) {
-  write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2", "来源": "旧"},)"
-              R"( {"find": "c", "replace": "3"}]})");
+  write_bytes(
+      file("txtmd.json"),
+      R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2", "来源": "旧"},)"
+      R"( {"find": "c", "replace": "3"}]})");
   start_window();
   click(1, "replace", 2);
   ASSERT_TRUE(dialog_open());
@@ -229,7 +232,8 @@ TEST_F(RuleTableTest, TheEditDialogChangesTheRuleWhereItStandsInOneWrite) {
   set_box(dialog().find_box(), "ab(c");
   press(dialog().ok_button());
   EXPECT_TRUE(dialog_open());
-  EXPECT_TRUE(message_boxes().back().starts_with("error|规则无效|无法使用这条规则：正则表达式无效（位置 4）"))
+  EXPECT_TRUE(message_boxes().back().starts_with(
+      "error|规则无效|无法使用这条规则：正则表达式无效（位置 4）"))
       << message_boxes().back();
   press(dialog().cancel_button());
   EXPECT_EQ(rules_in(file("txtmd.json")).at(1).find, "乙\n行");
@@ -238,7 +242,8 @@ TEST_F(RuleTableTest, TheEditDialogChangesTheRuleWhereItStandsInOneWrite) {
   key("<Control-z>");
   key("<Control-z>");
   EXPECT_EQ(rules_in(file("txtmd.json")),
-            (RuleSet{{"a", "1"}, {.find = "b", .replace = "2", .unknown_members = {{"来源", "\"旧\""}}},
+            (RuleSet{{"a", "1"},
+                     {.find = "b", .replace = "2", .unknown_members = {{"来源", "\"旧\""}}},
                      {"c", "3"}}));
 }
 
@@ -280,7 +285,8 @@ TEST_F(RuleTableTest, AnAddOfAPatternOrEscapeThatCannotBeUsedIsRefusedAndShowsWh
   press(widget(pattern_check));
   add("  ab(c", "x");
   EXPECT_TRUE(rule_rows().empty());
-  EXPECT_TRUE(message_boxes().back().starts_with("error|规则无效|无法使用这条规则：正则表达式无效（位置 4）"))
+  EXPECT_TRUE(message_boxes().back().starts_with(
+      "error|规则无效|无法使用这条规则：正则表达式无效（位置 4）"))
       << message_boxes().back();
   // The place is in the box as typed, after the spaces the add trims.
   EXPECT_EQ(text_box(find_box).call("index", "sel.first"), "1.6");

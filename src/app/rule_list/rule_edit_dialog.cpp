@@ -48,17 +48,19 @@ tk::CheckButton check(tk::Interpreter& interp, const std::string& name, const st
                       bool on) {
   const std::string variable = std::string(kVariables) + "::" + name;
   interp.set_var(variable, on ? "1" : "0");
-  return tk::CheckButton(child(interp, "ttk::checkbutton", name,
-                               {"-text", text, "-variable", variable, "-onvalue", "1",
-                                "-offvalue", "0"}),
-                         variable);
+  return tk::CheckButton(
+      child(interp, "ttk::checkbutton", name,
+            {"-text", text, "-variable", variable, "-onvalue", "1", "-offvalue", "0"}),
+      variable);
 }
 
 void grid(tk::Interpreter& interp, const tk::Widget& widget, int row, int column,
           const std::vector<std::string>& options = {}) {
-  std::vector<std::string> words = {"grid", widget.path(), "-row", std::to_string(row),
-                                    "-column", std::to_string(column), "-padx", "6",
-                                    "-pady", "3"};
+  std::vector<std::string> words = {"grid",    widget.path(),
+                                    "-row",    std::to_string(row),
+                                    "-column", std::to_string(column),
+                                    "-padx",   "6",
+                                    "-pady",   "3"};
   words.insert(words.end(), options.begin(), options.end());
   interp.call_words(words);
 }

@@ -65,7 +65,8 @@ void RuleListController::bind_keys() {
                         std::function<void()> action) {
     // "break": the table's own class bindings (Space selects, Ctrl+arrows move the focus)
     // do not run after the command.
-    table.bind(sequence, tk::bind_action(interp_, command_name(name), std::move(action)) + "; break");
+    table.bind(sequence,
+               tk::bind_action(interp_, command_name(name), std::move(action)) + "; break");
   };
   bind("<space>", "rule_table_switch", [this] { switch_selected(); });
   bind("<Control-Up>", "rule_table_up", [this] { move_selected(true); });
@@ -98,7 +99,8 @@ void RuleListController::bind_keys() {
 
 void RuleListController::create_menu() {
   menu_ = tk::create_menu(interp_, ".context_menu");
-  const auto entry = [this](const char* label, const std::string& name, std::function<void()> action) {
+  const auto entry = [this](const char* label, const std::string& name,
+                            std::function<void()> action) {
     menu_.add_command(label, tk::bind_action(interp_, command_name(name), std::move(action)));
   };
   entry("编辑规则…", "edit_selected_rule", [this] { edit_selected(); });
@@ -132,7 +134,8 @@ bool RuleListController::usable(const Rule& rule, const tk::TextBox& find_box,
   tk::show_error_box(interp_, std::string(kUnusableRuleTitle), unusable_rule_text(cause));
   if (const auto part = blamed_part(rule.find, cause)) {
     // The find text was trimmed: its place in the box is after the white space before it.
-    const std::size_t lead = characters_in(std::string_view(find_text).substr(0, find_text.find(rule.find)));
+    const std::size_t lead =
+        characters_in(std::string_view(find_text).substr(0, find_text.find(rule.find)));
     const std::string from = "1.0 + " + std::to_string(lead + part->first) + " chars";
     const std::string to = from + " + " + std::to_string(part->second) + " chars";
     find_box.call("tag", "remove", "sel", "1.0", "end");
@@ -208,8 +211,8 @@ void RuleListController::move_selected(bool up) {
   const std::vector<std::size_t> rows = selected();
   if (rows.empty()) return;
   std::vector<std::size_t> now = rows;
-  const bool kept = store_.change_rules([&] { now = model_.move(rows, up); },
-                                        moved_status(rows.size(), up));
+  const bool kept =
+      store_.change_rules([&] { now = model_.move(rows, up); }, moved_status(rows.size(), up));
   if (kept) controls_.table.select(now);
 }
 
@@ -220,8 +223,9 @@ void RuleListController::edit_selected() {
   const std::size_t index = rows.front();
   const Rule before = model_.at(index);
   dialog_.reset();  // the window of an earlier one goes first: the new one has its name
-  dialog_ = std::make_unique<RuleEditDialog>(
-      interp_, before, [this, index, before](Rule edited) { return accept_edit(index, before, std::move(edited)); });
+  dialog_ = std::make_unique<RuleEditDialog>(interp_, before, [this, index, before](Rule edited) {
+    return accept_edit(index, before, std::move(edited));
+  });
 }
 
 bool RuleListController::accept_edit(std::size_t index, const Rule& before, Rule edited) {

@@ -20,7 +20,7 @@ struct Column {
 
 // 296 pixels of the table's 301 at 96 DPI, the rest its border.
 constexpr Column kColumns[] = {
-    {"启用", 38, "center", false}, {"查找", 84, "w", true},   {"替换", 84, "w", true},
+    {"启用", 38, "center", false}, {"查找", 84, "w", true},  {"替换", 84, "w", true},
     {"选项", 48, "w", false},      {"次数", 42, "e", false},
 };
 
@@ -79,8 +79,8 @@ RuleListModel::View rule_table_view(tk::TreeView table, tk::Label caption) {
         break;
       }
       case Kind::changed:
-        table.set_row(change.index, rule_table_row(model.at(change.index),
-                                                   model.count_at(change.index)));
+        table.set_row(change.index,
+                      rule_table_row(model.at(change.index), model.count_at(change.index)));
         break;
     }
     caption.set_text(rule_table_caption(model.size()));

@@ -42,8 +42,8 @@ class WindowWidgets {
 
  private:
   // Buttons and scroll bars are plain widgets; the other kinds have handles of their own.
-  using AnyWidget = std::variant<tk::Widget, tk::ListBox, tk::TreeView, tk::TextBox, tk::Label,
-                                 tk::CheckButton>;
+  using AnyWidget =
+      std::variant<tk::Widget, tk::ListBox, tk::TreeView, tk::TextBox, tk::Label, tk::CheckButton>;
 
   template <typename Kind>
   const Kind& get(WidgetRole role) const {
