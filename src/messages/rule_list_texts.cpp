@@ -88,17 +88,7 @@ SaveReport save_report(const std::string& path, const RuleSaveOutcome& outcome) 
   return report;
 }
 
-BoxText rule_row_not_usable_box(const Rule& rule) {
-  return {"错误", "规则格式不正确: " + rule_row(rule)};
-}
-
 BoxText empty_rule_box() { return {"错误", "查找和替换的文本不能为空"}; }
-
-BoxText separator_in_rule_box() {
-  return {"错误",
-          "查找和替换的文本不能包含“ -> ”（前后各带一个空格的箭头），"
-          "否则这条规则无法从规则列表中读回"};
-}
 
 BoxText rule_already_there_box() { return {"提示", "该规则已存在，无需重复添加"}; }
 
@@ -117,6 +107,12 @@ UnwrittenEditReport unwritten_edit_report(UnwrittenEdit edit, const std::string&
     return {"添加规则未写入文件: " + problem, "规则未保存：无法写入规则文件",
             {"错误", "规则已加入列表，但没有写入规则文件，下次启动时将不在列表中:\n" + problem}};
   }
+  if (edit == UnwrittenEdit::change) {
+    return {
+        "修改规则未写入文件: " + problem,
+        "修改未保存：无法写入规则文件",
+        {"错误", "规则列表已修改，但规则文件没有改写，下次启动时将是修改前的规则:\n" + problem}};
+  }
   return {"删除规则未写入文件: " + problem, "删除未保存：无法写入规则文件",
           {"错误", "规则已从列表中删除，但规则文件没有改写，下次启动时它还会出现:\n" + problem}};
 }
@@ -130,14 +126,6 @@ std::string delete_took_in_file_status(const std::string& path, bool deleted) {
 
 std::string rule_not_in_file_line(const std::string& path, const Rule& rule) {
   return "删除规则未写入文件: " + path + " 中没有这条规则: " + rule_row(rule);
-}
-
-std::string modify_status(std::size_t index) {
-  return "正在修改第 " + std::to_string(index + 1) + " 条规则";
-}
-
-std::string cannot_modify_line(const Rule& rule) {
-  return "无法修改规则: 规则格式不正确: " + rule_row(rule);
 }
 
 BoxText clear_question(std::size_t rules, const std::string& rule_file) {

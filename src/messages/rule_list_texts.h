@@ -66,13 +66,8 @@ struct SaveReport {
 SaveReport save_report(const std::string& path, const RuleSaveOutcome& outcome);
 inline constexpr std::string_view kNoticeTitle = "提示";
 
-// A rule of the list that is left out of what is saved and converted (see
-// holds_row_separator): "规则格式不正确: " + its row.
-BoxText rule_row_not_usable_box(const Rule& rule);
-
 // --- Adding.
 BoxText empty_rule_box();
-BoxText separator_in_rule_box();
 BoxText rule_already_there_box();
 // After an add that the file took (or held already): `taken_in` when the list took in
 // the rules of a file another writer changed.
@@ -80,7 +75,7 @@ std::string rule_added_status(const std::string& path, bool taken_in);
 std::string list_took_in_file_status(const std::string& path);
 
 // --- An edit of the list that the rule file did not take.
-enum class UnwrittenEdit { add, delete_ };
+enum class UnwrittenEdit { add, delete_, change };
 struct UnwrittenEditReport {
   std::string line;
   std::string status;
@@ -93,11 +88,6 @@ UnwrittenEditReport unwritten_edit_report(UnwrittenEdit edit, const std::string&
 std::string delete_took_in_file_status(const std::string& path, bool deleted);
 // The file holds no element that is the deleted rule.
 std::string rule_not_in_file_line(const std::string& path, const Rule& rule);
-
-// --- Modifying.
-std::string modify_status(std::size_t index);  // "正在修改第 N 条规则", N = index + 1
-// A rule whose texts hold " -> " cannot go back through the find and replace boxes.
-std::string cannot_modify_line(const Rule& rule);
 
 // --- Clearing.
 BoxText clear_question(std::size_t rules, const std::string& rule_file);

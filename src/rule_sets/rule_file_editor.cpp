@@ -341,6 +341,27 @@ RuleDeleteOutcome RuleFileEditor::delete_rule(const std::string& path, std::size
   return outcome;
 }
 
+RuleRewriteOutcome RuleFileEditor::rewrite_rules(const std::string& path, const RuleSet& list,
+                                                 const RuleSet& list_before) {
+  RuleRewriteOutcome outcome;
+  const RuleFileLock lock(path);
+  LoadedRuleFile loaded = read_rule_file(path, RuleFileStrictness::rules_array);
+  RuleDocument& document = loaded.document;
+  if (changed_by_another(path, loaded.bytes)) {
+    // The positions of this window's list say nothing about the changed file.
+    if (!holds_known_rules(list_before)) throw RuleFileError::about(path, RuleFileChanged{});
+    remember(path, loaded.bytes);
+    outcome.taken_in = document.rules();
+    return outcome;
+  }
+  for (std::size_t i = document.rule_count(); i > 0; --i) document.erase_rule(i - 1);
+  for (const Rule& rule : list) document.append_rule(rule);
+  const std::string written = add_merge_form(document);
+  write_file(path, written);
+  remember(path, written);
+  return outcome;
+}
+
 void RuleFileEditor::write_copy(const std::string& path, const RuleSet& rules) {
   const RuleFileLock lock(path);
   const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(path);

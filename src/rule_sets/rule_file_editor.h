@@ -70,6 +70,12 @@ struct RuleDeleteOutcome {
   std::optional<RuleSet> taken_in;     // the changed file's rules, to replace the list's
 };
 
+struct RuleRewriteOutcome {
+  // The file had been changed by another writer while the list was in step with it: it
+  // was not written, and its rules are to replace the list's.
+  std::optional<RuleSet> taken_in;
+};
+
 class RuleFileEditor {
  public:
   // Start-up. Creates the default rule file in the creation form unless something of
@@ -129,6 +135,15 @@ class RuleFileEditor {
   // the list had changes of its own.
   RuleDeleteOutcome delete_rule(const std::string& path, std::size_t index,
                                 const RuleSet& list_before);
+
+  // Makes the "rules" array of `path` (which must load with one) hold `list` in order,
+  // written in the add-merge form: the file's other members stay. For the edits of the
+  // window's list that are no add or delete (a rule switched, moved or edited, an undo);
+  // `list_before` is the list before the edit. A file that changed since it was known
+  // here is not written: when `list_before` is the known file's rules, they are to be
+  // taken in (taken_in); otherwise RuleFileError (RuleFileChanged).
+  RuleRewriteOutcome rewrite_rules(const std::string& path, const RuleSet& list,
+                                   const RuleSet& list_before);
 
   // Writes `rules` to `path` under its lock ("save as"): in full form, or as a table (see
   // rule_sheet_form) when the name ends in .csv or .tsv. The known file stays.

@@ -1,7 +1,8 @@
-// Rule rows: the text form of a rule in the rule list, and reading rules back out of rows.
+// Rule rows: the one-line text form of a rule (the preview's rule names, messages), and
+// reading rules back out of rows.
 //
-// A row is find + " -> " + replace. The window's rule list shows its rules as rows; the
-// rules themselves are kept whole (see RuleListModel), never read back out of the rows.
+// A row is find + " -> " + replace. The rules themselves are kept whole (see
+// RuleListModel), never read back out of rows.
 #pragma once
 
 #include <optional>
@@ -24,8 +25,8 @@ std::vector<std::string> rule_rows(const RuleSet& rules);
 std::vector<std::string> cut_rule_row(std::string_view row);
 
 // Whether the find or the replace text holds " -> ": such a rule's row does not cut back
-// into it. The window does not add such a rule, and leaves one it read from a file out of
-// what it saves and converts (with a box saying so).
+// into it (the window's table shows the texts in columns of their own, so it holds such
+// rules like any other).
 bool holds_row_separator(const Rule& rule) noexcept;
 
 // The rule of a row that cuts into exactly two pieces; nothing for any other row.

@@ -65,6 +65,18 @@ namespace eval ::quillmere::tooltip {
     popup $w $text
     set shown_row [list $w $index]
   }
+  # The same over a tree view's rows, the text of a row from the command `text_of`.
+  proc tree_motion {w x y s text_of} {
+    variable shown_row
+    if {$s & 0x1f00} { hide; return }
+    set item [$w identify item $x $y]
+    if {$item eq "" || [$w identify region $x $y] ne "cell"} { hide; return }
+    if {$shown_row eq [list $w $item]} return
+    set text [{*}$text_of $item]
+    if {$text eq ""} { hide; return }
+    popup $w $text
+    set shown_row [list $w $item]
+  }
 }
 )tcl";
 
@@ -97,6 +109,22 @@ void set_row_tooltips(const ListBox& list) {
   // The list's class bindings (selection, scrolling) still run after these.
   for (const char* sequence : {"<Leave>", "<ButtonPress>", "<MouseWheel>"}) {
     list.bind(sequence, "::quillmere::tooltip::hide");
+  }
+}
+
+void set_tree_row_tooltips(const TreeView& tree,
+                           std::function<std::string(std::size_t row)> text_of) {
+  Interpreter& interp = tree.interp();
+  load_tooltip_script(interp);
+  const std::string command = "::quillmere::tooltip::text_of" + tree.path();
+  interp.create_command(command, [text_of = std::move(text_of)](const CommandArgs& args) {
+    const std::string& item = args.at(0);
+    if (item.size() < 2 || item[0] != 'r') return std::string();
+    return text_of(static_cast<std::size_t>(std::stoul(item.substr(1))));
+  });
+  tree.bind("<Motion>", "::quillmere::tooltip::tree_motion %W %x %y %s " + command);
+  for (const char* sequence : {"<Leave>", "<ButtonPress>", "<MouseWheel>", "<KeyPress>"}) {
+    tree.bind(sequence, "::quillmere::tooltip::hide");
   }
 }
 

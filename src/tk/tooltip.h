@@ -2,6 +2,8 @@
 // on a row of a list box.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "tk/widget.h"
@@ -24,5 +26,10 @@ void set_own_text_tooltip(const Widget& widget);
 // characters.
 void set_row_tooltips(const ListBox& list);
 inline constexpr int kRowTooltipLimit = 2000;
+
+// Shows the text `text_of` gives for the row of the tree view under the pointer, whatever
+// its width; an empty text shows nothing. Goes as a list row's tooltip goes.
+void set_tree_row_tooltips(const TreeView& tree,
+                           std::function<std::string(std::size_t row)> text_of);
 
 }  // namespace quillmere::tk

@@ -94,6 +94,80 @@ std::optional<std::size_t> ListBox::selected_index() const {
   return to_index(selected.front());
 }
 
+namespace {
+
+// Fills a tree view with rows of {values tags} in one call: a thousand rows one call each
+// would hold the window.
+constexpr const char* kTreeFillProc = R"tcl(
+namespace eval ::quillmere::tree {}
+proc ::quillmere::tree::fill {t rows} {
+  $t delete [$t children {}]
+  set i 0
+  foreach row $rows {
+    $t insert {} end -id r$i -values [lindex $row 0] -tags [lindex $row 1]
+    incr i
+  }
+}
+)tcl";
+
+std::optional<std::size_t> row_of_item(const std::string& item) {
+  if (item.size() < 2 || item[0] != 'r') return std::nullopt;
+  return to_index(item.substr(1));
+}
+
+}  // namespace
+
+std::size_t TreeView::size() const {
+  return interp_->list_elements(call("children", "")).size();
+}
+
+void TreeView::set_rows(const std::vector<TreeRow>& rows) const {
+  if (interp_->eval("info commands ::quillmere::tree::fill").empty()) interp_->eval(kTreeFillProc);
+  std::vector<std::string> listed;
+  listed.reserve(rows.size());
+  for (const TreeRow& row : rows) {
+    listed.push_back(
+        interp_->make_list({interp_->make_list(row.values), interp_->make_list(row.tags)}));
+  }
+  interp_->call("::quillmere::tree::fill", path_, interp_->make_list(listed));
+}
+
+void TreeView::append(const TreeRow& row) const {
+  call("insert", "", "end", "-id", item_of(size()), "-values", interp_->make_list(row.values),
+       "-tags", interp_->make_list(row.tags));
+}
+
+void TreeView::set_row(std::size_t index, const TreeRow& row) const {
+  call("item", item_of(index), "-values", interp_->make_list(row.values), "-tags",
+       interp_->make_list(row.tags));
+}
+
+std::vector<std::string> TreeView::values(std::size_t index) const {
+  return interp_->list_elements(call("item", item_of(index), "-values"));
+}
+
+std::vector<std::size_t> TreeView::selected_indices() const {
+  std::vector<std::size_t> rows;
+  for (const std::string& item : interp_->list_elements(call("selection"))) {
+    if (const std::optional<std::size_t> row = row_of_item(item)) rows.push_back(*row);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void TreeView::select(const std::vector<std::size_t>& indices) const {
+  std::vector<std::string> items;
+  for (std::size_t index : indices) items.push_back(item_of(index));
+  call("selection", "set", interp_->make_list(items));
+  if (items.empty()) return;
+  call("focus", items.front());
+  call("see", items.front());
+}
+
+std::optional<std::size_t> TreeView::row_at(int y) const {
+  return row_of_item(call("identify", "item", "0", std::to_string(y)));
+}
+
 std::string TextBox::content() const {
   return call("get", "1.0", "end-1c");
 }

@@ -69,6 +69,40 @@ class ListBox : public Widget {
   std::optional<std::size_t> selected_index() const;
 };
 
+// One row of a tree view shown as a table: the texts of its columns, in order, and the
+// tags that style it.
+struct TreeRow {
+  std::vector<std::string> values;
+  std::vector<std::string> tags;
+};
+
+// A ttk::treeview used as a table of rows: its items are top-level, named "r0", "r1", ...
+// by their row, in order.
+class TreeView : public Widget {
+ public:
+  TreeView() = default;
+  explicit TreeView(const Widget& w) : Widget(w) {}
+
+  static std::string item_of(std::size_t index) {
+    std::string item(1, 'r');
+    return item.append(std::to_string(index));
+  }
+  std::size_t size() const;
+  // Every row anew (the selection goes).
+  void set_rows(const std::vector<TreeRow>& rows) const;
+  void append(const TreeRow& row) const;
+  // Row `index` (less than size()) shows `row` now.
+  void set_row(std::size_t index, const TreeRow& row) const;
+  // The texts of row `index`'s columns.
+  std::vector<std::string> values(std::size_t index) const;
+  // The selected rows, in order.
+  std::vector<std::size_t> selected_indices() const;
+  // Exactly these rows are selected; the first one has the focus and is scrolled into sight.
+  void select(const std::vector<std::size_t>& indices) const;
+  // The row at a point of the widget (in pixels inside it), if any.
+  std::optional<std::size_t> row_at(int y) const;
+};
+
 class TextBox : public Widget {
  public:
   TextBox() = default;

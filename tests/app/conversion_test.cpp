@@ -108,7 +108,7 @@ TEST_F(ConversionTest, SettingsThatCannotBeSavedAreReported) {
   EXPECT_TRUE(error_lines_[0].starts_with("无法保存窗口设置: ")) << error_lines_[0];
 }
 
-// "普通式", "扩展式" and "正达式" are one choice: exactly one is on at any time.
+// "普通式", "扩展式" and "正达式" are one choice of three: exactly one is on at any time.
 TEST_F(ConversionTest, TheThreeModeBoxesAreOneChoice) {
   start_window();
   auto on = [&] {
@@ -120,7 +120,7 @@ TEST_F(ConversionTest, TheThreeModeBoxesAreOneChoice) {
   const std::pair<const tk::CheckButton*, const char*> clicks[] = {
       {&check_button(extended_check), "E"},  // turning one on turns the others off
       {&check_button(pattern_check), "R"},
-      {&check_button(pattern_check), "P"},  // turning off the one that is on: 普通式
+      {&check_button(pattern_check), "R"},  // a click on the one that is on leaves it on
       {&check_button(plain_check), "P"},    // 普通式 cannot be turned off by itself
       {&check_button(extended_check), "E"},
       {&check_button(plain_check), "P"},

@@ -107,7 +107,9 @@ struct FakeRuleWindow {
 inline void delete_rule_shown_as(RuleStore& store, FakeRuleWindow& window, std::size_t index,
                                  const Rule& rule) {
   index = std::min(index, window.model.size());
-  window.model.insert(index, rule);
+  RuleSet shown = window.model.rules();
+  shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(index), rule);
+  window.model.take_rules(std::move(shown));
   store.delete_rule_at(index);
 }
 inline void delete_row_shown_as(RuleStore& store, FakeRuleWindow& window, std::size_t index,

@@ -57,25 +57,37 @@ TEST_F(RowTooltipTest, OnlyARowWiderThanTheListShowsItsWholeText) {
   }
 }
 
-TEST_F(RowTooltipTest, RuleRowsShowTheirLineBreaksAndVeryLongTextsAreCut) {
+TEST_F(RowTooltipTest, ARuleRowShowsTheWholeRuleWithItsLineBreaksAndVeryLongTextsAreCut) {
+  write_bytes(file("txtmd.json"),
+              R"({"rules": [{"find": "第一行\n第二行", "replace": "替换", "comment": "说明",)"
+              R"( "match_case": false, "enabled": false},)"
+              R"( {"find": "\\d", "replace": "", "delete": true, "mode": "pattern"},)"
+              R"( {"find": ")" +
+                  std::string(3000, 'h') + R"(", "replace": "x"}]})");
   start_window();
-  const tk::ListBox& rules = list_box(rule_list);
-  const std::string two_lines = "第一行\n第二行 " + std::string(80, 'z') + " -> 替换";
-  const std::string huge = std::string(3000, 'h') + " -> x";
-  rules.append(two_lines);
-  rules.append(huge);
+  const tk::TreeView& rules = tree_view(rule_list);
   settle();
-  point_at_row(rules, 0);
-  EXPECT_EQ(tooltip(), two_lines);
-  point_at_row(rules, 1);
-  EXPECT_EQ(tooltip(), std::string(2000, 'h') + "…");
+  const auto point_at = [&](std::size_t row) {
+    const Rows box = interp().list_elements(rules.call("bbox", tk::TreeView::item_of(row)));
+    ASSERT_EQ(box.size(), 4u) << "row " << row << " is not in sight";
+    move_to(rules, std::stoi(box[0]) + 60, std::stoi(box[1]) + 2);
+  };
+  point_at(0);
+  EXPECT_EQ(tooltip(),
+            "查找：第一行\n第二行\n替换：替换\n方式：跟随窗口，不区分大小写\n已停用\n备注：说明");
+  point_at(1);
+  EXPECT_EQ(tooltip(), "查找：\\d\n替换：（删除匹配的文字）\n方式：正达式，区分大小写");
+  point_at(2);
+  EXPECT_EQ(tooltip(), "查找：" + std::string(2000 - 3, 'h') + "…");
+  interp().call("event", "generate", rules.path(), "<Leave>");
+  settle();
+  EXPECT_EQ(tooltip(), std::nullopt);
 }
 
-TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheListsSideways) {
+TEST_F(RowTooltipTest, ShiftAndTheWheelScrollTheFileListSideways) {
   start_window();
   window_->files().on_drop("\"/" + std::string(300, 'w') + ".txt\" \"/short.txt\"");
-  list_box(rule_list).append(std::string(300, 'r') + " -> x");
-  for (const tk::ListBox* list : {&list_box(file_list), &list_box(rule_list)}) {
+  for (const tk::ListBox* list : {&list_box(file_list)}) {
     SCOPED_TRACE(list->path());
     ASSERT_EQ(first_visible_fraction(*list), 0.0);
     // Windows: a wheel notch with Shift held.

@@ -9,10 +9,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// The entries of the rule list's pop-up menu.
-constexpr const char* kDeleteRuleEntry = "0";
-constexpr const char* kModifyRuleEntry = "1";
-
 RuleSet rules_in(const std::string& path) {
   return load_rule_file(path, RuleFileStrictness::rule_objects).rules();
 }
@@ -22,9 +18,10 @@ TEST_F(WindowTest, AddTrimsTheBoxesMergesTheRuleAndClearsTheBoxes) {
   set_box(text_box(find_box), "  甲\n乙 \n");
   set_box(text_box(replace_box), "\u3000丙\t");
   press(widget(add_rule_button));
-  EXPECT_EQ(rule_rows(), Rows({"甲\n乙 -> 丙"}));
+  EXPECT_EQ(rule_rows(), Rows({"甲↵乙 -> 丙"}));
+  // The rule reads its texts as the mode buttons said when it was added.
   EXPECT_EQ(rules_in(file("txtmd.json")),
-            (RuleSet{{"甲\n乙", "丙"}}));
+            (RuleSet{{.find = "甲\n乙", .replace = "丙", .mode = SearchMode::plain}}));
   EXPECT_EQ(box(text_box(find_box)), "");
   EXPECT_EQ(box(text_box(replace_box)), "");
   EXPECT_EQ(status(), "规则已添加并保存到文件");
@@ -56,7 +53,7 @@ TEST_F(WindowTest, TheRulesMembersSurviveAnAddAndTheSaveOfAConversion) {
   set_box(text_box(replace_box), "戊");
   press(widget(add_rule_button));
   RuleSet added = read;
-  added.push_back({"丁", "戊"});
+  added.push_back({.find = "丁", .replace = "戊", .mode = SearchMode::plain});
   EXPECT_EQ(rules_in(file("txtmd.json")), added);
 
   window_->files().on_drop("\"" + file("in.txt") + "\"");
@@ -85,94 +82,14 @@ TEST_F(WindowTest, AddRefusesBlankTextsAndReportsARuleTheFileHolds) {
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
 }
 
-TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
-  write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "a", "replace": "1"}, {"find": "b", "replace": "2"},)"
-              R"( {"find": "c", "replace": "3"}]})");
-  start_window();
-  const tk::Menu& menu = window_->rule_list_menu();
-  EXPECT_EQ(menu.call("entrycget", kDeleteRuleEntry, "-label"), "删除规则");
-  EXPECT_EQ(menu.call("entrycget", kModifyRuleEntry, "-label"), "修改本条规则");
-  EXPECT_EQ(menu.call("cget", "-tearoff"), "0");
-
-  menu.call("invoke", kDeleteRuleEntry);  // nothing selected: nothing happens
-  EXPECT_EQ(rule_rows().size(), 3u);
-
-  select_row(list_box(rule_list), 1);
-  menu.call("invoke", kDeleteRuleEntry);
-  EXPECT_EQ(rule_rows(), Rows({"a -> 1", "c -> 3"}));
-  EXPECT_EQ(
-      rules_in(file("txtmd.json")),
-      (RuleSet{{"a", "1"}, {"c", "3"}}));
-
-  select_row(list_box(rule_list), 0);
-  menu.call("invoke", kModifyRuleEntry);
-  EXPECT_EQ(box(text_box(find_box)), "a");
-  EXPECT_EQ(box(text_box(replace_box)), "1");
-  EXPECT_EQ(rule_rows(), Rows({"c -> 3"}));
-  EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
-}
-
-TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {
-  write_bytes(file("txtmd.json"),
-              R"({"rules": [{"find": "a", "replace": "1"},)"
-              R"( {"find": "b", "replace": "2"}, {"find": "c", "replace": "3"}]})");
-  start_window();
-  const tk::Menu& menu = window_->rule_list_menu();
-  select_row(list_box(rule_list), 1);
-  menu.call("invoke", kModifyRuleEntry);
-  EXPECT_EQ(status(), "正在修改第 2 条规则");
-  set_box(text_box(replace_box), "二");
-  press(widget(add_rule_button));
-  EXPECT_EQ(rule_rows(), Rows({"a -> 1", "b -> 二", "c -> 3"}));
-  EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"a", "1"}, {"b", "二"}, {"c", "3"}}));
-  EXPECT_EQ(status(), "规则已添加并保存到文件");
-  EXPECT_EQ(box(text_box(find_box)), "");
-
-  // A row deleted above it moves its place up with it.
-  select_row(list_box(rule_list), 1);
-  menu.call("invoke", kModifyRuleEntry);
-  select_row(list_box(rule_list), 0);
-  menu.call("invoke", kDeleteRuleEntry);
-  press(widget(add_rule_button));
-  EXPECT_EQ(rule_rows(), Rows({"b -> 二", "c -> 3"}));
-  EXPECT_EQ(rules_in(file("txtmd.json")), (RuleSet{{"b", "二"}, {"c", "3"}}));
-
-  // Once the list is cleared there is no place to go back to: the rule goes to the end.
-  select_row(list_box(rule_list), 0);
-  menu.call("invoke", kModifyRuleEntry);
-  answer("tk_messageBox", "yes");  // the question before the list is cleared
-  press(widget(clear_rules_button));
-  const std::string find = box(text_box(find_box)), replace = box(text_box(replace_box));
-  set_box(text_box(find_box), "z");
-  set_box(text_box(replace_box), "0");
-  press(widget(add_rule_button));
-  set_box(text_box(find_box), find);
-  set_box(text_box(replace_box), replace);
-  press(widget(add_rule_button));
-  EXPECT_EQ(rule_rows(), Rows({"z -> 0", "b -> 二"}));
-}
-
-TEST_F(WindowTest, ModifyLeavesARowThatDoesNotReadBackAlone) {
-  // The add would refuse its find text, which holds the rows' separator.
-  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a -> b", "replace": "c"}]})");
-  start_window();
-  select_row(list_box(rule_list), 0);
-  window_->rule_list_menu().call("invoke", kModifyRuleEntry);
-  EXPECT_EQ(rule_rows(), Rows({"a -> b -> c"}));
-  EXPECT_EQ(box(text_box(find_box)), "");
-  ASSERT_EQ(error_lines_.size(), 1u);
-  EXPECT_NE(error_lines_[0].find("a -> b -> c"), std::string::npos);
-}
-
 TEST_F(WindowTest, RightClickOnTheRuleListPopsItsMenuUpWithoutSelecting) {
   write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
   start_window();
-  interp().call("event", "generate", list_box(rule_list).path(), "<Button-3>", "-x", "20", "-y",
-                "5");
+  interp().call("event", "generate", tree_view(rule_list).path(), "<Button-3>", "-x", "60", "-y",
+                "30");
   settle();
   EXPECT_EQ(interp().call("winfo", "ismapped", window_->rule_list_menu().path()), "1");
-  EXPECT_EQ(list_box(rule_list).call("curselection"), "");
+  EXPECT_EQ(tree_view(rule_list).call("selection"), "");
   window_->rule_list_menu().call("unpost");
   settle();
   EXPECT_EQ(tcl("grab current"), "");

@@ -29,15 +29,15 @@ TEST_F(RuleStoreTest, AddTrimsUnicodeWhiteSpaceAndMergesIntoTheFileAsRead) {
   EXPECT_TRUE(window.info_boxes.empty());
 }
 
-TEST_F(RuleStoreTest, AddRefusesEmptyTextsAndTextsHoldingTheSeparator) {
+TEST_F(RuleStoreTest, AddRefusesEmptyTexts) {
   const std::string empty = "查找和替换的文本不能为空";
-  const std::string separator =
-      "查找和替换的文本不能包含“ -> ”（前后各带一个空格的箭头），否则这条规则无法从规则列表中读回";
   const struct {
     std::string find, replace, text;
   } cases[] = {
-      {"   ", "x", empty}, {"\u3000\u3000", "x", empty}, {"x", "\n\t", empty},
-      {"", "", empty},     {"a -> b", "c", separator},   {"a", "b -> c", separator},
+      {"   ", "x", empty},
+      {"\u3000\u3000", "x", empty},
+      {"x", "\n\t", empty},
+      {"", "", empty},
   };
   put_file("txtmd.json", full_form({}));
   for (const auto& c : cases) {
@@ -47,10 +47,13 @@ TEST_F(RuleStoreTest, AddRefusesEmptyTextsAndTextsHoldingTheSeparator) {
     EXPECT_TRUE(window.rows.empty());
     EXPECT_EQ(file_bytes("txtmd.json"), full_form({}));
   }
-  // Trimmed at the end, "a ->" no longer holds the separator and reads back by the cut.
+  // A deleting rule has an empty replace text.
   window.reset();
-  EXPECT_TRUE(store.add_rule_to_config("a -> ", "b"));
-  EXPECT_EQ(window.rows, std::vector<std::string>{"a -> -> b"});
+  Rule deleting{"x", ""};
+  deleting.deletes = true;
+  EXPECT_TRUE(store.add_rule(deleting));
+  EXPECT_EQ(window.model.rules(), RuleSet{deleting});
+  EXPECT_EQ(rules_in(file_bytes("txtmd.json")), RuleSet{deleting});
 }
 
 TEST_F(RuleStoreTest, AddOfARuleTheFileHoldsAddsTheRowButNotTheFile) {

@@ -44,13 +44,18 @@ TEST_F(RuleStoreTest, AReadOnlyRuleFileIsNeverReplaced) {
   } cases[] = {
       {"add", [](RuleStore& s, FakeRuleWindow&) { EXPECT_FALSE(s.add_rule_to_config("c", "3")); },
        "规则未添加：规则文件是只读的", "规则文件只读"},
-      {"delete",
-       [](RuleStore& s, FakeRuleWindow&) { s.delete_rule_at(0); },
+      {"delete", [](RuleStore& s, FakeRuleWindow&) { s.delete_rule_at(0); },
        "删除未执行：规则文件是只读的", "规则文件只读"},
-      {"modify",
-       [](RuleStore& s, FakeRuleWindow&) {
-         s.take_out_rule_at(1);
-         EXPECT_FALSE(s.place_of_rule_out_for_editing());
+      {"switch",
+       [](RuleStore& s, FakeRuleWindow& w) {
+         EXPECT_FALSE(s.change_rules(
+             [&] {
+               Rule off = w.model.at(1);
+               off.enabled = false;
+               w.model.replace(1, off);
+             },
+             "已停用 1 条规则"));
+         EXPECT_TRUE(w.model.at(1).enabled);  // the list stays as it was
        },
        "修改未执行：规则文件是只读的", "规则文件只读"},
       {"save",

@@ -9,14 +9,13 @@ namespace {
 
 TEST_F(RuleStoreTest, SaveWritesTheRowsInFullForm) {
   put_file("txtmd.json", R"({"rules": [{"find": "old", "replace": "x", "note": 1}], "k": 2})");
-  window.set_rows({"甲 -> 乙", " a  ->  b ", "c -> "});
-  // A rule whose row does not cut back into it (as a rule file can hold one).
-  window.model.insert(1, {"bad -> row", "x"});
+  // A rule whose texts hold " -> " is saved as any other.
+  window.model.take_rules({{"甲", "乙"}, {"a -> b", "x"}, {" a ", " b "}, {"c", ""}});
   ASSERT_TRUE(store.save_current_rules());
-  EXPECT_EQ(file_bytes("txtmd.json"), full_form({{"甲", "乙"}, {" a ", " b "}, {"c", ""}}));
-  EXPECT_EQ(window.error_boxes, one_box("错误", "规则格式不正确: bad -> row -> x"));
+  EXPECT_EQ(file_bytes("txtmd.json"),
+            full_form({{"甲", "乙"}, {"a -> b", "x"}, {" a ", " b "}, {"c", ""}}));
+  EXPECT_TRUE(window.error_boxes.empty());
   EXPECT_EQ(window.statuses, std::vector<std::string>{"规则保存成功"});
-  EXPECT_EQ(window.rows.size(), 4u);  // the bad row stays in the list
 
   window.model.clear();
   ASSERT_TRUE(store.save_current_rules());

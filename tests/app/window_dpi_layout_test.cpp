@@ -69,11 +69,14 @@ TEST_P(DpiLayoutTest, TextsFitTheirWidgetsAndWidgetsDoNotOverlap) {
   EXPECT_NEAR(std::stod(tcl("tk scaling")) * 72, dpi, 1.0);
   expect_layout_holds(measures, "at start");
 
-  // The status label's longest texts that are not paths.
+  // The status label's longest texts that are not paths, and the rule table's caption
+  // with a count of six digits.
   for (const char* status : {"规则已添加并保存到文件", "转换完成，失败 12 个"}) {
     label(status_label).set_text(status);
     expect_layout_holds(measure_layout(interp()), status);
   }
+  label(rule_list_caption).set_text("转换规则明细（100000 条）");
+  expect_layout_holds(measure_layout(interp()), "caption");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DpiLayoutTest, ::testing::Values(96, 120, 144),

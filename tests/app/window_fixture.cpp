@@ -127,7 +127,16 @@ std::vector<std::string> WindowTest::message_boxes() {
 }
 
 std::vector<std::string> WindowTest::rows(const tk::Widget& list) {
-  return interp().list_elements(list.call("get", "0", "end"));
+  if (interp().call("winfo", "class", list.path()) != "Treeview") {
+    return interp().list_elements(list.call("get", "0", "end"));
+  }
+  std::vector<std::string> shown;
+  for (const std::string& item : interp().list_elements(list.call("children", ""))) {
+    const std::vector<std::string> values =
+        interp().list_elements(list.call("item", item, "-values"));
+    shown.push_back(values.at(1) + " -> " + values.at(2));
+  }
+  return shown;
 }
 
 void WindowTest::set_box(const tk::Widget& text_widget, const std::string& text) {
@@ -150,6 +159,10 @@ bool WindowTest::pump_until(const std::function<bool()>& done, std::chrono::mill
 }
 
 void WindowTest::select_row(const tk::Widget& list, int index) {
+  if (interp().call("winfo", "class", list.path()) == "Treeview") {
+    list.call("selection", "set", tk::TreeView::item_of(static_cast<std::size_t>(index)));
+    return;
+  }
   list.call("selection", "clear", "0", "end");
   list.call("selection", "set", std::to_string(index));
 }

@@ -49,18 +49,23 @@ class WindowTest : public ::testing::Test {
   using enum WidgetRole;
   const tk::Widget& widget(WidgetRole role) const { return window_->widgets().widget(role); }
   const tk::ListBox& list_box(WidgetRole role) const { return window_->widgets().list_box(role); }
+  const tk::TreeView& tree_view(WidgetRole role) const {
+    return window_->widgets().tree_view(role);
+  }
   const tk::TextBox& text_box(WidgetRole role) const { return window_->widgets().text_box(role); }
   const tk::Label& label(WidgetRole role) const { return window_->widgets().label(role); }
   const tk::CheckButton& check_button(WidgetRole role) const {
     return window_->widgets().check_button(role);
   }
   void press(const tk::Widget& button) { button.call("invoke"); }
+  // A list box's rows; a table's rows as "find -> replace" of its two text columns.
   std::vector<std::string> rows(const tk::Widget& list);
   std::vector<std::string> file_rows() { return rows(list_box(file_list)); }
-  std::vector<std::string> rule_rows() { return rows(list_box(rule_list)); }
+  std::vector<std::string> rule_rows() { return rows(tree_view(rule_list)); }
   std::string status() { return label(status_label).call("cget", "-text"); }
   void set_box(const tk::Widget& text_widget, const std::string& text);
   std::string box(const tk::Widget& text_widget);
+  // Exactly that row selected, in a list box or a table.
   void select_row(const tk::Widget& list, int index);
   // Runs the event loop until it is idle.
   void settle() { tcl("update"); }

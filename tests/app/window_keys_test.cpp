@@ -28,8 +28,8 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRowOfEitherList) {
   press_key(interp(), list_box(file_list), "<Delete>");
   EXPECT_EQ(file_rows(), Rows{file("y.txt")});
 
-  select_row(list_box(rule_list), 1);
-  press_key(interp(), list_box(rule_list), "<Delete>");
+  select_row(tree_view(rule_list), 1);
+  press_key(interp(), tree_view(rule_list), "<Delete>");
   EXPECT_EQ(rule_rows(), Rows{"a -> 1"});
   // As the menu's delete: the rule file loses the rule too.
   EXPECT_EQ(load_rule_file(file("txtmd.json"), RuleFileStrictness::rule_objects).rules(),

@@ -22,6 +22,10 @@ std::string tk_class_of(WidgetKind kind) {
   switch (kind) {
     case WidgetKind::list_box:
       return "Listbox";
+    case WidgetKind::tree_view:
+      return "Treeview";
+    case WidgetKind::scroll_bar:
+      return "TScrollbar";
     case WidgetKind::text_box:
       return "Text";
     case WidgetKind::button:
@@ -95,8 +99,8 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   }
   EXPECT_EQ(tcl("lmap w [winfo children .] {expr {[string match *Scrollbar [winfo class $w]] ? $w "
                 ": [continue]}}"),
-            ".tk_scroll_bar_file_list")
-      << "only the file list's scroll bar";
+            ".tk_scroll_bar_file_list .tk_scrollbar_rule_list")
+      << "the file list's and the rule table's scroll bars only";
 }
 
 TEST_F(WindowTest, EachRoleAccessorGivesTheWidgetOfItsRow) {

@@ -33,6 +33,9 @@ void WinGUI::open_preview() {
     preview_ = std::make_unique<PreviewWindow>(
         interp_, [this] { open_preview(); },
         [this](PreviewJob checked) { write_from_preview(std::move(checked)); });
+    preview_->on_counted([this](const RuleSet& rules, const RunSummary& summary) {
+      rule_commands_.show_counts(rules, summary);
+    });
   }
   preview_->run(std::move(job));
 }

@@ -221,6 +221,7 @@ void PreviewWindow::start(PreviewJob job) {
   const unsigned generation = ++generation_;
   paths_ = job.paths;
   rule_texts_ = rule_rows(job.rules);
+  rules_run_ = job.rules;
   rows_.assign(paths_.size(), std::nullopt);
   checked_.assign(paths_.size(), true);
   job_ = job;
@@ -270,6 +271,7 @@ void PreviewWindow::heard(RunEvent& event) {
           summary_ = std::move(told.summary);
           show_status();
           show_write_button();
+          if (counted_ && !summary_->stopped) counted_(rules_run_, *summary_);
         } else if constexpr (std::is_same_v<Told, RunFailed>) {
           try {
             std::rethrow_exception(told.failure);

@@ -36,6 +36,11 @@ class PreviewWindow {
   // Fills the table anew from a preview of `job`. A preview still in progress is asked to
   // stop and its rows are dropped; the new one starts as soon as it has.
   void run(PreviewJob job);
+  // Runs with the rules of the preview and what it did each time a preview went through
+  // its files (not when it was stopped or failed).
+  void on_counted(std::function<void(const RuleSet& rules, const RunSummary& summary)> counted) {
+    counted_ = std::move(counted);
+  }
   // "关闭" and the window's close box: the work is asked to stop (it ends on its own thread
   // without holding anything up) and the window goes at once.
   void close();
@@ -100,6 +105,8 @@ class PreviewWindow {
   tk::Interpreter& interp_;
   std::function<void()> again_;
   std::function<void(PreviewJob job)> write_;
+  std::function<void(const RuleSet&, const RunSummary&)> counted_;
+  RuleSet rules_run_;  // the rules of the preview in progress
   tk::Widget window_;
   tk::Widget table_;
   tk::Label status_;

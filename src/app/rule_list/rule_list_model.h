@@ -1,5 +1,6 @@
-// The window's rule list as data: the working rule set, in order, and the place of a rule
-// taken out for editing. The list box is a view of it (see rule_list_view.h).
+// The window's rule list as data: the working rule set, in order, and each rule's
+// replacements in the last preview or run. The rule table is a view of it (see
+// rule_list_view.h).
 //
 // Every change goes through here and is told to the view, which renders the rows from the
 // rules; nothing reads rules back out of the rows. Rules are records (engine/rule.h): the
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/rule.h"
 
@@ -21,21 +23,15 @@ class RuleListModel {
     enum class Kind {
       reset,     // every rule may have changed: render them all
       appended,  // rule `index` was added at the end
-      inserted,  // rule `index` was put back at its place: show it
       removed,   // rule `index` left the list
+      changed,   // rule `index` (or its count) changed in place
     } kind = Kind::reset;
     std::size_t index = 0;
   };
   using View = std::function<void(const RuleListModel&, const Change&)>;
-
-  // Where a rule taken out for editing goes back: its place in the list and, when the
-  // rule file lost it, its element in the file's "rules" array; and the rule as it was,
-  // whose members other than its texts go back with the edited texts.
-  struct EditPlace {
-    std::size_t row = 0;
-    std::optional<std::size_t> element;
-    Rule rule = {};
-  };
+  // A rule's replacements over every file of the last preview or run; nothing when the
+  // rule was not in it as it stands.
+  using Count = std::optional<std::size_t>;
 
   RuleListModel() = default;
   RuleListModel(const RuleListModel&) = delete;
@@ -48,26 +44,32 @@ class RuleListModel {
   std::size_t size() const noexcept { return rules_.size(); }
   bool empty() const noexcept { return rules_.empty(); }
   const Rule& at(std::size_t index) const { return rules_.at(index); }
+  Count count_at(std::size_t index) const { return counts_.at(index); }
 
-  // The rules replace the list's; no rule is out for editing any more.
+  // The rules replace the list's; no counts.
   void take_rules(RuleSet rules);
-  // Empties the list; no rule is out for editing any more.
+  // Empties the list.
   void clear();
   void append(Rule rule);
-  // Before rule `index`; at the end when `index` is size() or more.
-  void insert(std::size_t index, Rule rule);
-  // Removes rule `index` (less than size()) and returns it. The place of a rule out for
-  // editing is not moved: the caller knows what the file did.
+  // Removes rule `index` (less than size()) and returns it.
   Rule remove(std::size_t index);
+  // Rule `index` (less than size()) becomes `rule`; its count goes when its texts or the
+  // way they are read change, and stays when only its switch, or its comment, does.
+  void replace(std::size_t index, Rule rule);
+  // Moves the rules at `indices` (ascending, each less than size()) one place up (towards
+  // 0) or down, as a block past the neighbour of each run of them; rules at the edge stay.
+  // Their counts go with them. Returns their places now.
+  std::vector<std::size_t> move(const std::vector<std::size_t>& indices, bool up);
 
-  const std::optional<EditPlace>& edit_place() const noexcept { return edit_place_; }
-  void set_edit_place(std::optional<EditPlace> place) noexcept { edit_place_ = place; }
+  // The replacements each rule of `run_rules` made in a preview or a run, when those are
+  // the list's rules as they stand; otherwise the counts stay as they were.
+  void set_counts(const RuleSet& run_rules, const std::vector<std::size_t>& counts);
 
  private:
   void tell(Change::Kind kind, std::size_t index = 0) const;
 
   RuleSet rules_;
-  std::optional<EditPlace> edit_place_;
+  std::vector<Count> counts_;  // one for each rule
   View view_;
 };
 

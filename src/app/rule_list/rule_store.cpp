@@ -8,6 +8,7 @@
 #include "fs/file_io.h"
 #include "messages/failure_text.h"
 #include "messages/rule_file_text.h"
+#include "messages/rule_table_texts.h"
 #include "rule_sets/last_import_record.h"
 #include "rule_sets/rule_file_names.h"
 #include "rule_sets/rule_rows.h"
@@ -104,19 +105,6 @@ void RuleStore::load_last_imported_rules() {
   last_imported_rule_file_ = *path;
 }
 
-RuleSet RuleStore::current_rules() const {
-  RuleSet rules;
-  rules.reserve(list_.size());
-  for (const Rule& rule : list_.rules()) {
-    if (holds_row_separator(rule)) {
-      show_error_box(rule_row_not_usable_box(rule));
-    } else {
-      rules.push_back(rule);
-    }
-  }
-  return rules;
-}
-
 bool RuleStore::save_current_rules() { return save_list(RuleSaveOccasion::button); }
 
 bool RuleStore::save_current_rules_before_run() { return save_list(RuleSaveOccasion::run); }
@@ -140,12 +128,7 @@ bool RuleStore::save_list(RuleSaveOccasion occasion) {
     return false;
   }
   const SaveReport report = save_report(path, outcome);
-  if (outcome.kind == RuleSaveOutcome::Kind::taken_in) {
-    take_in_rules(std::move(outcome.file_rules));
-  } else if (const std::optional<RuleListModel::EditPlace>& place = list_.edit_place()) {
-    // The file now holds the list as it stands.
-    list_.set_edit_place(RuleListModel::EditPlace{place->row, place->row, place->rule});
-  }
+  if (outcome.kind == RuleSaveOutcome::Kind::taken_in) take_in_rules(std::move(outcome.file_rules));
   if (report.line) shell_.error_line(*report.line);
   shell_.set_status(report.status);
   if (occasion == RuleSaveOccasion::run && report.notice) {
@@ -156,13 +139,18 @@ bool RuleStore::save_list(RuleSaveOccasion occasion) {
 
 bool RuleStore::add_rule_to_config(std::string_view find_box_text,
                                    std::string_view replace_box_text) {
-  Rule rule{trim_unicode_white_space(find_box_text), trim_unicode_white_space(replace_box_text)};
-  if (rule.find.empty() || rule.replace.empty()) {
+  return add_rule(
+      Rule{trim_unicode_white_space(find_box_text), trim_unicode_white_space(replace_box_text)});
+}
+
+void RuleStore::remember_for_undo(RuleSet list) {
+  if (undo_lists_.size() == kUndoSteps) undo_lists_.erase(undo_lists_.begin());
+  undo_lists_.push_back(std::move(list));
+}
+
+bool RuleStore::add_rule(Rule rule) {
+  if (rule.find.empty() || (rule.replace.empty() && !rule.deletes)) {
     show_error_box(empty_rule_box());
-    return false;
-  }
-  if (holds_row_separator(rule)) {
-    show_error_box(separator_in_rule_box());
     return false;
   }
   const std::string path = active_rule_file();
@@ -172,25 +160,12 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   }
   // The list before this add, to tell whether it was in step with the file.
   const RuleSet list_before = list_.rules();
-  // A rule out for editing goes back to its place, in the list and in the file.
-  std::optional<std::size_t> element;
-  if (const std::optional<RuleListModel::EditPlace> place = list_.edit_place()) {
-    // The rule keeps its other members; a replace text from the box deletes nothing.
-    Rule edited = place->rule;
-    edited.find = std::move(rule.find);
-    edited.replace = std::move(rule.replace);
-    edited.deletes = false;
-    rule = std::move(edited);
-    list_.insert(place->row, rule);
-    element = place->element.value_or(place->row);
-    list_.set_edit_place(std::nullopt);
-  } else {
-    list_.append(rule);
-  }
+  remember_for_undo(list_before);
+  list_.append(rule);
 
   RuleAddOutcome outcome;
   const std::optional<std::string> problem = problem_of(
-      [&] { outcome = editor_.add_rule(path, rule, element, list_before); }, path + ": ");
+      [&] { outcome = editor_.add_rule(path, rule, std::nullopt, list_before); }, path + ": ");
   if (problem) {
     // The rule stays in the list (the next save of the list writes it); the user must know
     // that the file does not hold it yet.
@@ -235,29 +210,68 @@ std::optional<RuleDeleteOutcome> RuleStore::delete_rule(std::size_t index,
 }
 
 void RuleStore::delete_rule_at(std::size_t index) {
+  RuleSet before = list_.rules();
   const std::optional<RuleDeleteOutcome> outcome = delete_rule(index, kDeleteReadOnlyStatus);
-  if (!outcome || outcome->taken_in) return;  // taken in: the place went with the old list
-  // The rule out for editing keeps its place among the rules and elements that stay.
-  if (std::optional<RuleListModel::EditPlace> place = list_.edit_place()) {
-    if (index < place->row) --place->row;
-    if (outcome->element && place->element && *outcome->element < *place->element) {
-      --*place->element;
-    }
-    list_.set_edit_place(place);
-  }
+  // Read-only: nothing changed; taken in: nothing before the file's rules is undone.
+  if (outcome && !outcome->taken_in) remember_for_undo(std::move(before));
 }
 
-void RuleStore::take_out_rule_at(std::size_t index) {
-  const Rule taken = list_.at(index);
-  const std::optional<RuleDeleteOutcome> outcome = delete_rule(index, kModifyReadOnlyStatus);
-  if (!outcome) return;
-  if (outcome->taken_in) {
-    // The rule goes back where it was among the file's rules, when the file had it.
-    if (outcome->row)
-      list_.set_edit_place(RuleListModel::EditPlace{*outcome->row, outcome->element, taken});
+void RuleStore::delete_rules(const std::vector<std::size_t>& indices) {
+  if (indices.empty()) return;
+  RuleSet before = list_.rules();
+  for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+    const std::optional<RuleDeleteOutcome> outcome = delete_rule(*it, kDeleteReadOnlyStatus);
+    if (!outcome) return;  // read-only: said so, and the rules stay
+    // Taken in: the places of the others went with the old list.
+    if (outcome->taken_in) return;
+    if (it == indices.rbegin()) remember_for_undo(std::move(before));
+  }
+  shell_.set_status(deleted_status(indices.size()));
+}
+
+bool RuleStore::change_rules(const std::function<void()>& change, const std::string& status) {
+  const std::string path = active_rule_file();
+  if (RuleFileEditor::is_read_only(path)) {
+    report_read_only(path, kModifyReadOnlyStatus);
+    return false;
+  }
+  const RuleSet list_before = list_.rules();
+  change();
+  if (list_.rules() == list_before) return true;
+  remember_for_undo(list_before);
+  RuleRewriteOutcome outcome;
+  const std::optional<std::string> problem = problem_of(
+      [&] { outcome = editor_.rewrite_rules(path, list_.rules(), list_before); }, path + ": ");
+  if (problem) {
+    report_unwritten_edit(UnwrittenEdit::change, *problem);
+    return true;
+  }
+  if (outcome.taken_in) {
+    const std::size_t count = outcome.taken_in->size();
+    take_in_rules(std::move(*outcome.taken_in));
+    shell_.set_status(change_took_in_file_status(path, count));
+    return false;
+  }
+  shell_.set_status(status);
+  return true;
+}
+
+void RuleStore::clear_list() {
+  remember_for_undo(list_.rules());
+  list_.clear();
+}
+
+void RuleStore::undo() {
+  if (undo_lists_.empty()) {
+    shell_.set_status(std::string(kNothingToUndoStatus));
     return;
   }
-  list_.set_edit_place(RuleListModel::EditPlace{index, outcome->element, taken});
+  RuleSet earlier = undo_lists_.back();
+  const std::size_t steps = undo_lists_.size();
+  const bool kept = change_rules([&] { list_.take_rules(earlier); }, std::string(kUndoneStatus));
+  // The step undone is not one to undo again: change_rules remembered the list it left.
+  if (kept && undo_lists_.size() > steps) undo_lists_.pop_back();
+  if (kept && !undo_lists_.empty()) undo_lists_.pop_back();
 }
 
 void RuleStore::save_rules(const RuleSet& rules, const std::string& chosen_path) {
@@ -291,7 +305,7 @@ void RuleStore::load_rules(const std::string& chosen_path) {
     }
     return;
   }
-  list_.take_rules(std::move(rules));
+  take_in_rules(std::move(rules));
   last_imported_rule_file_ = chosen_path;
   save_list(RuleSaveOccasion::import);
   try {

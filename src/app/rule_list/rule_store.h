@@ -98,18 +98,17 @@ class RuleStore {
   bool save_current_rules_before_run();
 
   // The rules of the list, in order (for the saves, the conversion, the preview and
-  // "规则另保存为"). Each rule whose find or replace text holds " -> " (see
-  // holds_row_separator) gets its own error box "错误" / "规则格式不正确: " + its row and is
-  // left out; it stays in the list.
-  RuleSet current_rules() const;
+  // "规则另保存为").
+  RuleSet current_rules() const { return list_.rules(); }
 
-  // "添加规则合并保存" with the contents of the find box and the replace box. Returns true
-  // when the window should clear both boxes (the rule was merged into the file). While a
-  // rule is out for editing (take_out_rule_at), the rule goes back to its place in the
-  // list and to the place its element had in the file (the list's place when the file
-  // did not lose one); otherwise to the end of both. Once the rule is in the list, no rule
-  // is out for editing, whatever became of the file.
+  // "添加规则合并保存" with the contents of the find box and the replace box (trimmed of
+  // white space at both ends), as add_rule.
   bool add_rule_to_config(std::string_view find_box_text, std::string_view replace_box_text);
+  // Adds `rule` (its texts as they are) at the end of the list and of the active rule file.
+  // Returns true when the window should clear both boxes (the rule was merged into the
+  // file). An empty find text, or an empty replace text of a rule that does not delete:
+  // error box, nothing added.
+  bool add_rule(Rule rule);
 
   // "删除规则": removes rule `index` (from 0, less than the list's size) from the list and
   // from the active rule file: element `index` of the file when it holds the same rule;
@@ -124,15 +123,26 @@ class RuleStore {
   // and the failure is reported as for a file that cannot be written. A read-only file:
   // the rule stays in the list, error box "规则文件只读" and a status say so.
   void delete_rule_at(std::size_t index);
-  // "修改本条规则": as delete_rule_at, and the rule is out for editing: the next add puts
-  // it back at `index`, with the boxes' texts and its other members (a delete rule then
-  // replaces with the box's text). Rules deleted above it move that place up with them.
-  void take_out_rule_at(std::size_t index);
-  // The place in the list the rule out for editing goes back to, if one is out.
-  std::optional<std::size_t> place_of_rule_out_for_editing() const noexcept {
-    if (!list_.edit_place()) return std::nullopt;
-    return list_.edit_place()->row;
-  }
+  // "删除规则" on several rules (ascending): each as delete_rule_at, from the last one up,
+  // as one step to undo; status "已删除 N 条规则".
+  void delete_rules(const std::vector<std::size_t>& indices);
+
+  // The table's other edits (a rule switched, moved or edited): `change` changes the list,
+  // then the active rule file is made to hold the list (RuleFileEditor::rewrite_rules), in
+  // one write, and the status says `status`. A read-only file: nothing changes (status
+  // "修改未执行：规则文件是只读的" and a box). A file another writer changed: when the list
+  // was in step with it, the file's rules replace the list's and the change is not made;
+  // otherwise the list keeps the change and the failure is reported as for a file that
+  // cannot be written (the next save asks). Returns whether the list kept the change.
+  bool change_rules(const std::function<void()>& change, const std::string& status);
+  // "清空规则列表" once asked: the list is emptied, the file stays until the next save.
+  void clear_list();
+  // Ctrl+Z: the list goes back to how it stood before the last add, delete, switch, move,
+  // edit or clear (up to kUndoSteps of them), and so does the file, as change_rules does.
+  // The rules of a file taken in or imported start afresh: nothing before them is undone.
+  void undo();
+  static constexpr std::size_t kUndoSteps = 50;
+  bool can_undo() const noexcept { return !undo_lists_.empty(); }
 
   // "规则另保存为" after its dialog: `rules` comes from current_rules(), read before the
   // dialog was shown; `chosen_path` is what the save dialog returned, empty when it was
@@ -162,8 +172,13 @@ class RuleStore {
   bool save_list(RuleSaveOccasion occasion);
   // load_rules of a table (rule_store_sheet_import.cpp).
   void import_rule_sheet(const std::string& sheet_path, RuleSheetFormat format);
-  // The file's rules replace the list's; no rule is out for editing any more.
-  void take_in_rules(RuleSet rules) { list_.take_rules(std::move(rules)); }
+  // The file's rules replace the list's; nothing before them can be undone.
+  void take_in_rules(RuleSet rules) {
+    list_.take_rules(std::move(rules));
+    undo_lists_.clear();
+  }
+  // A list to go back to on undo: the list before a change.
+  void remember_for_undo(RuleSet list);
   // A read-only rule file at the active path: the box and the status for an edit that was
   // not made; `status` says which.
   void report_read_only(const std::string& path, std::string_view status);
@@ -184,6 +199,7 @@ class RuleStore {
   RuleStoreShell shell_;
   RuleFileEditor editor_;
   std::optional<std::string> last_imported_rule_file_;
+  std::vector<RuleSet> undo_lists_;  // the lists before the last changes, the latest last
 };
 
 }  // namespace quillmere

@@ -33,6 +33,9 @@ struct ConvertSurroundings {
   // The report every run ends with (messages/run_report.h), shown without holding the
   // window up.
   std::function<void(RunReport report)> show_report;
+  // After a run that went through its files (not one stopped): the rules it ran and what it
+  // did (each rule's replacements per file). May be empty.
+  std::function<void(const RuleSet& rules, const RunSummary& summary)> counted;
 };
 
 // The command in three steps, so that the run itself can go on another thread.

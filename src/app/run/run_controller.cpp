@@ -52,6 +52,7 @@ bool RunController::launch(std::optional<PreparedRun> prepared) {
   if (!prepared) return false;
   show_run_controls(true);
   progress_.emplace(with_, prepared->paths.size(), prepared->options.output_folder);
+  run_rules_ = prepared->rules;
   conversion_.start(
       [this, run = std::move(*prepared)](tk::BackgroundWork::Channel& channel) mutable {
         // Everything the run tells is heard on the toolkit's thread.
@@ -72,7 +73,9 @@ void RunController::run_ended() {
     interp_.eval("destroy .");
     return;
   }
-  if (progress) progress->finish();
+  std::optional<RunSummary> summary;
+  if (progress) summary = progress->finish();
+  if (summary && !summary->stopped && with_.counted) with_.counted(run_rules_, *summary);
   if (std::function<void()> after = std::exchange(after_run_, {})) after();
 }
 

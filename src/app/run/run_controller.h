@@ -51,6 +51,7 @@ class RunController {
   tk::Widget convert_button_;
   std::vector<tk::Widget> off_during_run_;
   std::optional<ConvertProgress> progress_;  // of the run in progress
+  RuleSet run_rules_;                        // the rules of the run in progress
   bool close_after_run_ = false;
   std::function<void()> after_run_;  // of the run in progress
   // Last, so that a run still going on is stopped before anything else is taken down.

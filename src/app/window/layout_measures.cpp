@@ -7,15 +7,35 @@
 namespace quillmere {
 namespace {
 
-// A widget's place and its text's needs, as "x y width height text_width text_height".
+// A widget's place and its text's needs, as "x y width height text_width text_height"; for
+// a table, its headings' needs.
 // The natural width comes from a twin of the widget with the same text, style, padding
 // and font, asking for no more width than the text takes (a themed button otherwise
 // asks for at least eleven characters).
 constexpr const char* kMeasureProc = R"tcl(
 namespace eval ::quillmere::layout {}
+# A table's headings: the width the table would need for the heading that is widest
+# for its column to fit it (the table's width times the largest ratio of a heading's
+# text, with the heading's padding, to its column's width), and the heading font's
+# line height.
+proc ::quillmere::layout::heading_needs {w} {
+  set font [ttk::style lookup Heading -font]
+  if {$font eq ""} { set font TkHeadingFont }
+  set padding [ttk::style lookup Heading -padding]
+  if {$padding eq ""} { set padding 3 }
+  lassign $padding left top right bottom
+  if {$right eq ""} { set right $left }
+  set ratio 0.0
+  foreach column [$w cget -columns] {
+    set need [expr {[font measure $font [$w heading $column -text]] + $left + $right + 2}]
+    set ratio [expr {max($ratio, double($need) / [$w column $column -width])}]
+  }
+  return [list [expr {int(ceil($ratio * [winfo width $w]))}] [font metrics $font -linespace]]
+}
 proc ::quillmere::layout::measure {w} {
   set box [list [winfo x $w] [winfo y $w] [winfo width $w] [winfo height $w]]
   set class [winfo class $w]
+  if {$class eq "Treeview"} { return [concat $box [heading_needs $w]] }
   if {$class ni {TButton TCheckbutton TLabel}} { return [concat $box 0 0] }
   set style [$w cget -style]
   if {$style eq ""} { set style $class }

@@ -17,8 +17,9 @@ struct WidgetExtent {
   std::string_view id;  // the widget's id in the widget table
   tk::Placement box;    // where the toolkit put it, inside the main window
   // What its text needs in the widget's font: the natural width with the widget's own
-  // padding and, for a check button, its indicator; the font's line height. Both 0 for a
-  // widget without text.
+  // padding and, for a check button, its indicator; the font's line height. For a table,
+  // the width it would need for every heading to fit its column (see measure_layout).
+  // Both 0 for a widget without text.
   int text_width = 0;
   int text_height = 0;
 };

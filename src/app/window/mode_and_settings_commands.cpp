@@ -1,4 +1,4 @@
-// The three mode boxes as one choice, and the window's settings across starts.
+// The three mode boxes as one choice of three, and the window's settings across starts.
 #include <exception>
 #include <utility>
 
@@ -27,7 +27,7 @@ void WinGUI::choose_mode(WidgetRole clicked) {
   for (const auto& [box, mode] : kModeBoxes) {
     if (box != clicked) check(box).set_on(false);
   }
-  if (!on) check(WidgetRole::plain_check).set_on(true);
+  if (!on) check(clicked).set_on(true);
   save_settings();
 }
 

@@ -68,6 +68,17 @@ tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row) {
                             row.place));
 }
 
+tk::TreeView make_tree_view(tk::Interpreter& interp, const WidgetRow& row) {
+  return tk::TreeView(placed(tk::create_widget(interp, "ttk::treeview", path_of(row),
+                                               {"-show", "headings", "-selectmode", "extended"}),
+                             row.place));
+}
+
+tk::Widget make_scroll_bar(tk::Interpreter& interp, const WidgetRow& row) {
+  return placed(tk::create_widget(interp, "ttk::scrollbar", path_of(row), {"-orient", "vertical"}),
+                row.place);
+}
+
 tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
   tk::TextBox box(placed(tk::create_widget(interp, "text", path_of(row), {}), row.place));
   // Ctrl+A selects the whole text (the text class would move to the line start).
@@ -75,11 +86,6 @@ tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row) {
     box.bind(keys, "%W tag add sel 1.0 end-1c; %W mark set insert end; break");
   }
   return box;
-}
-
-tk::Widget make_scroll_bar(tk::Interpreter& interp, const WidgetRow& row) {
-  return placed(tk::create_widget(interp, "ttk::scrollbar", path_of(row), {"-orient", "vertical"}),
-                row.place);
 }
 
 void scroll_with(const tk::Widget& scroll_bar, const tk::Widget& scrolled) {

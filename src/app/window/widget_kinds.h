@@ -24,6 +24,9 @@ tk::CheckButton make_check_button(tk::Interpreter& interp, const WidgetRow& row,
 tk::Label make_label(tk::Interpreter& interp, const WidgetRow& row);
 // A plain single-selection list box (its scroll bar is a widget of its own).
 tk::ListBox make_list_box(tk::Interpreter& interp, const WidgetRow& row);
+// A themed table of rows (tk::TreeView) with headings only, several rows selectable; its
+// columns are its owner's.
+tk::TreeView make_tree_view(tk::Interpreter& interp, const WidgetRow& row);
 // A plain multi-line text box without scroll bars.
 tk::TextBox make_text_box(tk::Interpreter& interp, const WidgetRow& row);
 

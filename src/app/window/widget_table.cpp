@@ -15,7 +15,7 @@ using enum WidgetKind;
 // role, id, kind, place {x, y, width, height}, text, initially checked (check buttons)
 constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {file_list, "tk_list_box_m3jw7ahp", list_box, {17, 42, 499, 130}, ""},
-    {rule_list, "tk_list_box_m3jw7v3q", list_box, {17, 305, 301, 270}, ""},
+    {rule_list, "tk_list_box_m3jw7v3q", tree_view, {17, 305, 301, 270}, ""},
     {import_files_button, "tk_button_m3jwdczw", button, {178, 0, 132, 30}, "导入文件"},
     {output_folder_button, "tk_button_m3jwdrr5", button, {549, 40, 132, 30}, "输出文件路径"},
     {clear_files_button, "tk_button_m3jwfp3m", button, {354, 0, 132, 30}, "清空文件列表"},
@@ -38,10 +38,13 @@ constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {pattern_check, "tk_check_button_m3kbosq4", check_button, {202, 201, 80, 30}, "正达式", false},
     {usage_button, "tk_button_m3mre811", button, {543, 565, 85, 30}, "使用说明"},
     {file_list_caption, "tk_label_m3nwl95j", label, {21, 12, 110, 30}, "要转换的文件列表"},
-    {rule_list_caption, "tk_label_m3nwlykl", label, {0, 275, 128, 30}, "转换规则明细"},
+    {rule_list_caption, "tk_label_m3nwlykl", label, {0, 275, 200, 30}, "转换规则明细（0 条）"},
     {preview_button, "tk_button_preview", button, {497, 0, 130, 30}, "预览"},
     {output_folder_label, "tk_label_output_folder", label, {686, 40, 110, 30}, "未选择输出文件夹"},
     {file_list_scroll, "tk_scroll_bar_file_list", scroll_bar, {516, 42, 17, 130}, ""},
+    {rule_list_scroll_bar, "tk_scrollbar_rule_list", scroll_bar, {319, 305, 17, 270}, ""},
+    {match_case_check, "tk_check_button_match_case", check_button, {290, 201, 100, 30}, "区分大小写", true},
+    {whole_word_check, "tk_check_button_whole_word", check_button, {396, 201, 90, 30}, "全词匹配", false},
 }};
 // clang-format on
 

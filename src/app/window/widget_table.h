@@ -40,20 +40,25 @@ enum class WidgetRole : std::size_t {
   preview_button,
   output_folder_label,
   file_list_scroll,
+  rule_list_scroll_bar,
+  match_case_check,
+  whole_word_check,
 };
 
 // How many roles there are: the number of rows of the table.
 inline constexpr std::size_t kWidgetRoles =
-    static_cast<std::size_t>(WidgetRole::file_list_scroll) + 1;
+    static_cast<std::size_t>(WidgetRole::whole_word_check) + 1;
 
-enum class WidgetKind { list_box, text_box, button, check_button, label, scroll_bar };
+// A tree view is a table of rows (the rule list); a scroll bar is a vertical one, tied to
+// its list by the list's owner.
+enum class WidgetKind { list_box, tree_view, scroll_bar, text_box, button, check_button, label };
 
 struct WidgetRow {
   WidgetRole role;
   std::string_view id;  // the widget's Tcl path is "." + id
   WidgetKind kind;
   tk::Placement place;
-  std::string_view text;  // empty for list and text boxes and scroll bars
+  std::string_view text;  // empty for lists, scroll bars and text boxes
   bool checked = false;   // a check button's initial state
 };
 

@@ -40,7 +40,11 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   apply_geometry();
   set_icon();
   widgets_ = WindowWidgets::make(interp_, role_actions());
-  rule_commands_.attach(rule_list(), find_box(), replace_box());
+  rule_commands_.attach(
+      RuleListControls{rule_list(), widgets_.widget(WidgetRole::rule_list_scroll_bar),
+                       widgets_.label(WidgetRole::rule_list_caption), find_box(), replace_box(),
+                       check(WidgetRole::match_case_check), check(WidgetRole::whole_word_check)},
+      tk::screen_dpi(interp_));
   files_ =
       std::make_unique<FileListController>(interp_, widgets_, file_list_window(), drag_and_drop_);
   run_ = std::make_unique<RunController>(interp_, widgets_, convert_surroundings());
@@ -50,12 +54,8 @@ WinGUI::WinGUI(tk::Interpreter& interp, Surroundings surroundings)
   rule_store_.load_initial_rules();
   rule_store_.load_last_imported_rules();
   bind_right_button(rule_list(), [this](int x, int y) { show_context_menu(x, y); });
-  // Delete does what the pop-up menu's delete entry does.
-  rule_list().bind("<Delete>", tk::bind_action(interp_, command_name("rule_list_delete_key"),
-                                               [this] { delete_selected_rule(); }));
   // A row too wide for its list shows its whole text while the pointer rests on it.
   tk::set_row_tooltips(widgets_.list_box(WidgetRole::file_list));
-  tk::set_row_tooltips(rule_list());
   // The status label is narrow; a longer status (a backup's path, what another window
   // changed) is read whole with the pointer on it.
   tk::set_own_text_tooltip(widgets_.label(WidgetRole::status_label));
@@ -96,6 +96,9 @@ std::vector<RoleAction> WinGUI::role_actions() {
       {pattern_check, [this] { choose_mode(pattern_check); }},
       {usage_button, [this] { open_usage_url(); }},
       {preview_button, [this] { open_preview(); }},
+      // Read when a rule is added.
+      {match_case_check, [] {}},
+      {whole_word_check, [] {}},
   };
 }
 
@@ -121,6 +124,9 @@ ConvertSurroundings WinGUI::convert_surroundings() {
   with.current_rules = [this] { return rule_store_.current_rules(); };
   with.options = [this] { return conversion_options(); };
   with.console = surroundings_.console;
+  with.counted = [this](const RuleSet& rules, const RunSummary& summary) {
+    rule_commands_.show_counts(rules, summary);
+  };
   with.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };
@@ -166,6 +172,7 @@ RuleStoreShell WinGUI::rule_store_shell() {
 RuleListWindow WinGUI::rule_list_window() {
   RuleListWindow window;
   window.lists_held = [this] { return conversion_running(); };
+  window.mode = [this] { return search_mode(); };
   window.dialog_folder = [this] { return dialog_folder(); };
   window.dialog_used = [this](const std::string& chosen_file) { remember_folder_of(chosen_file); };
   window.set_status = [this](const std::string& text) { set_status(text); };

@@ -72,7 +72,8 @@ class WinGUI {
   void close_window() { run_->close_window(); }
   // "输出文件路径": a chosen folder says where the copies go.
   void choose_output_folder();
-  // The search mode the three mode boxes stand for (exactly one of them is on).
+  // The search mode the three mode boxes stand for (exactly one of them is on): the mode
+  // of the rules without one of their own, and the one a rule added from the boxes records.
   SearchMode search_mode() const;
   // The run's options as the window's controls stand.
   ConversionOptions conversion_options() const;
@@ -90,7 +91,9 @@ class WinGUI {
   void save_current_rules() { rule_commands_.save(); }
   void add_rule_to_config() { rule_commands_.add(); }
   void delete_selected_rule() { rule_commands_.delete_selected(); }
-  void modify_selected_rule() { rule_commands_.modify_selected(); }
+  void edit_selected_rule() { rule_commands_.edit_selected(); }
+  // The rule list's commands themselves (switch, move, undo, the edit dialog).
+  RuleListController& rule_commands() noexcept { return rule_commands_; }
   void clear_rules_list() { rule_commands_.clear(); }
   void save_rules() { rule_commands_.save_as(); }
   void load_rules() { rule_commands_.import(); }
@@ -106,13 +109,13 @@ class WinGUI {
   // The widgets' roles bound to what their buttons and check buttons do.
   std::vector<RoleAction> role_actions();
   // The named accessors of the roles the rule list's commands use.
-  const tk::ListBox& rule_list() const { return widgets_.list_box(WidgetRole::rule_list); }
+  const tk::TreeView& rule_list() const { return widgets_.tree_view(WidgetRole::rule_list); }
   const tk::TextBox& find_box() const { return widgets_.text_box(WidgetRole::find_box); }
   const tk::TextBox& replace_box() const { return widgets_.text_box(WidgetRole::replace_box); }
   const tk::CheckButton& check(WidgetRole role) const { return widgets_.check_button(role); }
   void apply_geometry();
-  // After a click on one of the three mode boxes: the one turned on is the only one on;
-  // turning off the one that was on turns "普通式" on.
+  // After a click on one of the three mode boxes: the one clicked is the only one on (a
+  // click on the one that was on leaves it on).
   void choose_mode(WidgetRole clicked);
   // The mode, the output folder and the box, kept across starts in their own file; a file
   // that cannot be written is reported on standard error only.

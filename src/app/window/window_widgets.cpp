@@ -52,6 +52,12 @@ WindowWidgets WindowWidgets::make(tk::Interpreter& interp, std::span<const RoleA
       case WidgetKind::list_box:
         widget = make_list_box(interp, row);
         break;
+      case WidgetKind::tree_view:
+        widget = make_tree_view(interp, row);
+        break;
+      case WidgetKind::scroll_bar:
+        widget = make_scroll_bar(interp, row);
+        break;
       case WidgetKind::text_box:
         widget = make_text_box(interp, row);
         break;
@@ -63,9 +69,6 @@ WindowWidgets WindowWidgets::make(tk::Interpreter& interp, std::span<const RoleA
         break;
       case WidgetKind::label:
         widget = make_label(interp, row);
-        break;
-      case WidgetKind::scroll_bar:
-        widget = make_scroll_bar(interp, row);
         break;
     }
   }

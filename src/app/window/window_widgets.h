@@ -35,13 +35,15 @@ class WindowWidgets {
   // another kind throws std::bad_variant_access.
   const tk::Widget& widget(WidgetRole role) const;
   const tk::ListBox& list_box(WidgetRole role) const { return get<tk::ListBox>(role); }
+  const tk::TreeView& tree_view(WidgetRole role) const { return get<tk::TreeView>(role); }
   const tk::TextBox& text_box(WidgetRole role) const { return get<tk::TextBox>(role); }
   const tk::Label& label(WidgetRole role) const { return get<tk::Label>(role); }
   const tk::CheckButton& check_button(WidgetRole role) const { return get<tk::CheckButton>(role); }
 
  private:
-  // Buttons are plain widgets; the other kinds have handles of their own.
-  using AnyWidget = std::variant<tk::Widget, tk::ListBox, tk::TextBox, tk::Label, tk::CheckButton>;
+  // Buttons and scroll bars are plain widgets; the other kinds have handles of their own.
+  using AnyWidget =
+      std::variant<tk::Widget, tk::ListBox, tk::TreeView, tk::TextBox, tk::Label, tk::CheckButton>;
 
   template <typename Kind>
   const Kind& get(WidgetRole role) const {
