@@ -60,7 +60,9 @@ TEST_F(WindowTest, ImportedTablesInUtf8AndGbkBecomeRuleFilesBesideThem) {
   set_box(text_box(find_box), "a");
   set_box(text_box(replace_box), "b");
   press(widget(add_rule_button));
-  EXPECT_EQ(rules_in(file("gbk.json")), (RuleSet{{"繁體", "简体"}, {"a", "b"}}));
+  // An added rule records the window's mode.
+  EXPECT_EQ(rules_in(file("gbk.json")),
+            (RuleSet{{"繁體", "简体"}, {.find = "a", .replace = "b", .mode = SearchMode::plain}}));
 }
 
 TEST_F(WindowTest, ImportAsksBeforeItReplacesTheRuleFileBesideATable) {

@@ -34,8 +34,6 @@ std::string tk_class_of(WidgetKind kind) {
       return "TCheckbutton";
     case WidgetKind::label:
       return "TLabel";
-    case WidgetKind::scroll_bar:
-      return "TScrollbar";
   }
   return "(unknown kind)";
 }
@@ -54,7 +52,7 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   std::vector<std::string> table_order;
   for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
-  EXPECT_EQ(table_order.size(), 27u);
+  EXPECT_EQ(table_order.size(), 30u);
 
   const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
 

@@ -117,12 +117,26 @@ void RuleListController::create_menu() {
   entry("删除规则", "delete_selected_rule", [this] { delete_selected(); });
 }
 
-// Both entries act on the chosen rule, and on none while a run holds the lists.
+// The entries act on the selected rules, and on none while a run holds the lists; one that
+// would change nothing (启用 with every selected rule on, 上移 at the top …) is greyed.
 void RuleListController::show_menu(int screen_x, int screen_y) const {
-  const std::optional<std::size_t> selected = list_.selected_index();
-  const bool can_act = !window_.lists_held() && selected && *selected < model_.size();
-  menu_.enable_entry(0, can_act);
-  menu_.enable_entry(1, can_act);
+  const std::vector<std::size_t> rows = selected();
+  const bool can_act = !window_.lists_held() && !rows.empty();
+  if (rows.empty()) {
+    for (int entry = 0; entry < 6; ++entry) menu_.enable_entry(entry, false);
+    menu_.popup_at(screen_x, screen_y);
+    return;
+  }
+  const auto any_rule = [&](bool enabled) {
+    return std::ranges::any_of(rows,
+                               [&](std::size_t row) { return model_.at(row).enabled == enabled; });
+  };
+  menu_.enable_entry(0, can_act);                                                // 编辑规则…
+  menu_.enable_entry(1, can_act && any_rule(false));                             // 启用
+  menu_.enable_entry(2, can_act && any_rule(true));                              // 停用
+  menu_.enable_entry(3, can_act && std::ranges::min(rows) > 0);                  // 上移
+  menu_.enable_entry(4, can_act && std::ranges::max(rows) + 1 < model_.size());  // 下移
+  menu_.enable_entry(5, can_act);                                                // 删除规则
   menu_.popup_at(screen_x, screen_y);
 }
 
@@ -132,7 +146,9 @@ std::vector<std::size_t> RuleListController::selected() const {
   return rows;
 }
 
-void RuleListController::save() { store_.save_current_rules(); }
+void RuleListController::save() {
+  store_.save_current_rules();
+}
 
 bool RuleListController::usable(const Rule& rule, const tk::TextBox& find_box,
                                 const std::string& find_text) {
