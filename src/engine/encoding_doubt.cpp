@@ -78,7 +78,8 @@ struct DetectorDeleter {
   void operator()(uchardet* detector) const { uchardet_delete(detector); }
 };
 
-// The detector's name for the bytes' charset ("" when it has none).
+}  // namespace
+
 std::string detected_charset(std::string_view bytes) {
   const std::unique_ptr<uchardet, DetectorDeleter> detector(uchardet_new());
   if (!detector) throw std::bad_alloc();
@@ -88,8 +89,6 @@ std::string detected_charset(std::string_view bytes) {
   const char* name = uchardet_get_charset(detector.get());
   return name ? name : "";
 }
-
-}  // namespace
 
 std::optional<EncodingDoubt> detector_doubt(std::string_view bytes) {
   if (high_bytes(bytes) < kDetectorMinimum) return std::nullopt;

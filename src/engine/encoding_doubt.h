@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/decoding.h"
@@ -33,6 +34,9 @@ inline constexpr std::size_t kDoubtSampleBytes = 4 << 20;
 // shape).
 inline constexpr std::size_t kDetectorMinimum = 32;
 std::optional<EncodingDoubt> detector_doubt(std::string_view bytes);
+// The detector's own name for the bytes' charset, as uchardet gives it ("BIG5", "UHC",
+// "GB18030", "WINDOWS-1252" …; "" when it has none).
+std::string detected_charset(std::string_view bytes);
 
 // Whether GB18030 bytes have four-byte sequences often: at least kFourByteMinimum of them,
 // and at least one in kFourByteShare of their multi-byte characters. Real Chinese text uses

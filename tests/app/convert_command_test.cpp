@@ -49,6 +49,9 @@ struct Recorder {
     with.error_box = [this](const std::string& t, const std::string& x) {
       events.push_back("box " + t + " " + x);
     };
+    with.info_box = [this](const std::string& t, const std::string& x) {
+      events.push_back("info " + t + " " + x);
+    };
     return with;
   }
 };
@@ -106,6 +109,39 @@ TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
   EXPECT_EQ(summary.files[3].result, FileResult::undecodable);
   EXPECT_EQ(summary.files[4].result, FileResult::failed);
   EXPECT_TRUE(summary.files[4].failure->is<IsFolder>());
+}
+
+// A doubted file is converted; its doubt line follows its console line, the closing status
+// counts it, and a box names it: alone in an information box, or after the failed files.
+TEST_F(ConvertCommand, DoubtedFilesAreSaidAndNamedAfterTheRun) {
+  const std::string korean =
+      read_bytes(std::string(QUILLMERE_DOUBT_FIXTURES) + "/ko.euc_kr");  // read as GBK
+  write_bytes(path("ko.txt"), korean);
+  rec.files = {path("ko.txt")};
+  rec.rules = {{"甲", "乙"}};
+  RunSummary summary = run_convert_command(rec.collaborators()).value();
+  EXPECT_TRUE(std::filesystem::exists(path("koOK.txt")));
+  EXPECT_EQ(rec.console,
+            std::vector<std::string>{"编码存疑: " + path("ko.txt") + ", 已按 GBK 读取, 可能是 EUC-KR"});
+  const std::string named =
+      "以下 1 个文件的编码存疑，已按读取的编码转换，请检查它们的输出文件:\n    " + path("ko.txt") +
+      "（已按 GBK 读取，可能是 EUC-KR）";
+  ASSERT_GE(rec.events.size(), 2u);
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，编码存疑 1 个");
+  EXPECT_EQ(rec.events.back(), "info 编码存疑 " + named);
+
+  rec.events.clear();
+  rec.console.clear();
+  rec.files = {path("ko.txt"), path("gone.txt")};
+  rec.rules = {{"MAN", "man"}};  // changes the Korean text's ASCII
+  summary = run_convert_command(rec.collaborators()).value();
+  EXPECT_EQ(rec.console, (std::vector<std::string>{
+                             "文件已成功转换: " + path("ko.txt"),
+                             "编码存疑: " + path("ko.txt") + ", 已按 GBK 读取, 可能是 EUC-KR",
+                             "文件不存在: " + path("gone.txt")}));
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 1 个，编码存疑 1 个");
+  EXPECT_EQ(rec.events.back(), "box 错误 以下 1 个文件转换失败:\n" + path("gone.txt") +
+                                   ": 文件不存在\n\n" + named);
 }
 
 TEST_F(ConvertCommand, ChangesThatCancelOutCountAsUnchanged) {

@@ -32,6 +32,31 @@ TEST(ConversionReport, FailuresAreCountedAndListedWithReasons) {
             "以下 2 个文件转换失败:\n/bad0: reason 0\n/gone.txt: 文件不存在");
 }
 
+// Doubted files are counted in the closing status and named in a report of their own,
+// with the read encoding and what each more likely is.
+TEST(ConversionReport, DoubtedFilesAreCountedAndNamed) {
+  RunSummary summary = summary_with(2, 1);
+  summary.files[0].encoding = ReadEncoding::gbk;
+  summary.files[0].doubt = EncodingDoubt::big5;
+  EXPECT_EQ(finished_status(summary), "转换完成，失败 1 个，编码存疑 1 个");
+  EXPECT_EQ(doubted_files_report(summary),
+            "以下 1 个文件的编码存疑，已按读取的编码转换，请检查它们的输出文件:\n"
+            "    /ok0（已按 GBK 读取，可能是 Big5）");
+  summary.files.pop_back();
+  EXPECT_EQ(finished_status(summary), "转换完成，编码存疑 1 个");
+  EXPECT_FALSE(doubted_files_report(summary_with(2, 1)).has_value());
+
+  RunSummary many = summary_with(22, 0);
+  for (FileOutcome& file : many.files) {
+    file.encoding = ReadEncoding::gb2312;
+    file.doubt = EncodingDoubt::euc_kr;
+  }
+  const std::string report = doubted_files_report(many).value();
+  EXPECT_NE(report.find("/ok19（已按 GB2312 读取，可能是 EUC-KR）"), std::string::npos);
+  EXPECT_EQ(report.find("/ok20"), std::string::npos);
+  EXPECT_TRUE(report.ends_with("\n……另有 2 个文件编码存疑")) << report;
+}
+
 TEST(ConversionReport, ListsTwentyFilesThenCountsTheRest) {
   const RunSummary summary = summary_with(0, 23);
   const std::string report = failed_files_report(summary).value();

@@ -22,6 +22,7 @@ void ConvertProgress::heard(RunEvent& event) {
           if (const std::optional<std::string> line = console_line(told.outcome)) {
             with_.console(*line);
           }
+          if (const std::optional<std::string> line = doubt_line(told.outcome)) with_.console(*line);
           with_.set_status(progress_status(told.index + 1, total_));
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
@@ -86,8 +87,11 @@ void finish_convert_command(const ConvertSurroundings& with, const RunSummary& s
     with.set_status(std::string(kRunDoneStatus));
     with.set_status(finished_status(summary));
   }
+  const std::optional<std::string> doubted = doubted_files_report(summary);
   if (const std::optional<std::string> report = failed_files_report(summary)) {
-    with.error_box(std::string(kRunErrorTitle), *report);
+    with.error_box(std::string(kRunErrorTitle), doubted ? *report + "\n\n" + *doubted : *report);
+  } else if (doubted) {
+    with.info_box(std::string(kDoubtedFilesTitle), *doubted);
   }
 }
 

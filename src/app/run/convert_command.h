@@ -29,6 +29,8 @@ struct ConvertSurroundings {
   std::function<void(const std::string&)> console;
   // A modal error box with title and text.
   std::function<void(const std::string& title, const std::string& text)> error_box;
+  // A modal box that informs, with title and text (the files whose encoding is in doubt).
+  std::function<void(const std::string& title, const std::string& text)> info_box;
 };
 
 // The command in three steps, so that the run itself can go on another thread.
@@ -46,7 +48,7 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
 // hears them: file_progress_status within a big file (counting the file in progress),
-// each file's console line as it finishes and then progress_status. The run's end is
+// each file's console line and doubt line as it finishes and then progress_status. The run's end is
 // kept for finish().
 class ConvertProgress {
  public:
@@ -66,7 +68,9 @@ class ConvertProgress {
 };
 
 // Last step, after the run went through its files or was stopped: kRunDoneStatus and the
-// closing status, or the stopped status; then the error box listing the files that failed.
+// closing status, or the stopped status; then the error box listing the files that failed,
+// with the files whose encoding is in doubt after them (doubted_files_report), or, when no
+// file failed, those alone in an information box titled kDoubtedFilesTitle.
 void finish_convert_command(const ConvertSurroundings& with, const RunSummary& summary,
                             std::size_t total);
 

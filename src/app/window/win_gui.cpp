@@ -119,6 +119,9 @@ ConvertSurroundings WinGUI::convert_surroundings() {
   with.error_box = [this](const std::string& title, const std::string& text) {
     tk::show_error_box(interp_, title, text);
   };
+  with.info_box = [this](const std::string& title, const std::string& text) {
+    tk::show_info_box(interp_, title, text);
+  };
   return with;
 }
 
