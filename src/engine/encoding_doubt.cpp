@@ -19,7 +19,9 @@ namespace {
 // bytes: the detector reports what scores best, even for bytes its guess cannot hold.
 enum class Shape { big5, shift_jis, euc_jp, euc_kr };
 
-bool in(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
+bool in(unsigned char b, unsigned char low, unsigned char high) {
+  return b >= low && b <= high;
+}
 
 // Every byte above 0x7F stands in a sequence of the shape. A sequence cut off by the end of
 // the bytes counts as fitting: the bytes may be the first part of a file.
@@ -185,7 +187,9 @@ bool can_be_doubted(ReadEncoding read) {
 std::optional<EncodingDoubt> file_encoding_doubt(std::string_view utf8_path, ReadEncoding read) {
   if (!can_be_doubted(read)) return std::nullopt;
   FileReader file(utf8_path);
-  std::string sample(std::min(file.size_hint() + 1, kDoubtSampleBytes), '\0');
+  // The size the file had (unknown: the most), and no more than the sample's.
+  const std::size_t size = file.size_hint();
+  std::string sample(size == 0 ? kDoubtSampleBytes : std::min(size, kDoubtSampleBytes), '\0');
   sample.resize(file.read(sample.data(), sample.size()));
   return encoding_doubt(read, sample);
 }

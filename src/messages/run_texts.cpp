@@ -26,8 +26,9 @@ std::string stopped_status(std::size_t done, std::size_t total) {
 namespace {
 
 std::size_t doubted_files(const RunSummary& summary) {
-  return static_cast<std::size_t>(std::count_if(summary.files.begin(), summary.files.end(),
-                                                [](const FileOutcome& f) { return f.doubt.has_value(); }));
+  return static_cast<std::size_t>(
+      std::count_if(summary.files.begin(), summary.files.end(),
+                    [](const FileOutcome& f) { return f.doubt.has_value(); }));
 }
 
 }  // namespace

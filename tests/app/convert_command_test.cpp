@@ -121,8 +121,8 @@ TEST_F(ConvertCommand, DoubtedFilesAreSaidAndNamedAfterTheRun) {
   rec.rules = {{"甲", "乙"}};
   RunSummary summary = run_convert_command(rec.collaborators()).value();
   EXPECT_TRUE(std::filesystem::exists(path("koOK.txt")));
-  EXPECT_EQ(rec.console,
-            std::vector<std::string>{"编码存疑: " + path("ko.txt") + ", 已按 GBK 读取, 可能是 EUC-KR"});
+  EXPECT_EQ(rec.console, std::vector<std::string>{"编码存疑: " + path("ko.txt") +
+                                                  ", 已按 GBK 读取, 可能是 EUC-KR"});
   const std::string named =
       "以下 1 个文件的编码存疑，已按读取的编码转换，请检查它们的输出文件:\n    " + path("ko.txt") +
       "（已按 GBK 读取，可能是 EUC-KR）";
@@ -140,8 +140,8 @@ TEST_F(ConvertCommand, DoubtedFilesAreSaidAndNamedAfterTheRun) {
                              "编码存疑: " + path("ko.txt") + ", 已按 GBK 读取, 可能是 EUC-KR",
                              "文件不存在: " + path("gone.txt")}));
   EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 1 个，编码存疑 1 个");
-  EXPECT_EQ(rec.events.back(), "box 错误 以下 1 个文件转换失败:\n" + path("gone.txt") +
-                                   ": 文件不存在\n\n" + named);
+  EXPECT_EQ(rec.events.back(),
+            "box 错误 以下 1 个文件转换失败:\n" + path("gone.txt") + ": 文件不存在\n\n" + named);
 }
 
 TEST_F(ConvertCommand, ChangesThatCancelOutCountAsUnchanged) {

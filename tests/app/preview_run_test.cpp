@@ -155,7 +155,8 @@ TEST(PreviewRun, DoubtedEncodingAndTheOpeningOfAnUnchangedFile) {
   write_bytes(job.paths[0], korean);
   write_bytes(job.paths[1], "\xBC\xD7\r\n");  // 甲 in GBK
   std::string lines;
-  for (int i = 1; i <= 30; ++i) lines += std::to_string(i) + (i == 2 ? std::string(500, 'x') : "") + "\n";
+  for (int i = 1; i <= 30; ++i)
+    lines += std::to_string(i) + (i == 2 ? std::string(500, 'x') : "") + "\n";
   write_bytes(job.paths[2], lines);
   const std::atomic<bool> stop{false};
   RowCollector collector;

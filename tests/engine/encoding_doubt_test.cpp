@@ -43,11 +43,11 @@ TEST(EncodingDoubt, ChineseProseInTheGbFamilyIsNotDoubted) {
     ReadEncoding read;
     bool gb18030;
   };
-  for (const Case& c : {Case{"zh_CN.gb2312", ReadEncoding::gb2312, false},
-                        Case{"zh_CN.gbk", ReadEncoding::gbk, false},
-                        Case{"zh_CN.gb18030", ReadEncoding::gbk, true},
-                        Case{"zh_CN_short.gbk", ReadEncoding::gbk, false},
-                        Case{"zh_TW.gbk", ReadEncoding::gbk, false}}) {
+  for (const Case& c :
+       {Case{"zh_CN.gb2312", ReadEncoding::gb2312, false},
+        Case{"zh_CN.gbk", ReadEncoding::gbk, false}, Case{"zh_CN.gb18030", ReadEncoding::gbk, true},
+        Case{"zh_CN_short.gbk", ReadEncoding::gbk, false},
+        Case{"zh_TW.gbk", ReadEncoding::gbk, false}}) {
     SCOPED_TRACE(c.file);
     const std::string bytes = fixture(c.file);
     ASSERT_GT(bytes.size(), 100u);
@@ -66,10 +66,9 @@ TEST(EncodingDoubt, ProseOfOtherFamiliesIsDoubted) {
     const char* file;
     EncodingDoubt doubt;
   };
-  for (const Case& c : {Case{"zh_TW.big5", EncodingDoubt::big5},
-                        Case{"ja.shift_jis", EncodingDoubt::shift_jis},
-                        Case{"ja.euc_jp", EncodingDoubt::euc_jp},
-                        Case{"ko.euc_kr", EncodingDoubt::euc_kr}}) {
+  for (const Case& c :
+       {Case{"zh_TW.big5", EncodingDoubt::big5}, Case{"ja.shift_jis", EncodingDoubt::shift_jis},
+        Case{"ja.euc_jp", EncodingDoubt::euc_jp}, Case{"ko.euc_kr", EncodingDoubt::euc_kr}}) {
     SCOPED_TRACE(c.file);
     const std::string bytes = fixture(c.file);
     ASSERT_LT(bytes.size(), 600u);
@@ -122,11 +121,11 @@ TEST(EncodingDoubt, Gb18030FourByteSequences) {
       {fixture("zh_CN.gb18030"), false},  // real prose: a few rare symbols
       {four + four + four, false},        // too few to tell
       {four + four + four + four, true},
-      {four + four + four + four + two + two + two + two + two + two + two + two + two + two +
-           two + two,
+      {four + four + four + four + two + two + two + two + two + two + two + two + two + two + two +
+           two,
        true},  // one in four
-      {four + four + four + four + two + two + two + two + two + two + two + two + two + two +
-           two + two + two,
+      {four + four + four + four + two + two + two + two + two + two + two + two + two + two + two +
+           two + two,
        false},
       {"a1b2" + four + "c3" + four + "\r\n" + four + four, true},  // ASCII does not count
   };

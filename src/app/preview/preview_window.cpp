@@ -275,7 +275,10 @@ void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   fit_count_column(table_, "encoding", row.encoding);
   table_.call("item", row_id(index), "-values",
               interp_.make_list({shown_path(row.path), row.encoding, count, row.outcome, row.path}),
-              "-tags", !read ? "failed" : row.doubted ? "doubted" : "");
+              "-tags",
+              !read         ? "failed"
+              : row.doubted ? "doubted"
+                            : "");
   rows_.at(index) = std::move(row);
   ++done_;
   percent_.reset();

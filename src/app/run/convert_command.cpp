@@ -22,7 +22,8 @@ void ConvertProgress::heard(RunEvent& event) {
           if (const std::optional<std::string> line = console_line(told.outcome)) {
             with_.console(*line);
           }
-          if (const std::optional<std::string> line = doubt_line(told.outcome)) with_.console(*line);
+          if (const std::optional<std::string> line = doubt_line(told.outcome))
+            with_.console(*line);
           with_.set_status(progress_status(told.index + 1, total_));
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
