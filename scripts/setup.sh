@@ -6,9 +6,10 @@
 # usage: scripts/setup.sh [build|test|bench|gui|windows|fuzz|package]...   (default: test)
 set -euo pipefail
 
-# icoutils: the icon's sizes are taken out of 3232.ico as PNGs for the icon theme.
+# icoutils: the icon's sizes are taken out of 3232.ico as PNGs for the icon theme;
+# libuchardet-dev: the encoding detector that doubts a file read as GBK or GB2312.
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
-            tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils)
+            tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils libuchardet-dev)
 gui_pkgs=(fonts-wqy-microhei xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
 # The window's run is timed in the real window on a private Xvfb (GoogleTest drives it).
@@ -18,7 +19,8 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-min
               pkg-config nlohmann-json3-dev googletest icoutils imagemagick nsis)
 # The fuzz targets are built with clang and its libFuzzer runtime; the libraries are
 # those of the normal build.
-fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev)
+fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
+           libuchardet-dev)
 # The Debian package: cpack's dependency computation (dpkg-shlibdeps, file), its checks
 # (lintian, desktop-file-validate) and a start of the unpacked program under Xvfb.
 package_pkgs=(dpkg-dev file lintian desktop-file-utils xvfb xauth xdotool x11-utils)

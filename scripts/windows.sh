@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The 64-bit Windows build: cross-built here with mingw-w64, tested under Wine.
 #
-# usage: scripts/windows.sh build    installs the tools, builds Tcl, Tk, PCRE2 and GoogleTest
-#                                    for Windows once into the cache (the superbuild
+# usage: scripts/windows.sh build    installs the tools, builds Tcl, Tk, PCRE2, uchardet and
+#                                    GoogleTest for Windows once into the cache (the superbuild
 #                                    cmake/windows_deps), then builds the project
 #                                    (CMake preset windows) and installs the runnable folder
 #                                    build/windows/Quillmere/
@@ -123,12 +123,12 @@ sync_recipe() {
   fi
 }
 
-# Tcl, Tk, PCRE2, GoogleTest and the JSON headers from the CMake superbuild cmake/windows_deps
+# Tcl, Tk, PCRE2, uchardet, GoogleTest and the JSON headers from the CMake superbuild cmake/windows_deps
 # (ExternalProject; apt-get source is its download step). Its build folder, with
 # ExternalProject's stamps, stays in the cache: a second run finds every step done.
 build_prefix() {
   local pkg
-  for pkg in tcl8.6 tk8.6 pcre2; do
+  for pkg in tcl8.6 tk8.6 pcre2 uchardet; do
     [ -f "$deps/src/$pkg/version" ] || { ensure_deb_src; break; }
   done
   mkdir -p "$deps"

@@ -29,6 +29,9 @@ const char* const kUsage =
     "  --help                显示本说明\n"
     "  --                    其后的参数都是路径\n"
     "\n"
+    "按 GBK 或 GB2312 读取、却更像 Big5、Shift_JIS、EUC-JP、EUC-KR 或 UTF-16 的文件\n"
+    "照常转换，并在它的那一行之后输出“编码存疑: 路径, 已按 GBK 读取, 可能是 Big5”。\n"
+    "\n"
     "退出状态: 0 全部文件转换成功，1 有文件转换失败，2 用法错误或规则文件不可用。\n";
 
 const char* const kUsageHint = "请用 quillmere-batch --help 查看用法";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/decoding.h"
+#include "engine/encoding_doubt.h"
 #include "engine/failure.h"
 #include "engine/rule.h"
 #include "engine/search_mode.h"
@@ -63,6 +64,9 @@ struct FileOutcome {
   // the text as it stands when that rule runs.
   std::optional<ReadEncoding> encoding;
   std::vector<std::size_t> replacements_by_rule;
+  // For a converted file read as GBK or GB2312: what it more likely is, when that is to be
+  // trusted (encoding_doubt.h). The file was converted as read all the same.
+  std::optional<EncodingDoubt> doubt;
 
   bool converted() const { return result == FileResult::changed || result == FileResult::unchanged; }
   std::size_t replacements() const;

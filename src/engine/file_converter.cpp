@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/encoding_doubt.h"
 #include "engine/output_copy.h"
 #include "engine/rule_stages.h"
 #include "engine/stream_change_check.h"
@@ -252,6 +253,8 @@ struct FileConverter::Impl {
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     outcome.encoding = receiver.encoding;
+    // Before the copy is finished, so that a file that cannot be read again fails whole.
+    outcome.doubt = file_encoding_doubt(path, receiver.encoding);
     const bool changed = receiver.run->finish(outcome.replacements_by_rule);
     if (receiver.given_up()) return std::nullopt;
     if (changed) outcome.result = FileResult::changed;

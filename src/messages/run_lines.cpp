@@ -57,6 +57,37 @@ std::string dry_run_line(const FileOutcome& outcome) {
          ", 替换: " + std::to_string(outcome.replacements());
 }
 
+std::string doubt_guess_text(EncodingDoubt doubt) {
+  switch (doubt) {
+    case EncodingDoubt::big5:
+      return "Big5";
+    case EncodingDoubt::shift_jis:
+      return "Shift_JIS";
+    case EncodingDoubt::euc_jp:
+      return "EUC-JP";
+    case EncodingDoubt::euc_kr:
+      return "EUC-KR";
+    case EncodingDoubt::utf16le:
+      return "UTF-16LE";
+    case EncodingDoubt::utf16be:
+      return "UTF-16BE";
+    case EncodingDoubt::not_gb18030:
+      return "不是 GB18030";
+  }
+  return {};
+}
+
+std::string likely_text(EncodingDoubt doubt) {
+  return doubt == EncodingDoubt::not_gb18030 ? "可能" + doubt_guess_text(doubt)
+                                             : "可能是 " + doubt_guess_text(doubt);
+}
+
+std::optional<std::string> doubt_line(const FileOutcome& outcome) {
+  if (!outcome.doubt || !outcome.encoding) return std::nullopt;
+  return "编码存疑: " + outcome.path + ", 已按 " + read_encoding_label(*outcome.encoding) +
+         " 读取, " + likely_text(*outcome.doubt);
+}
+
 std::string replacements_line(const FileOutcome& outcome) {
   return "替换: " + std::to_string(outcome.replacements()) + ", 文件: " + outcome.path;
 }
@@ -69,10 +100,12 @@ std::string run_totals_line(const RunSummary& summary) {
 
 void ConsoleLines::file_finished(std::size_t, const FileOutcome& outcome) {
   if (const std::optional<std::string> line = console_line(outcome)) console_(*line);
+  if (const std::optional<std::string> line = doubt_line(outcome)) console_(*line);
 }
 
 void DryRunLines::file_finished(std::size_t, const FileOutcome& outcome) {
   console_(dry_run_line(outcome));
+  if (const std::optional<std::string> line = doubt_line(outcome)) console_(*line);
 }
 
 }  // namespace quillmere

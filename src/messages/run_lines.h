@@ -29,13 +29,24 @@ std::string run_failure_text(const std::exception& e);
 // would be converted (ENC as read_encoding_label, N its replacements), else console_line's.
 std::string dry_run_line(const FileOutcome& outcome);
 
+// How the doubt names what a file more likely is: "Big5", "Shift_JIS", "EUC-JP", "EUC-KR",
+// "UTF-16LE", "UTF-16BE"; for not_gb18030 "不是 GB18030".
+std::string doubt_guess_text(EncodingDoubt doubt);
+// "可能是 Big5" …, "可能不是 GB18030".
+std::string likely_text(EncodingDoubt doubt);
+
+// The line after a doubted file's own line: "编码存疑: PATH, 已按 GBK 读取, 可能是 Big5",
+// or "编码存疑: PATH, 已按 GB18030 读取, 可能不是 GB18030"; nothing for a file without doubt.
+std::optional<std::string> doubt_line(const FileOutcome& outcome);
+
 // The replacements of one converted file: "替换: N, 文件: PATH".
 std::string replacements_line(const FileOutcome& outcome);
 
 // The run in numbers: "共替换 N 处，转换 F 个文件，失败 K 个".
 std::string run_totals_line(const RunSummary& summary);
 
-// An observer that writes each file's console line as the file finishes.
+// An observer that writes each file's console line as the file finishes, and after it the
+// file's doubt_line (alone when the file has no console line).
 class ConsoleLines : public RunObserver {
  public:
   explicit ConsoleLines(std::function<void(const std::string&)> console)
@@ -46,7 +57,8 @@ class ConsoleLines : public RunObserver {
   std::function<void(const std::string&)> console_;
 };
 
-// An observer that writes each file's dry-run line as the file finishes.
+// An observer that writes each file's dry-run line as the file finishes, and after it the
+// file's doubt_line.
 class DryRunLines : public RunObserver {
  public:
   explicit DryRunLines(std::function<void(const std::string&)> console)

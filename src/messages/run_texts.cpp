@@ -20,10 +20,41 @@ std::string stopped_status(std::size_t done, std::size_t total) {
   return "已停止，完成 " + std::to_string(done) + "/" + std::to_string(total);
 }
 
+namespace {
+
+std::size_t doubted_files(const RunSummary& summary) {
+  return static_cast<std::size_t>(
+      std::count_if(summary.files.begin(), summary.files.end(),
+                    [](const FileOutcome& f) { return f.doubt.has_value(); }));
+}
+
+}  // namespace
+
 std::string finished_status(const RunSummary& summary) {
   const std::size_t failed = summary.failed();
-  if (failed == 0) return std::string(kRunDoneStatus);
-  return "转换完成，失败 " + std::to_string(failed) + " 个";
+  std::string status(kRunDoneStatus);
+  if (failed != 0) status += "，失败 " + std::to_string(failed) + " 个";
+  if (const std::size_t doubted = doubted_files(summary); doubted != 0)
+    status += "，编码存疑 " + std::to_string(doubted) + " 个";
+  return status;
+}
+
+std::string doubted_file_text(const FileOutcome& outcome) {
+  if (!outcome.doubt || !outcome.encoding) return outcome.path;
+  return outcome.path + "（已按 " + read_encoding_label(*outcome.encoding) + " 读取，" +
+         likely_text(*outcome.doubt) + "）";
+}
+
+std::optional<ReportSection> doubted_files_section(const RunSummary& summary) {
+  const std::size_t doubted = doubted_files(summary);
+  if (doubted == 0) return std::nullopt;
+  ReportSection section{"以下 " + std::to_string(doubted) +
+                            " 个文件的编码存疑，已按读取的编码转换，请检查它们的输出文件:",
+                        {}};
+  for (const FileOutcome& file : summary.files) {
+    if (file.doubt) section.lines.push_back(doubted_file_text(file));
+  }
+  return section;
 }
 
 std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable) {

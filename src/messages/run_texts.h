@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "messages/run_report.h"
 
 namespace quillmere {
 
@@ -43,13 +44,21 @@ std::string file_progress_status(std::size_t file, std::size_t total, int percen
 std::string stopped_status(std::size_t done, std::size_t total);
 
 // The status after a run that went through its files: "转换完成" when every file was
-// converted, else "转换完成，失败 N 个".
+// converted, else "转换完成，失败 N 个"; then "，编码存疑 D 个" when D files were doubted.
 std::string finished_status(const RunSummary& summary);
 
 // The text of the box that lists, before a run, every rule that cannot be used: a line
 // saying that every file fails because of them, then each rule's description on a line
 // of its own indented by kRuleFileIndent. Nothing when every rule can be used.
 std::optional<std::string> unusable_rules_report(const std::vector<Failure>& unusable);
+
+// A doubted file as a report names it: "PATH（已按 GBK 读取，可能是 Big5）".
+std::string doubted_file_text(const FileOutcome& outcome);
+
+// The files of a run whose read encoding is in doubt, as a section of the report after the
+// run (run_report.h): a heading saying they were converted as read and should be checked,
+// then each file as doubted_file_text gives it. Nothing when no file was doubted.
+std::optional<ReportSection> doubted_files_section(const RunSummary& summary);
 
 // The error box of a run refused before any file is read because its pattern rules would
 // not fit in kPatternMemoryLimit once compiled ("正则规则太多: N 条规则编译后约需 …").

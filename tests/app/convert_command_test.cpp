@@ -113,6 +113,43 @@ TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
   EXPECT_TRUE(summary.files[4].failure->is<IsFolder>());
 }
 
+// A doubted file is converted; its doubt line follows its console line, the closing status
+// counts it, and a box names it: alone in an information box, or after the failed files.
+TEST_F(ConvertCommand, DoubtedFilesAreSaidAndNamedAfterTheRun) {
+  const std::string korean =
+      read_bytes(std::string(QUILLMERE_DOUBT_FIXTURES) + "/ko.euc_kr");  // read as GBK
+  write_bytes(path("ko.txt"), korean);
+  rec.files = {path("ko.txt")};
+  rec.rules = {{"甲", "乙"}};
+  RunSummary summary = run_convert_command(rec.collaborators()).value();
+  EXPECT_TRUE(std::filesystem::exists(path("koOK.txt")));
+  EXPECT_EQ(rec.console, std::vector<std::string>{"编码存疑: " + path("ko.txt") +
+                                                  ", 已按 GBK 读取, 可能是 EUC-KR"});
+  const std::string named =
+      "以下 1 个文件的编码存疑，已按读取的编码转换，请检查它们的输出文件:\n    " + path("ko.txt") +
+      "（已按 GBK 读取，可能是 EUC-KR）";
+  ASSERT_GE(rec.events.size(), 2u);
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，编码存疑 1 个");
+  // In the report after the run, as a section of its own.
+  EXPECT_TRUE(rec.events.back().starts_with("report ")) << rec.events.back();
+  EXPECT_TRUE(rec.events.back().ends_with("\n\n" + named + "\n")) << rec.events.back();
+
+  rec.events.clear();
+  rec.console.clear();
+  rec.files = {path("ko.txt"), path("gone.txt")};
+  rec.rules = {{"MAN", "man"}};  // changes the Korean text's ASCII
+  summary = run_convert_command(rec.collaborators()).value();
+  EXPECT_EQ(rec.console, (std::vector<std::string>{
+                             "文件已成功转换: " + path("ko.txt"),
+                             "编码存疑: " + path("ko.txt") + ", 已按 GBK 读取, 可能是 EUC-KR",
+                             "文件不存在: " + path("gone.txt")}));
+  EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 1 个，编码存疑 1 个");
+  // The failures' sections first, the doubted files after them.
+  const std::string& report = rec.events.back();
+  EXPECT_TRUE(report.ends_with("\n\n" + named + "\n")) << report;
+  EXPECT_NE(report.find("文件不存在\n    " + path("gone.txt") + "\n\n"), std::string::npos) << report;
+}
+
 TEST_F(ConvertCommand, ChangesThatCancelOutCountAsUnchanged) {
   write_bytes(path("a.txt"), "甲\n");
   rec.files = {path("a.txt")};

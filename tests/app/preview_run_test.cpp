@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/preview/preview_texts.h"
+#include "engine/decoding.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -29,7 +30,8 @@ struct RowCollector {
       started.push_back(started_file->index);
     } else if (auto* finished_file = std::get_if<FileFinished>(&event)) {
       ready.push_back(finished_file->index);
-      rows.push_back(preview_row(finished_file->outcome, std::move(finished_file->changes)));
+      rows.push_back(preview_row(finished_file->outcome, std::move(finished_file->changes),
+                                 std::move(finished_file->opening)));
     } else if (auto* finished_run = std::get_if<RunFinished>(&event)) {
       summary = std::move(finished_run->summary);
     }
@@ -138,6 +140,51 @@ TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {
           << "a copy was written: " << entry.path();
     }
   }
+}
+
+// A file read as GBK that is more likely EUC-KR says so in its encoding column; a file the
+// rules leave as it is carries its first lines (the mojibake shows), one with changed
+// lines none.
+TEST(PreviewRun, DoubtedEncodingAndTheOpeningOfAnUnchangedFile) {
+  testing::TempDir dir;
+  PreviewJob job;
+  job.rules = {{"甲", "乙"}};
+  job.paths = {dir.file("ko.txt"), dir.file("zh.txt"), dir.file("long.txt")};
+  const std::string korean =
+      testing::read_bytes(std::string(QUILLMERE_DOUBT_FIXTURES) + "/ko.euc_kr");
+  write_bytes(job.paths[0], korean);
+  write_bytes(job.paths[1], "\xBC\xD7\r\n");  // 甲 in GBK
+  std::string lines;
+  for (int i = 1; i <= 30; ++i)
+    lines += std::to_string(i) + (i == 2 ? std::string(500, 'x') : "") + "\n";
+  write_bytes(job.paths[2], lines);
+  const std::atomic<bool> stop{false};
+  RowCollector collector;
+  run_preview(job, stop, [&collector](RunEvent event) { collector.heard(std::move(event)); });
+  ASSERT_EQ(collector.rows.size(), 3u);
+
+  const PreviewRow& ko = collector.rows[0];
+  EXPECT_EQ(ko.encoding, "GBK（疑似 EUC-KR）");
+  EXPECT_TRUE(ko.doubted);
+  EXPECT_EQ(ko.result, FileResult::unchanged);
+  // Its first lines as read: the Korean bytes as GBK.
+  const std::string first_line = korean.substr(0, korean.find('\n'));
+  const std::optional<std::string> as_gbk = decode_gbk(first_line);
+  ASSERT_TRUE(as_gbk.has_value());
+  EXPECT_TRUE(ko.opening.starts_with(*as_gbk + "\n")) << ko.opening;
+
+  EXPECT_EQ(collector.rows[1].encoding, "GBK");
+  EXPECT_FALSE(collector.rows[1].doubted);
+  EXPECT_EQ(collector.rows[1].opening, "");  // it has changed lines instead
+
+  // At most kPreviewOpeningLines lines, each at most kPreviewOpeningLineBytes bytes.
+  std::string expected;
+  for (std::size_t i = 1; i <= kPreviewOpeningLines; ++i) {
+    expected += std::to_string(i);
+    if (i == 2) expected += std::string(kPreviewOpeningLineBytes - 1, 'x') + "…";
+    expected += "\n";
+  }
+  EXPECT_EQ(collector.rows[2].opening, expected);
 }
 
 }  // namespace

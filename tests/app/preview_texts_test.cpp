@@ -93,5 +93,20 @@ TEST(PreviewTexts, LongPathsShowTheirEnd) {
   }
 }
 
+// The encoding column: the label, and what a doubted file more likely is.
+TEST(PreviewTexts, EncodingColumnWithTheDoubt) {
+  FileOutcome outcome{"a.txt", FileResult::unchanged, std::nullopt};
+  EXPECT_EQ(preview_encoding_text(outcome), "");
+  outcome.encoding = ReadEncoding::gbk;
+  EXPECT_EQ(preview_encoding_text(outcome), "GBK");
+  outcome.doubt = EncodingDoubt::big5;
+  EXPECT_EQ(preview_encoding_text(outcome), "GBK（疑似 Big5）");
+  outcome.encoding = ReadEncoding::gb2312;
+  outcome.doubt = EncodingDoubt::utf16le;
+  EXPECT_EQ(preview_encoding_text(outcome), "GB2312（疑似 UTF-16LE）");
+  outcome.doubt = EncodingDoubt::not_gb18030;
+  EXPECT_EQ(preview_encoding_text(outcome), "GB2312（疑似不是 GB18030）");
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/preview/preview_window.h"
+#include "engine/decoding.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -237,6 +238,38 @@ TEST_F(PreviewTest, ChosenFileShowsItsChangedLinesMarked) {
             "+ 2 │ 他【章】 归来\n");
   EXPECT_EQ(tagged("removed"), Rows({"第一章 开端↵", "他第一次出门。↵", "天色已晚。↵", "第二章"}));
   EXPECT_EQ(tagged("inserted"), Rows({"【章】 开端↵", "他【章】"}));
+}
+
+// A file read as GBK that is more likely EUC-KR: its encoding says so, its row is in the
+// warning colour, and since no rule changes it, its first lines show the mojibake.
+TEST_F(PreviewTest, DoubtedEncodingIsShownAndAnUnchangedFileShowsItsFirstLines) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  const std::string korean = read_bytes(std::string(QUILLMERE_DOUBT_FIXTURES) + "/ko.euc_kr");
+  write_bytes(file("ko.txt"), korean);
+  write_bytes(file("same.txt"), "第一行\n第二行\n");
+  start_window();
+  drop({file("ko.txt"), file("same.txt")});
+  press_f5();
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table(), Table({{file("ko.txt"), "GBK（疑似 EUC-KR）", "0", "无变化"},
+                            {file("same.txt"), "UTF-8", "0", "无变化"}}));
+  const tk::Widget& rows = preview().table();
+  EXPECT_EQ(rows.call("item", PreviewWindow::row_id(0), "-tags"), "doubted");
+  EXPECT_EQ(rows.call("item", PreviewWindow::row_id(1), "-tags"), "");
+  EXPECT_EQ(rows.call("tag", "configure", "doubted", "-foreground"), "#e65100");
+  // The column is as wide as the longest encoding text needs.
+  std::string font = interp().call("ttk::style", "lookup", "Treeview", "-font");
+  if (font.empty()) font = "TkDefaultFont";
+  const int needed = std::stoi(interp().call("font", "measure", font, "GBK（疑似 EUC-KR）"));
+  EXPECT_GE(std::stoi(rows.call("column", "encoding", "-width")), needed);
+
+  choose(1);
+  EXPECT_EQ(detail(), "规则不会改动此文件的文字\n\n文件开头：\n第一行\n第二行\n");
+  EXPECT_EQ(tagged("note"), Rows({"规则不会改动此文件的文字\n\n文件开头：\n"}));
+  choose(0);
+  const std::string first_line = decode_gbk(korean.substr(0, korean.find('\n'))).value();
+  EXPECT_TRUE(detail().starts_with("规则不会改动此文件的文字\n\n文件开头：\n" + first_line + "\n"))
+      << detail();
 }
 
 // As the Convert button does: copies go beside their sources or into a chosen folder.

@@ -89,6 +89,64 @@ TEST(RunLines, DryRunAndReplacementLines) {
   EXPECT_EQ(observed, expected);
 }
 
+// A doubted file's line follows its own line (alone when it has none), with the read
+// encoding's label and what the file more likely is; a file without doubt has none.
+TEST(RunLines, DoubtLineFollowsTheFileLine) {
+  struct Case {
+    FileOutcome outcome;
+    std::optional<EncodingDoubt> doubt;
+    std::vector<std::string> console, dry_run;
+  };
+  auto doubted = [](FileOutcome outcome, std::optional<EncodingDoubt> doubt) {
+    outcome.doubt = doubt;
+    return outcome;
+  };
+  const std::vector<Case> cases = {
+      {converted("a.txt", FileResult::changed, ReadEncoding::gbk, {1}),
+       EncodingDoubt::big5,
+       {"文件已成功转换: a.txt", "编码存疑: a.txt, 已按 GBK 读取, 可能是 Big5"},
+       {"预览: a.txt, 编码: GBK, 替换: 1", "编码存疑: a.txt, 已按 GBK 读取, 可能是 Big5"}},
+      {converted("b.txt", FileResult::unchanged, ReadEncoding::gb2312, {0}),
+       EncodingDoubt::shift_jis,
+       {"编码存疑: b.txt, 已按 GB2312 读取, 可能是 Shift_JIS"},
+       {"预览: b.txt, 编码: GB2312, 替换: 0",
+        "编码存疑: b.txt, 已按 GB2312 读取, 可能是 Shift_JIS"}},
+      {converted("c.txt", FileResult::unchanged, ReadEncoding::gbk, {0}),
+       EncodingDoubt::utf16be,
+       {"编码存疑: c.txt, 已按 GBK 读取, 可能是 UTF-16BE"},
+       {"预览: c.txt, 编码: GBK, 替换: 0", "编码存疑: c.txt, 已按 GBK 读取, 可能是 UTF-16BE"}},
+      {converted("d.txt", FileResult::changed, ReadEncoding::gbk, {2}),
+       std::nullopt,
+       {"文件已成功转换: d.txt"},
+       {"预览: d.txt, 编码: GBK, 替换: 2"}},
+  };
+  for (const Case& c : cases) {
+    const FileOutcome outcome = doubted(c.outcome, c.doubt);
+    std::vector<std::string> console, dry_run;
+    ConsoleLines(([&](const std::string& line) {
+      console.push_back(line);
+    })).file_finished(0, outcome);
+    DryRunLines(([&](const std::string& line) {
+      dry_run.push_back(line);
+    })).file_finished(0, outcome);
+    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(dry_run, c.dry_run);
+  }
+  // Every guess in its form.
+  const std::pair<EncodingDoubt, const char*> forms[] = {
+      {EncodingDoubt::big5, "Big5"},
+      {EncodingDoubt::shift_jis, "Shift_JIS"},
+      {EncodingDoubt::euc_jp, "EUC-JP"},
+      {EncodingDoubt::euc_kr, "EUC-KR"},
+      {EncodingDoubt::utf16le, "UTF-16LE"},
+      {EncodingDoubt::utf16be, "UTF-16BE"},
+      {EncodingDoubt::not_gb18030, "不是 GB18030"}};
+  for (const auto& [doubt, form] : forms) EXPECT_EQ(doubt_guess_text(doubt), form);
+  EXPECT_EQ(doubt_line(doubted(converted("e.txt", FileResult::changed, ReadEncoding::gbk, {1}),
+                               EncodingDoubt::euc_kr)),
+            "编码存疑: e.txt, 已按 GBK 读取, 可能是 EUC-KR");
+}
+
 TEST(RunLines, TotalsCountReplacementsConvertedAndFailedFiles) {
   RunSummary summary;
   EXPECT_EQ(run_totals_line(summary), "共替换 0 处，转换 0 个文件，失败 0 个");

@@ -75,7 +75,7 @@ cmp -s "$root/usr/share/quillmere/3232.ico" "$source_dir/resources/3232.ico" ||
 echo "== dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libc6 libstdc++6 libpcre2-8-0 libtcl8.6 libtk8.6 tkdnd libtk-img; do
+for needed in libc6 libstdc++6 libpcre2-8-0 libuchardet0 libtcl8.6 libtk8.6 tkdnd libtk-img; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends does not name $needed"
 done
 

@@ -1,4 +1,5 @@
-# quillmere-batch.exe redirected and on Wine's console (with tests/windows/console_check.c).
+# quillmere-batch.exe redirected and on Wine's console (with tests/windows/console_check.c), and
+# its doubt about a file read as GBK.
 # Sourced by `scripts/windows.sh test` (after tests/windows/wine_session.sh): uses its
 # $work, pass and fail.
 
@@ -28,6 +29,22 @@ run_batch_console() {
     pass "batch console: no arguments, redirected: the usage error in UTF-8, status 2, no wait"
   else
     fail "batch console: no arguments gave exit $rc: $(head -c 200 "$dir/none.err")"
+  fi
+  # The doubt about a GBK read, from the unpacked program: Korean prose (EUC-KR, read as
+  # GBK) gets its doubt line after its dry-run line, Chinese prose none; the status is 0.
+  local doubt_fixtures=$root/tests/engine/fixtures/encoding_doubt
+  cp "$doubt_fixtures/ko.euc_kr" "$dir/ko.txt"
+  cp "$doubt_fixtures/zh_CN.gbk" "$dir/zh.txt"
+  printf '{"rules": []}' >"$dir/empty.json"
+  rc=0
+  (cd "$dir" && timeout 60 wine 'D:\Quillmere\quillmere-batch.exe' --dry-run --rules empty.json \
+    ko.txt zh.txt >"$dir/doubt.out" 2>"$dir/doubt.err" </dev/null) || rc=$?
+  if [ "$rc" -eq 0 ] && [ "$(tr -d '\r' <"$dir/doubt.out")" = "预览: ko.txt, 编码: GBK, 替换: 0
+编码存疑: ko.txt, 已按 GBK 读取, 可能是 EUC-KR
+预览: zh.txt, 编码: GBK, 替换: 0" ]; then
+    pass "batch console: a Korean file read as GBK is doubted as EUC-KR, Chinese prose is not"
+  else
+    fail "batch console: the doubt (exit $rc) gave: $(head -c 400 "$dir/doubt.out") $(head -c 200 "$dir/doubt.err")"
   fi
   # On a real console (Wine's), read back from its screen by console_check.exe.
   if (cd "$dir" && timeout 120 wine 'D:\tools\console_check.exe' shared \

@@ -71,4 +71,18 @@ void shorten_long_lines(LineChanges& changes, const LineShortening& limits) {
   }
 }
 
+std::string opening_lines(std::string_view text, std::size_t max_lines, std::size_t line_bytes) {
+  std::string opening;
+  for (std::size_t line = 0; line < max_lines && !text.empty(); ++line) {
+    const std::size_t end = text.find('\n');
+    const std::string_view whole = text.substr(0, end);
+    const std::string_view shown = head_of(whole, line_bytes);
+    opening.append(shown);
+    if (shown.size() < whole.size()) opening.append(kLeftOut);
+    opening += '\n';
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return opening;
+}
+
 }  // namespace quillmere

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "diff/line_changes.h"
 
@@ -24,5 +26,10 @@ struct LineShortening {
 // A piece is only cut when the cut leaves out more than a few characters.
 void shorten_line(PiecedLine& line, const LineShortening& limits = {});
 void shorten_long_lines(LineChanges& changes, const LineShortening& limits = {});
+
+// The first `max_lines` lines of a text ("\n" line breaks), each ending with "\n" and cut to
+// at most `line_bytes` bytes with "…" after it, so that the preview can show a file the
+// rules leave as it is (and mojibake shows). Empty for an empty text.
+std::string opening_lines(std::string_view text, std::size_t max_lines, std::size_t line_bytes);
 
 }  // namespace quillmere

@@ -17,17 +17,23 @@ LineChanges preview_changes(std::string_view before, std::string_view after) {
   return changes;
 }
 
+std::string preview_opening(std::string_view text) {
+  return opening_lines(text, kPreviewOpeningLines, kPreviewOpeningLineBytes);
+}
+
 }  // namespace
 
-PreviewRow preview_row(const FileOutcome& outcome, LineChanges changes) {
+PreviewRow preview_row(const FileOutcome& outcome, LineChanges changes, std::string opening) {
   PreviewRow row;
   row.path = outcome.path;
   row.result = outcome.result;
-  if (outcome.encoding) row.encoding = read_encoding_label(*outcome.encoding);
+  row.encoding = preview_encoding_text(outcome);
+  row.doubted = outcome.doubt.has_value();
   row.replacements = outcome.replacements();
   row.outcome = preview_outcome_text(outcome);
   row.replacements_by_rule = outcome.replacements_by_rule;
   row.changes = std::move(changes);
+  row.opening = std::move(opening);
   return row;
 }
 
@@ -36,7 +42,7 @@ void run_preview(const PreviewJob& job, const std::atomic<bool>& stop, RunEventS
   options.write_copies = false;
   options.stop = &stop;
   options.workers = 1;
-  RunEventObserver observer(std::move(sink), preview_changes);
+  RunEventObserver observer(std::move(sink), preview_changes, preview_opening);
   observer.convert(job.paths, job.rules, options);
 }
 

@@ -18,18 +18,27 @@ namespace quillmere {
 
 // At most this many changed lines of one file are kept for the preview.
 inline constexpr std::size_t kPreviewChangedLines = 500;
+// Of a file the rules leave as it is, the preview shows this many first lines, each at most
+// this many bytes.
+inline constexpr std::size_t kPreviewOpeningLines = 20;
+inline constexpr std::size_t kPreviewOpeningLineBytes = 400;
 
 // What the preview shows of one file.
 struct PreviewRow {
   std::string path;
   FileResult result = FileResult::failed;
-  std::string encoding;  // the read encoding's label; empty when the file was not read
+  // The read encoding's label, with the doubt about it (preview_encoding_text); empty when
+  // the file was not read.
+  std::string encoding;
+  bool doubted = false;  // the read encoding is in doubt (FileOutcome::doubt)
   std::size_t replacements = 0;
   std::string outcome;                            // in words (preview_outcome_text)
   std::vector<std::size_t> replacements_by_rule;  // one per rule, for a file that was read
   // The lines the rules change, at most kPreviewChangedLines of them, very long lines
   // shortened (see line_shortening.h). Empty for a file whose text stays as it is.
   LineChanges changes;
+  // Of a file whose text stays as it is: its first kPreviewOpeningLines lines.
+  std::string opening;
 
   // A run would write its copy.
   bool converted() const {
@@ -37,8 +46,9 @@ struct PreviewRow {
   }
 };
 
-// The row of a file that the run has finished, with its changed lines.
-PreviewRow preview_row(const FileOutcome& outcome, LineChanges changes);
+// The row of a file that the run has finished, with its changed lines, or the opening of
+// its text when it has none.
+PreviewRow preview_row(const FileOutcome& outcome, LineChanges changes, std::string opening = {});
 
 // Everything a preview converts with, taken from the window when it starts.
 struct PreviewJob {
@@ -49,7 +59,8 @@ struct PreviewJob {
 
 // A dry run of the job, one file after the other, told to `sink` as the run's events:
 // every FileFinished of a file that was read carries its changed lines (at most
-// kPreviewChangedLines, very long ones shortened), and the run ends with RunFinished (its
+// kPreviewChangedLines, very long ones shortened) or, without any, the opening of its text
+// (kPreviewOpeningLines), and the run ends with RunFinished (its
 // summary says whether it was stopped) or RunFailed. Once `stop` holds true the file in
 // progress is given up and no further file starts.
 void run_preview(const PreviewJob& job, const std::atomic<bool>& stop, RunEventSink sink);

@@ -2,6 +2,7 @@
 #include "app/preview/preview_texts.h"
 
 #include "messages/failure_text.h"
+#include "messages/run_lines.h"
 
 namespace quillmere {
 
@@ -29,6 +30,16 @@ std::string preview_outcome_text(const FileOutcome& outcome) {
       break;
   }
   return "出错：" + (outcome.failure ? describe(*outcome.failure) : std::string("未知错误"));
+}
+
+std::string preview_encoding_text(const FileOutcome& outcome) {
+  if (!outcome.encoding) return {};
+  std::string text = read_encoding_label(*outcome.encoding);
+  if (outcome.doubt) {
+    const bool not_read = *outcome.doubt == EncodingDoubt::not_gb18030;
+    text += (not_read ? "（疑似" : "（疑似 ") + doubt_guess_text(*outcome.doubt) + "）";
+  }
+  return text;
 }
 
 std::string preview_progress_text(std::size_t done, std::size_t total,

@@ -23,6 +23,11 @@ std::string grouped_digits(std::size_t count);
 // "文件不存在", "无法读取" (no read encoding fits), or "出错：" + the failure's description.
 std::string preview_outcome_text(const FileOutcome& outcome);
 
+// The encoding column of a file that was read: its read encoding's label, and with a doubt
+// what the file more likely is: "GBK（疑似 Big5）", "GB18030（疑似不是 GB18030）"; empty for
+// a file that was not read.
+std::string preview_encoding_text(const FileOutcome& outcome);
+
 // "预览中... 3/10" while files are previewed; "预览中... 3/10 (45%)" while the next file
 // has got that far. The counts are grouped as grouped_digits does.
 std::string preview_progress_text(std::size_t done, std::size_t total,
@@ -45,6 +50,8 @@ std::string path_tail(std::string_view path, std::size_t max_chars);
 // progress, of a file read whose text stays as it is, and before any row is chosen.
 inline constexpr std::string_view kPreviewPending = "此文件尚未预览完";
 inline constexpr std::string_view kNoChangedLines = "规则不会改动此文件的文字";
+// Before the opening lines of such a file.
+inline constexpr std::string_view kOpeningHeading = "文件开头：";
 inline constexpr std::string_view kChooseARow = "在上面的表格中选择一个文件，查看它将被改动的行";
 // The outcome column of the file in progress.
 inline constexpr std::string_view kFileInProgress = "预览中...";

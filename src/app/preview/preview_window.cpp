@@ -52,6 +52,7 @@ ttk::scrollbar .preview.files.scroll -orient vertical -command {.preview.files.t
 .preview.files.table column replacements -width 70 -stretch 0 -anchor e
 .preview.files.table column outcome -width 240 -stretch 1 -anchor w
 .preview.files.table tag configure failed -foreground #c62828
+.preview.files.table tag configure doubted -foreground #e65100
 pack .preview.files.scroll -side right -fill y
 pack .preview.files.table -side left -fill both -expand 1
 
@@ -266,7 +267,8 @@ void PreviewWindow::heard(RunEvent& event) {
         } else if constexpr (std::is_same_v<Told, FileProgress>) {
           on_file_progress(told.percent);
         } else if constexpr (std::is_same_v<Told, FileFinished>) {
-          on_row(told.index, preview_row(told.outcome, std::move(told.changes)));
+          on_row(told.index,
+                 preview_row(told.outcome, std::move(told.changes), std::move(told.opening)));
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
           show_status();
@@ -298,10 +300,14 @@ void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   const bool read = row.converted();
   const std::string count = read ? grouped_digits(row.replacements) : std::string();
   fit_count_column(table_, "replacements", count);
+  fit_count_column(table_, "encoding", row.encoding);
   table_.call("item", row_id(index), "-values",
               interp_.make_list({std::string(checked_[index] ? kCheckedMark : kUncheckedMark),
                                  shown_path(row.path), row.encoding, count, row.outcome, row.path}),
-              "-tags", read ? "" : "failed");
+              "-tags",
+              !read         ? "failed"
+              : row.doubted ? "doubted"
+                            : "");
   rows_.at(index) = std::move(row);
   ++done_;
   percent_.reset();
@@ -415,7 +421,9 @@ void PreviewWindow::show_file(std::size_t index) {
   }
   if (!row->converted()) return set_detail({row->outcome, ""});
   if (row->changes.changes.empty() && !row->changes.more) {
-    return set_detail({std::string(kNoChangedLines), ""});
+    if (row->opening.empty()) return set_detail({std::string(kNoChangedLines), ""});
+    return set_detail({std::string(kNoChangedLines) + "\n\n" + std::string(kOpeningHeading) + "\n",
+                       "note", row->opening, ""});
   }
   std::vector<std::string> text_and_tags;
   for (const DetailRun& run : changed_lines_text(row->changes)) {

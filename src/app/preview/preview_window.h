@@ -96,7 +96,7 @@ class PreviewWindow {
   void show_selected();
   void show_file(std::size_t index);
   void set_detail(const std::vector<std::string>& text_and_tags);
-  // Widens the table's count column when the count would not fit it.
+  // Widens a column of the table (a count, the encoding) when the text would not fit it.
   void fit_count_column(const tk::Widget& table, const char* column,
                         const std::string& count) const;
   // The path as the table's path column shows it: whole, or as much of its end as fits.

@@ -22,6 +22,8 @@ void ConvertProgress::heard(RunEvent& event) {
           if (const std::optional<std::string> line = console_line(told.outcome)) {
             with_.console(*line);
           }
+          if (const std::optional<std::string> line = doubt_line(told.outcome))
+            with_.console(*line);
           with_.set_status(progress_status(told.index + 1, total_));
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
@@ -110,7 +112,11 @@ void finish_convert_command(const ConvertSurroundings& with, const RunSummary& s
     with.set_status(std::string(kRunDoneStatus));
     with.set_status(finished_status(summary));
   }
-  with.show_report(run_report(summary, total, output_folder));
+  RunReport report = run_report(summary, total, output_folder);
+  if (std::optional<ReportSection> doubted = doubted_files_section(summary)) {
+    report.sections.push_back(std::move(*doubted));
+  }
+  with.show_report(std::move(report));
 }
 
 void report_convert_failure(const ConvertSurroundings& with, const std::string& text) {

@@ -59,7 +59,7 @@ std::optional<PreparedRun> prepare_chosen_run(const ConvertSurroundings& with, P
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
 // hears them: file_progress_status within a big file (counting the file in progress),
-// each file's console line as it finishes and then progress_status. The run's end is
+// each file's console line and doubt line as it finishes and then progress_status. The run's end is
 // kept for finish().
 class ConvertProgress {
  public:
@@ -84,7 +84,8 @@ class ConvertProgress {
 
 // Last step, after the run went through its files or was stopped: kRunDoneStatus and the
 // closing status, or the stopped status; then the run's report (run_report), the files
-// that failed in it, grouped by reason.
+// that failed in it, grouped by reason, and after them the files whose encoding is in
+// doubt (doubted_files_section).
 void finish_convert_command(const ConvertSurroundings& with, const RunSummary& summary,
                             std::size_t total, const std::optional<std::string>& output_folder);
 

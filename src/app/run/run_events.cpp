@@ -5,12 +5,16 @@
 
 namespace quillmere {
 
-RunEventObserver::RunEventObserver(RunEventSink sink, ChangedLinesOf changed_lines_of)
-    : sink_(std::move(sink)), changed_lines_of_(std::move(changed_lines_of)) {}
+RunEventObserver::RunEventObserver(RunEventSink sink, ChangedLinesOf changed_lines_of,
+                                   OpeningOf opening_of)
+    : sink_(std::move(sink)),
+      changed_lines_of_(std::move(changed_lines_of)),
+      opening_of_(std::move(opening_of)) {}
 
 void RunEventObserver::file_started(std::size_t index, const std::string&) {
   percent_ = 0;
   changes_ = {};
+  opening_.clear();
   sink_(FileStarted{index});
 }
 
@@ -25,10 +29,11 @@ void RunEventObserver::file_progress(std::size_t index, double fraction) {
 // The texts live during this call only: the changed lines are all that is kept.
 void RunEventObserver::file_texts(std::size_t, std::string_view before, std::string_view after) {
   changes_ = changed_lines_of_(before, after);
+  if (opening_of_ && changes_.changes.empty() && !changes_.more) opening_ = opening_of_(before);
 }
 
 void RunEventObserver::file_finished(std::size_t index, const FileOutcome& outcome) {
-  sink_(FileFinished{index, outcome, std::exchange(changes_, {})});
+  sink_(FileFinished{index, outcome, std::exchange(changes_, {}), std::exchange(opening_, {})});
 }
 
 void RunEventObserver::convert(const std::vector<std::string>& paths, const RuleSet& rules,

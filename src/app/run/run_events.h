@@ -35,6 +35,9 @@ struct FileFinished {
   // The lines the rules change, when the observer was asked for them (the preview);
   // else empty.
   LineChanges changes;
+  // For a converted file whose text the rules leave as it is, when the observer was asked
+  // for it (the preview): the opening of its text as read; else empty.
+  std::string opening;
 };
 
 // The run went through its files, or was stopped (summary.stopped).
@@ -53,12 +56,16 @@ using RunEventSink = std::function<void(RunEvent event)>;
 // Works out the changed lines of a converted file from its texts as read and as the rules
 // left them (see RunObserver::file_texts); called on the run's thread.
 using ChangedLinesOf = std::function<LineChanges(std::string_view before, std::string_view after)>;
+// What is shown of a text that the rules leave as it is.
+using OpeningOf = std::function<std::string(std::string_view text)>;
 
 class RunEventObserver : public RunObserver {
  public:
   // With `changed_lines_of`, every FileFinished of a converted file carries its changed
-  // lines (and the run converts one file at a time).
-  explicit RunEventObserver(RunEventSink sink, ChangedLinesOf changed_lines_of = {});
+  // lines (and the run converts one file at a time); with `opening_of` too, that of a file
+  // without changed lines carries the opening of its text.
+  explicit RunEventObserver(RunEventSink sink, ChangedLinesOf changed_lines_of = {},
+                            OpeningOf opening_of = {});
 
   void file_started(std::size_t index, const std::string& path) override;
   void file_progress(std::size_t index, double fraction) override;
@@ -74,8 +81,10 @@ class RunEventObserver : public RunObserver {
  private:
   RunEventSink sink_;
   ChangedLinesOf changed_lines_of_;
+  OpeningOf opening_of_;
   int percent_ = 0;      // last told for the file in progress
   LineChanges changes_;  // of the file in progress
+  std::string opening_;  // of the file in progress
 };
 
 }  // namespace quillmere
