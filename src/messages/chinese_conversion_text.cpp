@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "rule_sets/rule_rows.h"
+
 namespace quillmere {
 
 namespace {
@@ -47,6 +49,17 @@ std::string conversion_choice_text(ChineseConversion conversion) {
   const bool bracketed = sides.to.ends_with("）");
   return std::string(sides.from) + "→" + std::string(sides.to) + (bracketed ? "" : " ") +
          std::string(name);
+}
+
+std::string rule_as_shown(const Rule& rule) {
+  return rule.convert ? conversion_rule_text(*rule.convert) : rule_row(rule);
+}
+
+std::vector<std::string> rules_as_shown(const RuleSet& rules) {
+  std::vector<std::string> shown;
+  shown.reserve(rules.size());
+  for (const Rule& rule : rules) shown.push_back(rule_as_shown(rule));
+  return shown;
 }
 
 std::string known_conversions_text() {

@@ -3,10 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/chinese_conversion.h"
+#include "engine/rule.h"
 
 namespace quillmere {
+
+// The rule list's pop-up menu entry that adds a conversion rule, and its dialog's title.
+inline constexpr std::string_view kAddConversionEntry = "添加简繁转换…";
+inline constexpr std::string_view kAddConversionTitle = "添加简繁转换";
+// The status of "修改本条规则" on a conversion rule, which has no texts for the boxes.
+inline constexpr std::string_view kConversionNotInBoxesStatus =
+    "简繁转换规则没有查找和替换的文本，无法在输入框中修改；可删除后重新添加";
 
 // "繁体 → 简体": what the conversion turns which text into.
 std::string conversion_direction(ChineseConversion conversion);
@@ -16,6 +26,11 @@ std::string conversion_rule_text(ChineseConversion conversion);
 
 // A choice of the dialog 添加简繁转换: "繁体→简体 t2s".
 std::string conversion_choice_text(ChineseConversion conversion);
+
+// A rule in one line as the window shows it: a conversion rule's text, any other rule's
+// row (find -> replace, see rule_row).
+std::string rule_as_shown(const Rule& rule);
+std::vector<std::string> rules_as_shown(const RuleSet& rules);
 
 // Every configuration's name, as a rule file's refusal lists them: "s2t、t2s、…、t2hk".
 std::string known_conversions_text();

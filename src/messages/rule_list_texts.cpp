@@ -3,7 +3,7 @@
 
 #include "messages/failure_text.h"
 #include "messages/rule_file_text.h"
-#include "rule_sets/rule_rows.h"
+#include "messages/chinese_conversion_text.h"
 
 namespace quillmere {
 
@@ -89,7 +89,7 @@ SaveReport save_report(const std::string& path, const RuleSaveOutcome& outcome) 
 }
 
 BoxText rule_row_not_usable_box(const Rule& rule) {
-  return {"错误", "规则格式不正确: " + rule_row(rule)};
+  return {"错误", "规则格式不正确: " + rule_as_shown(rule)};
 }
 
 BoxText empty_rule_box() { return {"错误", "查找和替换的文本不能为空"}; }
@@ -129,7 +129,7 @@ std::string delete_took_in_file_status(const std::string& path, bool deleted) {
 }
 
 std::string rule_not_in_file_line(const std::string& path, const Rule& rule) {
-  return "删除规则未写入文件: " + path + " 中没有这条规则: " + rule_row(rule);
+  return "删除规则未写入文件: " + path + " 中没有这条规则: " + rule_as_shown(rule);
 }
 
 std::string modify_status(std::size_t index) {
@@ -137,7 +137,7 @@ std::string modify_status(std::size_t index) {
 }
 
 std::string cannot_modify_line(const Rule& rule) {
-  return "无法修改规则: 规则格式不正确: " + rule_row(rule);
+  return "无法修改规则: 规则格式不正确: " + rule_as_shown(rule);
 }
 
 BoxText clear_question(std::size_t rules, const std::string& rule_file) {

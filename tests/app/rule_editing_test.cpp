@@ -12,6 +12,7 @@ using Rows = std::vector<std::string>;
 // The entries of the rule list's pop-up menu.
 constexpr const char* kDeleteRuleEntry = "0";
 constexpr const char* kModifyRuleEntry = "1";
+constexpr const char* kAddConversionEntry = "2";
 
 RuleSet rules_in(const std::string& path) {
   return load_rule_file(path, RuleFileStrictness::rule_objects).rules();
@@ -111,6 +112,46 @@ TEST_F(WindowTest, RuleMenuDeletesAndModifiesTheSelectedRow) {
   EXPECT_EQ(box(text_box(replace_box)), "1");
   EXPECT_EQ(rule_rows(), Rows({"c -> 3"}));
   EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
+}
+
+// "添加简繁转换…": the dialog's ten choices; the one chosen is added at the end of the list
+// and of the rule file, shown by its text; cancelled, nothing changes. It stays in its row
+// when "修改本条规则" is asked of it, and a conversion converts.
+TEST_F(WindowTest, AConversionRuleIsAddedFromThePopUpMenusDialog) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "1"}]})");
+  start_window();
+  const tk::Menu& menu = window_->rule_list_menu();
+  EXPECT_EQ(menu.call("entrycget", kAddConversionEntry, "-label"), "添加简繁转换…");
+
+  // The dialog, once it is up: its title and choices are noted, then one is taken (or it
+  // is cancelled).
+  const auto answer_dialog = [&](const std::string& action) {
+    tcl("after 20 {set ::seen_title [wm title .choice_dialog]; set ::seen {};"
+        " for {set i 0} {[winfo exists .choice_dialog.f.c$i]} {incr i} {"
+        " lappend ::seen [.choice_dialog.f.c$i cget -text] }; " +
+        action + "}");
+    menu.call("invoke", kAddConversionEntry);
+  };
+  answer_dialog("destroy .choice_dialog");
+  EXPECT_EQ(tcl("set ::seen_title"), "添加简繁转换");
+  EXPECT_EQ(interp().list_elements(tcl("set ::seen")),
+            Rows({"简体→繁体 s2t", "繁体→简体 t2s", "简体→台湾正体 s2tw", "台湾正体→简体 tw2s",
+                  "简体→台湾正体（含用词）s2twp", "台湾正体→简体（含用词）tw2sp",
+                  "简体→香港繁体 s2hk", "香港繁体→简体 hk2s", "繁体→台湾正体 t2tw",
+                  "繁体→香港繁体 t2hk"}));
+  EXPECT_EQ(rule_rows(), Rows({"a -> 1"}));
+
+  answer_dialog(".choice_dialog.f.c1 invoke; .choice_dialog.f.ok invoke");
+  EXPECT_EQ(rule_rows(), Rows({"a -> 1", "简繁转换：繁体 → 简体（t2s）"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")),
+            (RuleSet{{"a", "1"}, Rule{.convert = ChineseConversion::t2s}}));
+  EXPECT_EQ(status(), "规则已添加并保存到文件");
+
+  select_row(list_box(rule_list), 1);
+  menu.call("invoke", kModifyRuleEntry);
+  EXPECT_EQ(status(), "简繁转换规则没有查找和替换的文本，无法在输入框中修改；可删除后重新添加");
+  EXPECT_EQ(rule_rows().size(), 2u);
+  EXPECT_EQ(box(text_box(find_box)), "");
 }
 
 TEST_F(WindowTest, AnEditedRuleIsAddedBackAtItsOldPlace) {

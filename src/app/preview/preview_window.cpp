@@ -11,7 +11,7 @@
 #include "app/preview/preview_detail.h"
 #include "app/run/posted_run_events.h"
 #include "app/window/widget_kinds.h"
-#include "rule_sets/rule_rows.h"
+#include "messages/chinese_conversion_text.h"
 
 namespace quillmere {
 namespace {
@@ -198,7 +198,7 @@ void PreviewWindow::run(PreviewJob job) {
 void PreviewWindow::start(PreviewJob job) {
   const unsigned generation = ++generation_;
   paths_ = job.paths;
-  rule_texts_ = rule_rows(job.rules);
+  rule_texts_ = rules_as_shown(job.rules);
   rows_.assign(paths_.size(), std::nullopt);
   path_font_ = interp_.call("ttk::style", "lookup", "Treeview", "-font");
   if (path_font_.empty()) path_font_ = "TkDefaultFont";

@@ -3,6 +3,7 @@
 
 #include "app/rule_list/rule_list_view.h"
 #include "app/window/widget_kinds.h"
+#include "messages/chinese_conversion_text.h"
 #include "messages/rule_list_texts.h"
 #include "rule_sets/rule_rows.h"
 #include "tk/dialogs.h"
@@ -33,6 +34,9 @@ void RuleListController::create_menu() {
                                                 [this] { delete_selected(); }));
   menu_.add_command("修改本条规则", tk::bind_action(interp_, command_name("modify_selected_rule"),
                                                     [this] { modify_selected(); }));
+  menu_.add_command(std::string(kAddConversionEntry),
+                    tk::bind_action(interp_, command_name("add_conversion_rule"),
+                                    [this] { add_conversion(); }));
 }
 
 void RuleListController::show_menu(int screen_x, int screen_y) const {
@@ -61,6 +65,10 @@ void RuleListController::modify_selected() {
   const std::optional<std::size_t> selected = list_.selected_index();
   if (!selected || *selected >= model_.size()) return;
   const Rule& rule = model_.at(*selected);
+  if (rule.convert) {  // no texts for the boxes: it stays where it is
+    window_.set_status(std::string(kConversionNotInBoxesStatus));
+    return;
+  }
   if (holds_row_separator(rule)) {
     window_.error_line(cannot_modify_line(rule));
     return;
@@ -70,6 +78,18 @@ void RuleListController::modify_selected() {
   // A failure to change the file words its own status after this one.
   window_.set_status(modify_status(*selected));
   store_.take_out_rule_at(*selected);
+}
+
+void RuleListController::add_conversion() {
+  if (window_.lists_held()) return;
+  tk::ChoiceDialog dialog{std::string(kAddConversionTitle), "确定", "取消", {}, 0};
+  for (const ChineseConversion conversion : kChineseConversions) {
+    dialog.choices.push_back(conversion_choice_text(conversion));
+  }
+  const std::optional<std::size_t> chosen = tk::ask_choice(interp_, dialog);
+  // The run may have started while the dialog was open.
+  if (!chosen || window_.lists_held()) return;
+  store_.add_conversion_rule(kChineseConversions[*chosen]);
 }
 
 void RuleListController::clear() {

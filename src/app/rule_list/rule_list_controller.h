@@ -38,7 +38,7 @@ class RuleListController {
   // Once the widgets exist: the list box becomes the model's view, and the two text boxes
   // are the ones add reads and modify fills.
   void attach(const tk::ListBox& list, const tk::TextBox& find_box, const tk::TextBox& replace_box);
-  // The pop-up menu ".context_menu" with "删除规则" and "修改本条规则".
+  // The pop-up menu ".context_menu" with "删除规则", "修改本条规则" and "添加简繁转换…".
   void create_menu();
   const tk::Menu& menu() const noexcept { return menu_; }
   void show_menu(int screen_x, int screen_y) const;
@@ -50,8 +50,11 @@ class RuleListController {
   // "删除规则" (and Delete) on the selected rule.
   void delete_selected();
   // "修改本条规则": the selected rule goes into the boxes and out of the list until the
-  // next add puts it back. A rule whose texts hold " -> " stays (the add would refuse it).
+  // next add puts it back. A rule whose texts hold " -> " stays (the add would refuse it),
+  // and so does a conversion rule (it has no texts; the status says so).
   void modify_selected();
+  // "添加简繁转换…": a dialog of the ten conversions; the one chosen is added as a rule.
+  void add_conversion();
   // "清空规则列表", after a question when the list holds rules.
   void clear();
   // "规则另保存为": the rules as they stand when the button is pressed.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rule_sets/rule_rows.h"
+#include "messages/chinese_conversion_text.h"
 
 namespace quillmere {
 
@@ -13,13 +13,13 @@ RuleListModel::View rule_list_view(tk::ListBox list) {
     switch (change.kind) {
       case Kind::reset:
         list.clear();
-        list.append_all(rule_rows(model.rules()));
+        list.append_all(rules_as_shown(model.rules()));
         return;
       case Kind::appended:
-        list.append(rule_row(model.at(change.index)));
+        list.append(rule_as_shown(model.at(change.index)));
         return;
       case Kind::inserted:
-        list.insert(change.index, rule_row(model.at(change.index)));
+        list.insert(change.index, rule_as_shown(model.at(change.index)));
         list.call("see", std::to_string(change.index));
         return;
       case Kind::removed:

@@ -1,4 +1,5 @@
-// The rule list box as a view of the rule-list model: one row "find -> replace" per rule.
+// The rule list box as a view of the rule-list model: one row "find -> replace" per rule,
+// a conversion rule's text for a conversion rule.
 #pragma once
 
 #include "app/rule_list/rule_list_model.h"

@@ -165,6 +165,14 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
     show_error_box(separator_in_rule_box());
     return false;
   }
+  return merge_rule(std::move(rule), true);
+}
+
+bool RuleStore::add_conversion_rule(ChineseConversion conversion) {
+  return merge_rule(Rule{.convert = conversion}, false);
+}
+
+bool RuleStore::merge_rule(Rule rule, bool to_edit_place) {
   const std::string path = active_rule_file();
   if (RuleFileEditor::is_read_only(path)) {
     report_read_only(path, kAddReadOnlyStatus);
@@ -174,7 +182,8 @@ bool RuleStore::add_rule_to_config(std::string_view find_box_text,
   const RuleSet list_before = list_.rules();
   // A rule out for editing goes back to its place, in the list and in the file.
   std::optional<std::size_t> element;
-  if (const std::optional<RuleListModel::EditPlace> place = list_.edit_place()) {
+  if (const std::optional<RuleListModel::EditPlace> place =
+          to_edit_place ? list_.edit_place() : std::nullopt) {
     // The rule keeps its other members; a replace text from the box deletes nothing.
     Rule edited = place->rule;
     edited.find = std::move(rule.find);

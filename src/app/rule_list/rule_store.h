@@ -110,6 +110,11 @@ class RuleStore {
   // is out for editing, whatever became of the file.
   bool add_rule_to_config(std::string_view find_box_text, std::string_view replace_box_text);
 
+  // "添加简繁转换…": the conversion rule goes to the end of the list and of the active rule
+  // file as an added rule does (a rule out for editing stays out). True when it went into
+  // the file.
+  bool add_conversion_rule(ChineseConversion conversion);
+
   // "删除规则": removes rule `index` (from 0, less than the list's size) from the list and
   // from the active rule file: element `index` of the file when it holds the same rule;
   // otherwise the equal element nearest to `index` (the lower one on a tie); with none,
@@ -154,6 +159,9 @@ class RuleStore {
 
  private:
   bool save_list(RuleSaveOccasion occasion);
+  // The add of a usable rule into the list and the active rule file; `to_edit_place`: a
+  // rule out for editing takes it at its place, with its other members.
+  bool merge_rule(Rule rule, bool to_edit_place);
   // The file's rules replace the list's; no rule is out for editing any more.
   void take_in_rules(RuleSet rules) { list_.take_rules(std::move(rules)); }
   // A read-only rule file at the active path: the box and the status for an edit that was
