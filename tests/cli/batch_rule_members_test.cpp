@@ -146,6 +146,7 @@ TEST_F(BatchInTempDir, StatsCountNothingForADisabledRule) {
 // A conversion rule in --rules: applied at its place, counted by its changed lines in
 // --stats, in a dry run and in the totals; an unknown name refuses the rule file.
 TEST_F(BatchInTempDir, AConversionRuleConvertsAtItsPlaceAndCountsItsChangedLines) {
+  if (!QUILLMERE_HAS_OPENCC) GTEST_SKIP() << "a Windows build without OpenCC";
   write_bytes("r.json",
               R"({"rules": [{"find": "X", "replace": "頭髮"}, {"convert": "t2s"},)"
               R"( {"convert": "s2t", "enabled": false}, {"find": "头", "replace": "首"}]})");
