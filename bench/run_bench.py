@@ -133,7 +133,7 @@ def main():
 
         # A conversion rule against OpenCC's own command-line tool on the same file.
         if shutil.which("opencc"):
-            t2s_rules = os.path.join(work, "t2s.json")
+            t2s_rules = os.path.join(work, "rules_t2s.json")  # not t2s.json: opencc looks there first
             with open(t2s_rules, "w", encoding="utf-8") as f:
                 f.write('{"rules": [{"convert": "t2s"}]}')
             t2s = timed([BATCH, "--rules", t2s_rules, crlf], runs)

@@ -13,11 +13,11 @@ run_chinese_conversion() {
   cp -r "$work/d/Quillmere" "$folder/"
   printf '繁體中文的頭髮和後來的幹部，滑鼠、軟體\n简体中文的头发和后来的干部，鼠标、软件\n' >"$dir/in.txt"
   for name in s2t t2s s2tw tw2s s2twp tw2sp s2hk hk2s t2tw t2hk; do
-    printf '{"rules": [{"convert": "%s"}]}' "$name" >"$dir/$name.json"
+    printf '{"rules": [{"convert": "%s"}]}' "$name" >"$dir/rules_$name.json"
     rm -f "$dir/inOK.txt"
     rc=0
     (cd "$dir" && timeout 120 wine 'C:\users\张三\工具\Quillmere\quillmere-batch.exe' \
-      --rules "$name.json" in.txt >"$dir/$name.out" 2>"$dir/$name.err" </dev/null) || rc=$?
+      --rules "rules_$name.json" in.txt >"$dir/$name.out" 2>"$dir/$name.err" </dev/null) || rc=$?
     opencc -c "$name.json" -i "$dir/in.txt" | sed 's/$/\r/' >"$dir/$name.expected"
     if [ "$rc" -eq 0 ] && cmp -s "$dir/inOK.txt" "$dir/$name.expected"; then
       pass "conversion: $name from C:\\users\\张三\\工具\\Quillmere converts as the opencc tool"
