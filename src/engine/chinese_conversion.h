@@ -13,15 +13,15 @@ enum class ChineseConversion { s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t
 
 // Every conversion, in the order the window offers them.
 inline constexpr std::array<ChineseConversion, 10> kChineseConversions = {
-    ChineseConversion::s2t,   ChineseConversion::t2s,   ChineseConversion::s2tw,
-    ChineseConversion::tw2s,  ChineseConversion::s2twp, ChineseConversion::tw2sp,
-    ChineseConversion::s2hk,  ChineseConversion::hk2s,  ChineseConversion::t2tw,
+    ChineseConversion::s2t,  ChineseConversion::t2s,   ChineseConversion::s2tw,
+    ChineseConversion::tw2s, ChineseConversion::s2twp, ChineseConversion::tw2sp,
+    ChineseConversion::s2hk, ChineseConversion::hk2s,  ChineseConversion::t2tw,
     ChineseConversion::t2hk};
 
 // The configuration's name: "t2s" for ChineseConversion::t2s.
 constexpr std::string_view conversion_name(ChineseConversion conversion) {
-  constexpr std::array<std::string_view, 10> kNames = {
-      "s2t", "t2s", "s2tw", "tw2s", "s2twp", "tw2sp", "s2hk", "hk2s", "t2tw", "t2hk"};
+  constexpr std::array<std::string_view, 10> kNames = {"s2t",   "t2s",  "s2tw", "tw2s", "s2twp",
+                                                       "tw2sp", "s2hk", "hk2s", "t2tw", "t2hk"};
   return kNames[static_cast<std::size_t>(conversion)];
 }
 

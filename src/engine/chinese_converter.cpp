@@ -82,11 +82,12 @@ opencc::ConverterPtr converter_of(const std::string& folder, const std::string& 
   const json& segmentation = config.at("segmentation");
   if (segmentation.at("type").get<std::string>() != "mmseg")
     throw BadConfiguration{"unsupported segmentation " + segmentation.at("type").dump()};
-  auto segments = std::make_shared<opencc::MaxMatchSegmentation>(
-      dictionary(folder, segmentation.at("dict")));
+  auto segments =
+      std::make_shared<opencc::MaxMatchSegmentation>(dictionary(folder, segmentation.at("dict")));
   std::list<opencc::ConversionPtr> conversions;
   for (const json& step : config.at("conversion_chain"))
-    conversions.push_back(std::make_shared<opencc::Conversion>(dictionary(folder, step.at("dict"))));
+    conversions.push_back(
+        std::make_shared<opencc::Conversion>(dictionary(folder, step.at("dict"))));
   return std::make_shared<opencc::Converter>(
       config.value("name", std::string()), segments,
       std::make_shared<opencc::ConversionChain>(conversions));

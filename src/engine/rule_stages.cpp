@@ -216,16 +216,16 @@ class PatternStage : public RuleStage {
 // A conversion rule on the whole text; its count is the lines it changed.
 class ChineseConversionStage : public RuleStage {
  public:
-  ChineseConversionStage(const ChineseConversionPlan& plan, TextSink& next,
-                         ProgressPart progress, size_t size_hint)
+  ChineseConversionStage(const ChineseConversionPlan& plan, TextSink& next, ProgressPart progress,
+                         size_t size_hint)
       : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
   bool buffers() const override { return true; }
   void write(std::string_view piece) override { input_.append(piece); }
   void write_whole(std::string_view text) override { input_.adopt(text); }
 
   void finish() override {
-    converted_ = plan_.converter->convert_counting(input_.text(),
-                                                   progress_.heard() ? &progress_ : nullptr);
+    converted_ =
+        plan_.converter->convert_counting(input_.text(), progress_.heard() ? &progress_ : nullptr);
     if (!converted_) return;  // the file is given up
     next_.write_whole(converted_->text);
     next_.finish();

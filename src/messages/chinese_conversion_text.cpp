@@ -16,16 +16,26 @@ struct Sides {
 
 Sides sides_of(ChineseConversion conversion) {
   switch (conversion) {
-    case ChineseConversion::s2t: return {"简体", "繁体"};
-    case ChineseConversion::t2s: return {"繁体", "简体"};
-    case ChineseConversion::s2tw: return {"简体", "台湾正体"};
-    case ChineseConversion::tw2s: return {"台湾正体", "简体"};
-    case ChineseConversion::s2twp: return {"简体", "台湾正体（含用词）"};
-    case ChineseConversion::tw2sp: return {"台湾正体", "简体（含用词）"};
-    case ChineseConversion::s2hk: return {"简体", "香港繁体"};
-    case ChineseConversion::hk2s: return {"香港繁体", "简体"};
-    case ChineseConversion::t2tw: return {"繁体", "台湾正体"};
-    case ChineseConversion::t2hk: return {"繁体", "香港繁体"};
+    case ChineseConversion::s2t:
+      return {"简体", "繁体"};
+    case ChineseConversion::t2s:
+      return {"繁体", "简体"};
+    case ChineseConversion::s2tw:
+      return {"简体", "台湾正体"};
+    case ChineseConversion::tw2s:
+      return {"台湾正体", "简体"};
+    case ChineseConversion::s2twp:
+      return {"简体", "台湾正体（含用词）"};
+    case ChineseConversion::tw2sp:
+      return {"台湾正体", "简体（含用词）"};
+    case ChineseConversion::s2hk:
+      return {"简体", "香港繁体"};
+    case ChineseConversion::hk2s:
+      return {"香港繁体", "简体"};
+    case ChineseConversion::t2tw:
+      return {"繁体", "台湾正体"};
+    case ChineseConversion::t2hk:
+      return {"繁体", "香港繁体"};
   }
   return {};
 }

@@ -1,9 +1,9 @@
 // The window's words for its rule list and rule files.
 #include "messages/rule_list_texts.h"
 
+#include "messages/chinese_conversion_text.h"
 #include "messages/failure_text.h"
 #include "messages/rule_file_text.h"
-#include "messages/chinese_conversion_text.h"
 
 namespace quillmere {
 

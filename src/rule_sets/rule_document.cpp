@@ -54,9 +54,9 @@ std::string rule_text_of(const ordered_json& value) {
 }
 
 // The members of a rule's object that the program knows, in the order they are written.
-constexpr std::string_view kKnownMembers[] = {"find",       "replace",    "convert", "enabled",
-                                              "mode",       "match_case", "whole_word",
-                                              "delete",     "comment"};
+constexpr std::string_view kKnownMembers[] = {"find",       "replace", "convert",
+                                              "enabled",    "mode",    "match_case",
+                                              "whole_word", "delete",  "comment"};
 
 // The members a conversion rule may have beside "convert".
 bool fits_conversion(std::string_view name) {
@@ -301,8 +301,8 @@ RuleFileError number_error(const std::string& message) {
 }
 
 // A rule's object: "find" and "replace" (a conversion rule: "convert"), then each known
-// member that differs from its default, then the unknown members in their order (one whose name is a known member's
-// is left out: the rule's own field says it).
+// member that differs from its default, then the unknown members in their order (one whose name is
+// a known member's is left out: the rule's own field says it).
 ordered_json rule_object(const Rule& rule) {
   ordered_json element = ordered_json::object();
   if (rule.convert) {

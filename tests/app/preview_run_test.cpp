@@ -87,7 +87,12 @@ const PreviewCase kCases[] = {
      {
          {"back.txt", "a\n", FileResult::unchanged, "UTF-8", {1, 1}, "无变化", 0},
          {"later.txt", "b\n", FileResult::changed, "UTF-8", {0, 1}, "将转换", 1},
-         {"bad.txt", std::string("\x91\x03\x3D", 3), FileResult::undecodable, "", {}, "无法读取",
+         {"bad.txt",
+          std::string("\x91\x03\x3D", 3),
+          FileResult::undecodable,
+          "",
+          {},
+          "无法读取",
           0},
      },
      "共 3 个文件：将转换 1 个，无变化 1 个，失败 1 个；共 3 处替换"},

@@ -134,11 +134,11 @@ TEST_F(WindowTest, AConversionRuleIsAddedFromThePopUpMenusDialog) {
   };
   answer_dialog("destroy .choice_dialog");
   EXPECT_EQ(tcl("set ::seen_title"), "添加简繁转换");
-  EXPECT_EQ(interp().list_elements(tcl("set ::seen")),
-            Rows({"简体→繁体 s2t", "繁体→简体 t2s", "简体→台湾正体 s2tw", "台湾正体→简体 tw2s",
-                  "简体→台湾正体（含用词）s2twp", "台湾正体→简体（含用词）tw2sp",
-                  "简体→香港繁体 s2hk", "香港繁体→简体 hk2s", "繁体→台湾正体 t2tw",
-                  "繁体→香港繁体 t2hk"}));
+  EXPECT_EQ(
+      interp().list_elements(tcl("set ::seen")),
+      Rows({"简体→繁体 s2t", "繁体→简体 t2s", "简体→台湾正体 s2tw", "台湾正体→简体 tw2s",
+            "简体→台湾正体（含用词）s2twp", "台湾正体→简体（含用词）tw2sp", "简体→香港繁体 s2hk",
+            "香港繁体→简体 hk2s", "繁体→台湾正体 t2tw", "繁体→香港繁体 t2hk"}));
   EXPECT_EQ(rule_rows(), Rows({"a -> 1"}));
 
   answer_dialog(".choice_dialog.f.c1 invoke; .choice_dialog.f.ok invoke");

@@ -163,9 +163,10 @@ TEST_F(BatchInTempDir, AConversionRuleConvertsAtItsPlaceAndCountsItsChangedLines
   write_bytes("bad.json", R"({"rules": [{"convert": "t2s"}, {"convert": "zh-hans"}]})");
   r = batch({"--rules", "bad.json", "in.txt"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "quillmere-batch: 无法使用规则文件 bad.json: 第 2 条规则的 \"convert\" "
-            "应为已知的简繁转换配置之一：s2t、t2s、s2tw、tw2s、s2twp、tw2sp、s2hk、hk2s、t2tw、t2hk\n");
+  EXPECT_EQ(
+      r.err,
+      "quillmere-batch: 无法使用规则文件 bad.json: 第 2 条规则的 \"convert\" "
+      "应为已知的简繁转换配置之一：s2t、t2s、s2tw、tw2s、s2twp、tw2sp、s2hk、hk2s、t2tw、t2hk\n");
   EXPECT_EQ(r.out, "");
 }
 

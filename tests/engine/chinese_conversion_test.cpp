@@ -89,11 +89,11 @@ TEST(ChineseConversion, TakesItsPlaceAmongPlainAndPatternRules) {
   const std::string in = dir.file("in.txt");
   write_bytes(in, "X\n無關\nabc\n");
   const RuleSet rules = {
-      {"X", "頭髮"},                                     // plain: Traditional text in
-      Rule{.convert = ChineseConversion::t2s},           // 頭髮 → 头发, 無關 → 无关
+      {"X", "頭髮"},                            // plain: Traditional text in
+      Rule{.convert = ChineseConversion::t2s},  // 頭髮 → 头发, 無關 → 无关
       {.find = "头(发)", .replace = "首\\1", .mode = SearchMode::pattern},  // sees 头发
-      Rule{.enabled = false, .convert = ChineseConversion::s2t},  // kept, not applied
-      {"abc", "后"},                                     // after the conversion: stays 后
+      Rule{.enabled = false, .convert = ChineseConversion::s2t},            // kept, not applied
+      {"abc", "后"},  // after the conversion: stays 后
   };
   RunObserver quiet;
   const RunSummary summary = convert_files({in}, rules, ConversionOptions{}, quiet);

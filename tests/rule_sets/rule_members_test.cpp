@@ -176,7 +176,8 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
 // The full form of one conversion rule, with LINES (each without its indentation and
 // comma) after its "convert".
 std::string conversion_rule_form(const std::string& name, const std::vector<std::string>& lines) {
-  std::string out = "{\r\n    \"rules\": [\r\n        {\r\n            \"convert\": \"" + name + "\"";
+  std::string out =
+      "{\r\n    \"rules\": [\r\n        {\r\n            \"convert\": \"" + name + "\"";
   for (const std::string& line : lines) out += ",\r\n            " + line;
   return out + "\r\n        }\r\n    ]\r\n}";
 }

@@ -34,9 +34,9 @@ void RuleListController::create_menu() {
                                                 [this] { delete_selected(); }));
   menu_.add_command("修改本条规则", tk::bind_action(interp_, command_name("modify_selected_rule"),
                                                     [this] { modify_selected(); }));
-  menu_.add_command(std::string(kAddConversionEntry),
-                    tk::bind_action(interp_, command_name("add_conversion_rule"),
-                                    [this] { add_conversion(); }));
+  menu_.add_command(
+      std::string(kAddConversionEntry),
+      tk::bind_action(interp_, command_name("add_conversion_rule"), [this] { add_conversion(); }));
 }
 
 void RuleListController::show_menu(int screen_x, int screen_y) const {
