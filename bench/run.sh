@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release preset and times quillmere-batch against its peers, then with very
-# many rules (bench/many_rules.py).
+# Builds the release preset and times quillmere-batch against its peers (OpenCC's opencc
+# tool for a t2s conversion rule among them), then with very many rules (bench/many_rules.py).
 # usage: bench/run.sh [--runs N] [--mb MB] [--keep]
 set -euo pipefail
 cd "$(dirname "$0")/.."

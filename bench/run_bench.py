@@ -27,7 +27,7 @@ def remove_outputs(folder):
     and the dirty pages of earlier runs are written out, so that no run is held up by the
     kernel's write-back of another's output."""
     for pattern in ("*OK.txt", "many_small/*OK.txt", "copy.txt", "sed.txt", "perl.txt",
-                    "iconv.txt", "sd.txt"):
+                    "iconv.txt", "sd.txt", "opencc.txt"):
         for path in glob.glob(os.path.join(folder, pattern)):
             os.remove(path)
     shutil.rmtree(os.path.join(folder, "cp_small"), ignore_errors=True)
@@ -143,6 +143,16 @@ def main():
         p2 = timed([BATCH, "--regex", "--rules", REGEX, crlf], runs)
         py2 = timed([sys.executable, PEER, "--regex", REGEX, crlf], max(1, runs // 2))
         row("P2 pattern rules, big_crlf", p2, "python peer", py2, ">= 25 x faster", False)
+
+        # A conversion rule against OpenCC's own command-line tool on the same file.
+        if shutil.which("opencc"):
+            t2s_rules = os.path.join(work, "rules_t2s.json")  # not t2s.json: opencc looks there first
+            with open(t2s_rules, "w", encoding="utf-8") as f:
+                f.write('{"rules": [{"convert": "t2s"}]}')
+            t2s = timed([BATCH, "--rules", t2s_rules, crlf], runs)
+            tool = timed(["opencc", "-c", "t2s.json", "-i", crlf, "-o",
+                          os.path.join(work, "opencc.txt")], runs)
+            row("t2s conversion rule, big_crlf", t2s, "opencc -c t2s.json", tool, "<= 1.5 x", True)
 
         p3 = timed([BATCH, "--rules", PLAIN, gbk], runs)
         iconv = timed_shell(f"iconv -f GBK -t UTF-8 '{gbk}' > '{work}/iconv.txt'", runs)

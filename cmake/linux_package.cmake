@@ -65,9 +65,10 @@ install(FILES ${_linux_resources}/copyright ${_package_files}/gz/changelog.gz
 install(FILES ${_package_files}/gz/quillmere.1.gz ${_package_files}/gz/quillmere-batch.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The package. Its library dependencies are computed by dpkg-shlibdeps; the Tcl packages
-# that the window loads by name (tkdnd for dropped files, img::ico for the window icon)
-# are named here, as are what it can do without: xdg-open for the usage page and folders,
+# The package. Its library dependencies are computed by dpkg-shlibdeps (libopencc among
+# them); the Tcl packages that the window loads by name (tkdnd for dropped files, img::ico
+# for the window icon) and OpenCC's dictionaries, which the conversion rules read from
+# /usr/share/opencc, are named here, as are what it can do without: xdg-open for the usage page and folders,
 # and a font with Chinese characters.
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VERSION ${QUILLMERE_VERSION_TEXT})
@@ -90,7 +91,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "tkdnd, libtk-img")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tkdnd, libtk-img, libopencc-data")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -3,7 +3,8 @@
 # runnable_folder, which is all CPack packs on Windows:
 #
 #   Quillmere.exe, quillmere-batch.exe, the DLLs they need (Tcl, Tk, zlib), lib\ with Tcl's
-#   and Tk's script libraries, 3232.ico and usage.html; no test programs.
+#   and Tk's script libraries, 3232.ico and usage.html, opencc\ with the conversion rules'
+#   configurations and dictionaries (in a build with OpenCC); no test programs.
 #
 # The program keeps its rule files and settings in its working folder, which its desktop
 # shortcut and the installer's Start-menu entry set to the program's folder; the uninstaller
@@ -16,6 +17,19 @@ install(PROGRAMS $<TARGET_FILE:quillmere-batch> DESTINATION .
         COMPONENT ${QUILLMERE_PACKAGE_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/3232.ico ${PROJECT_SOURCE_DIR}/docs/usage.html
         DESTINATION . COMPONENT ${QUILLMERE_PACKAGE_COMPONENT})
+
+# The conversion rules' OpenCC data in opencc\ beside the programs (Debian's
+# architecture-independent libopencc-data: the ten configurations and the dictionaries),
+# also in the build folder, where the tests run the programs under Wine.
+if(QUILLMERE_HAS_OPENCC)
+  install(FILES ${QUILLMERE_OPENCC_DATA_FILES} DESTINATION opencc
+          COMPONENT ${QUILLMERE_PACKAGE_COMPONENT})
+  add_custom_target(quillmere_opencc_data ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/opencc
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUILLMERE_OPENCC_DATA_FILES}
+            ${PROJECT_BINARY_DIR}/opencc
+    COMMENT "OpenCC's configurations and dictionaries beside the programs")
+endif()
 
 # Tcl and Tk come from the cross prefix: the DLLs from its bin/, the script libraries from
 # its lib/ (tcl8/ holds the modules: msgcat with Tk's translated texts, clock formats). The

@@ -7,16 +7,19 @@
 set -euo pipefail
 
 # icoutils: the icon's sizes are taken out of 3232.ico as PNGs for the icon theme;
-# libuchardet-dev: the encoding detector that doubts a file read as GBK or GB2312.
+# libuchardet-dev: the encoding detector that doubts a file read as GBK or GB2312;
+# libopencc-dev and libopencc-data: the Simplified and Traditional Chinese conversion rules.
 build_pkgs=(g++ cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev
-            tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils libuchardet-dev)
+            tcl8.6-dev tk8.6-dev tkdnd libtk-img icoutils libuchardet-dev libopencc-dev
+            libopencc-data)
 gui_pkgs=(fonts-wqy-microhei xdg-utils)
-test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk)
+# opencc: the conversion rules' tests compare their copies with the library's own tool.
+test_pkgs=(googletest libgtest-dev xvfb xauth xdotool x11-utils tk opencc)
 # The window's run is timed in the real window on a private Xvfb (GoogleTest drives it).
-bench_pkgs=(time python3 sed sd googletest libgtest-dev xvfb xauth fonts-wqy-microhei)
+bench_pkgs=(time python3 sed sd googletest libgtest-dev xvfb xauth fonts-wqy-microhei opencc)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
               wine wine64 xvfb xauth xdotool tk8.6 tkdnd dpkg-dev make cmake ninja-build
-              pkg-config nlohmann-json3-dev googletest icoutils imagemagick nsis)
+              pkg-config nlohmann-json3-dev googletest icoutils imagemagick nsis libopencc-data)
 # The fuzz targets are built with clang and its libFuzzer runtime; the libraries are
 # those of the normal build.
 fuzz_pkgs=(clang libfuzzer-14-dev cmake ninja-build pkg-config libpcre2-dev nlohmann-json3-dev

@@ -15,7 +15,9 @@
 #
 # QUILLMERE_WINDOWS_CACHE names the cache folder (default /var/cache/quillmere-windows): the
 # libraries' sources, builds and prefix are in its deps/ folder;
-# QUILLMERE_WINDOWS_KEEP=1 keeps the test run's temporary folder (logs, Wine prefix).
+# QUILLMERE_WINDOWS_KEEP=1 keeps the test run's temporary folder (logs, Wine prefix);
+# QUILLMERE_WINDOWS_OPENCC=1 builds OpenCC and its libraries too, for the conversion rules
+# (without it the Windows programs refuse every conversion rule as unusable).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -109,8 +111,10 @@ install_tools() {
 # finds the same source folder and every step done. A file is copied only when it differs.
 sync_recipe() {
   local recipe=$deps/recipe f
-  mkdir -p "$recipe/windows_deps"
-  for f in windows_deps/CMakeLists.txt windows_deps/fetch_debian_source.cmake mingw-w64.cmake; do
+  mkdir -p "$recipe/windows_deps/marisa"
+  for f in windows_deps/CMakeLists.txt windows_deps/fetch_debian_source.cmake \
+      windows_deps/copy_headers.cmake windows_deps/install_opencc.cmake \
+      windows_deps/marisa/CMakeLists.txt mingw-w64.cmake; do
     cmp -s "$root/cmake/$f" "$recipe/$f" || cp "$root/cmake/$f" "$recipe/$f"
   done
   # A build folder configured from elsewhere (a cache written before the copy existed) is
@@ -127,14 +131,15 @@ sync_recipe() {
 # (ExternalProject; apt-get source is its download step). Its build folder, with
 # ExternalProject's stamps, stays in the cache: a second run finds every step done.
 build_prefix() {
-  local pkg
+  local pkg opencc=OFF
+  [ "${QUILLMERE_WINDOWS_OPENCC:-0}" = 1 ] && opencc=ON
   for pkg in tcl8.6 tk8.6 pcre2 uchardet; do
     [ -f "$deps/src/$pkg/version" ] || { ensure_deb_src; break; }
   done
   mkdir -p "$deps"
   sync_recipe
   cmake -S "$deps/recipe/windows_deps" -B "$deps/build" -G Ninja -DQUILLMERE_DEPS_ROOT="$deps" \
-    -DQUILLMERE_DEPS_JOBS=$jobs >"$deps/configure.log" ||
+    -DQUILLMERE_DEPS_JOBS=$jobs -DQUILLMERE_DEPS_OPENCC=$opencc >"$deps/configure.log" ||
     { cat "$deps/configure.log" >&2; die "configuring cmake/windows_deps failed"; }
   # One library at a time, each with its own make -j$jobs.
   cmake --build "$deps/build" -j 1
@@ -229,6 +234,7 @@ verb_test() {
   source "$checks/resources.sh"          # icon, version information, manifest
   source "$checks/zip_contents.sh"       # the zip's files
   source "$checks/batch_console.sh"      # the batch tool redirected and on a console
+  source "$checks/chinese_conversion.sh" # conversion rules from a folder under 张三
   source "$checks/window_from_zip.sh"    # start, shortcut, moved program, a real drop
   source "$checks/installer.sh"          # install, start, uninstall, leftovers
   source "$checks/window_start_up.sh"    # a start from 😀, a failed start's message box

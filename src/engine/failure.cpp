@@ -92,6 +92,9 @@ std::string technical(const TemplateBadPlaceholder& f) {
 std::string technical(const CounterOutOfRange& f) {
   return "counter past the 64-bit range " + f.placeholder;
 }
+std::string technical(const ChineseConversionUnavailable& f) {
+  return "Chinese conversion " + f.configuration + " unavailable: " + f.detail;
+}
 std::string technical(const OtherFailure& f) {
   return f.text.empty() ? "unknown failure" : "failure: " + f.text;
 }

@@ -169,6 +169,15 @@ struct CounterOutOfRange {
   friend bool operator==(const CounterOutOfRange&, const CounterOutOfRange&) = default;
 };
 
+// ---- Chinese conversion: the configuration (its name, "t2s") could not be loaded from
+// the conversion data; `detail` is the conversion library's own text.
+struct ChineseConversionUnavailable {
+  std::string configuration;
+  std::string detail;
+  friend bool operator==(const ChineseConversionUnavailable&,
+                         const ChineseConversionUnavailable&) = default;
+};
+
 // ---- Anything else: the text it came with; empty when nothing is known.
 struct OtherFailure {
   std::string text;
@@ -180,7 +189,8 @@ using FailureCause =
                  OutputFolderMissing, CopyNameClash, CopyIsSource, InvalidPattern, MatchLimit,
                  MatchFailed, UnsupportedMatch, TextTooLong, OutOfMemory, InvalidExtendedEscape,
                  TemplateMissingGroup, TemplateMissingGroupName, TemplateSyntaxError,
-                 TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange>;
+                 TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange,
+                 ChineseConversionUnavailable>;
 
 // The rule a failure belongs to: its number in the rule set, from 1, and its find text as
 // written.

@@ -385,7 +385,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
 }
 
 bool rule_makes_pattern_stage(const Rule& rule, SearchMode mode) {
-  if (is_skipped(rule)) return false;
+  if (is_skipped(rule) || rule.convert) return false;
   return mode_in_run(rule, mode) == SearchMode::pattern || !rule.match_case || rule.whole_word;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/chinese_conversion.h"
 #include "engine/search_mode.h"
 
 namespace quillmere {
@@ -21,10 +22,12 @@ struct UnknownRuleMember {
 };
 
 // Every text is UTF-8. The defaults are those of a rule with nothing but "find" and
-// "replace": a rule file writes a member only when it differs from its default.
+// "replace": a rule file writes a member only when it differs from its default. A
+// conversion rule ("convert") has no find or replace text and none of the members about
+// them: it converts the whole text, and may only be disabled and carry a comment.
 struct Rule {
-  std::string find;
-  std::string replace;
+  std::string find = {};
+  std::string replace = {};
   // False: the rule is kept but not applied (it replaces nothing).
   bool enabled = true;
   // The rule's own way of reading its texts; nothing: the run's.
@@ -39,6 +42,8 @@ struct Rule {
   bool deletes = false;
   // The user's note, never applied; empty for none.
   std::string comment = {};
+  // The rule converts between Simplified and Traditional Chinese instead of replacing.
+  std::optional<ChineseConversion> convert = std::nullopt;
   // Members the program does not know, in their order in the file.
   std::vector<UnknownRuleMember> unknown_members = {};
 
@@ -48,8 +53,10 @@ struct Rule {
 using RuleSet = std::vector<Rule>;
 
 // A rule that takes no part in a run and counts nothing: a disabled one, one with an empty
-// find text, and one with an empty replace text that does not delete.
+// find text, and one with an empty replace text that does not delete (a conversion rule
+// has neither and takes part while it is enabled).
 inline bool is_skipped(const Rule& rule) {
+  if (rule.convert) return !rule.enabled;
   return !rule.enabled || rule.find.empty() || (rule.replace.empty() && !rule.deletes);
 }
 

@@ -1,7 +1,8 @@
 // The rules of a run checked once: escapes expanded, patterns and templates compiled (no
-// JIT, nothing made ready to match), every failure kept.
+// JIT, nothing made ready to match), conversion configurations loaded, every failure kept.
 #include "engine/rule_check.h"
 
+#include "engine/chinese_converter.h"
 #include "engine/extended_escapes.h"
 #include "engine/pattern_replace.h"
 
@@ -14,6 +15,10 @@ std::vector<Failure> unusable_rules(const RuleSet& rules, SearchMode mode) {
     if (is_skipped(rule)) continue;
     const SearchMode own = mode_in_run(rule, mode);
     try {
+      if (rule.convert) {  // its configuration loads, or no file could be converted
+        (void)ChineseConverter::of(*rule.convert);
+        continue;
+      }
       Rule literal = rule;
       if (own == SearchMode::extended) {
         literal.find = expand_extended_escapes(rule.find);

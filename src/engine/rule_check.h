@@ -1,5 +1,6 @@
 // The rules of a run checked once, before any file is read: every rule that cannot be used
-// (a pattern or template that does not compile, an invalid escape), not only the first.
+// (a pattern or template that does not compile, an invalid escape, a conversion whose
+// configuration does not load), not only the first.
 #pragma once
 
 #include <vector>

@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/chinese_converter.h"
 #include "engine/extended_escapes.h"
 #include "engine/pattern_replace.h"
 #include "engine/plain_replace.h"
@@ -53,6 +54,12 @@ struct PatternPlan {
 
 struct FailedRulePlan {
   Failure failure;
+  size_t index;
+};
+
+// One conversion rule, with its loaded configuration.
+struct ChineseConversionPlan {
+  std::shared_ptr<const ChineseConverter> converter;
   size_t index;
 };
 
@@ -206,6 +213,36 @@ class PatternStage : public RuleStage {
   std::vector<size_t> made_;
 };
 
+// A conversion rule on the whole text; its count is the lines it changed.
+class ChineseConversionStage : public RuleStage {
+ public:
+  ChineseConversionStage(const ChineseConversionPlan& plan, TextSink& next, ProgressPart progress,
+                         size_t size_hint)
+      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
+  bool buffers() const override { return true; }
+  void write(std::string_view piece) override { input_.append(piece); }
+  void write_whole(std::string_view text) override { input_.adopt(text); }
+
+  void finish() override {
+    converted_ =
+        plan_.converter->convert_counting(input_.text(), progress_.heard() ? &progress_ : nullptr);
+    if (!converted_) return;  // the file is given up
+    next_.write_whole(converted_->text);
+    next_.finish();
+  }
+
+  void count_into(std::vector<size_t>& by_rule) const override {
+    if (converted_) by_rule[plan_.index] = converted_->changed_lines;
+  }
+
+ private:
+  const ChineseConversionPlan& plan_;
+  TextSink& next_;
+  ProgressPart progress_;
+  WholeInput input_;
+  std::optional<ChineseConverter::Converted> converted_;
+};
+
 // A rule that cannot work: what comes to it is dropped, and the file fails once all of it
 // has come (a file that fits no encoding is undecodable first).
 class FailedRuleStage : public RuleStage {
@@ -223,16 +260,18 @@ class FailedRuleStage : public RuleStage {
 }  // namespace
 
 struct StageList::Plan {
-  std::variant<PlainChainPlan, PatternPlan, FailedRulePlan> stage;
+  std::variant<PlainChainPlan, PatternPlan, FailedRulePlan, ChineseConversionPlan> stage;
 
   StageKind kind() const {
     if (std::holds_alternative<PlainChainPlan>(stage)) return StageKind::plain_chain;
     if (std::holds_alternative<PatternPlan>(stage)) return StageKind::pattern;
+    if (std::holds_alternative<ChineseConversionPlan>(stage)) return StageKind::chinese_conversion;
     return StageKind::failed_rule;
   }
   bool buffers() const {
     if (const auto* plain = std::get_if<PlainChainPlan>(&stage)) return plain->buffers();
-    return std::holds_alternative<PatternPlan>(stage);
+    return std::holds_alternative<PatternPlan>(stage) ||
+           std::holds_alternative<ChineseConversionPlan>(stage);
   }
 };
 
@@ -258,6 +297,16 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (is_skipped(rule)) continue;
+    if (rule.convert) {  // a stage of its own: the rules around it are split by it
+      try {
+        stages.push_back(std::make_unique<Plan>(
+            Plan{ChineseConversionPlan{ChineseConverter::of(*rule.convert), i}}));
+      } catch (const FailureError& e) {
+        fail(failure_of_rule(e.failure(), i, rule), i);
+        break;
+      }
+      continue;
+    }
     // The texts the rule works with: extended escapes expanded.
     Rule literal = rule;
     if (rule_kinds[i] == RuleKind::extended) {
@@ -328,7 +377,9 @@ std::vector<StageList::Outline> StageList::outline() const {
     Outline stage{plan->kind(), {}, plan->buffers()};
     std::visit(
         [&](const auto& p) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(p)>, FailedRulePlan>) {
+          using Kind = std::decay_t<decltype(p)>;
+          if constexpr (std::is_same_v<Kind, FailedRulePlan> ||
+                        std::is_same_v<Kind, ChineseConversionPlan>) {
             stage.rules = {p.index};
           } else {
             stage.rules = p.indices;
@@ -366,6 +417,9 @@ FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {
       }
     } else if (auto* pattern = std::get_if<PatternPlan>(&plan.stage)) {
       file.stages[k] = std::make_unique<PatternStage>(*pattern, *next, next_part(), size_hint);
+    } else if (auto* chinese = std::get_if<ChineseConversionPlan>(&plan.stage)) {
+      file.stages[k] =
+          std::make_unique<ChineseConversionStage>(*chinese, *next, next_part(), size_hint);
     } else {
       file.stages[k] = std::make_unique<FailedRuleStage>(std::get<FailedRulePlan>(plan.stage));
     }

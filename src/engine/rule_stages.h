@@ -23,10 +23,11 @@ std::vector<RuleKind> rule_kinds(const RuleSet& rules, const ConversionOptions& 
 
 // What a stage does with the text.
 enum class StageKind {
-  plain_chain,  // consecutive plain and extended rules, one after the other in one pass
-  pattern,      // consecutive pattern rules, on the whole text
-  failed_rule,  // a rule that cannot work (a pattern that does not compile, a bad escape):
-                // fails the file once its text has come through the stages before
+  plain_chain,         // consecutive plain and extended rules, one after the other in one pass
+  pattern,             // consecutive pattern rules, on the whole text
+  chinese_conversion,  // one conversion rule, on the whole text
+  failed_rule,         // a rule that cannot work (a pattern that does not compile, a bad escape):
+                       // fails the file once its text has come through the stages before
 };
 
 // A file's share of the progress that one part of its conversion reports: that part's
@@ -69,9 +70,10 @@ struct FileStages {
 // The stage list of a rule set: consecutive plain and extended rules make one plain chain
 // (which streams up to kStreamedRules rules and with more buffers the text to pick, by one
 // shared look, the rules that can apply to it), consecutive pattern rules one pattern
-// stage, a rule that cannot work a failing stage, after which nothing is reached. Rules
-// are compiled and expanded, and the shared look made ready, once. A list without pattern
-// rules is made once for all the lists of the same rules that exist at the same time (the
+// stage, a conversion rule a stage of its own (its configuration loaded once), a rule that
+// cannot work (or a configuration that does not load) a failing stage, after which nothing is
+// reached. Rules are compiled and expanded, and the shared look made ready, once. A list without
+// pattern rules is made once for all the lists of the same rules that exist at the same time (the
 // converters of one run): they only read it, and with a million rules each one's own would
 // cost its share of memory and time again. Not thread-safe; the rule set must outlive it.
 class StageList {

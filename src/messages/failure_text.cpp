@@ -56,7 +56,7 @@ constexpr bool kNamesItsRule =
     !std::is_same_v<Cause, FileFailure> && !std::is_same_v<Cause, IsFolder> &&
     !std::is_same_v<Cause, NotRegularFile> && !std::is_same_v<Cause, NoFreeBackupName> &&
     !std::is_same_v<Cause, OutputFolderMissing> && !std::is_same_v<Cause, CopyNameClash> &&
-    !std::is_same_v<Cause, CopyIsSource>;
+    !std::is_same_v<Cause, CopyIsSource> && !std::is_same_v<Cause, ChineseConversionUnavailable>;
 
 }  // namespace
 
@@ -138,6 +138,10 @@ std::string describe(const CounterOutOfRange& f) {
   return "编号 " + f.placeholder + " 超出 64 位整数的范围，此文件未转换";
 }
 
+std::string describe(const ChineseConversionUnavailable& f) {
+  return "无法加载简繁转换配置 " + f.configuration + "（" + f.detail + "）";
+}
+
 std::string describe(const OtherFailure& f) { return f.text.empty() ? "未知错误" : f.text; }
 
 std::string describe(const FailureCause& cause) {
@@ -150,6 +154,10 @@ std::string describe(const Failure& f) {
         using Cause = std::decay_t<decltype(cause)>;
         if constexpr (kNamesItsRule<Cause>) {
           if (f.rule) return rule_label(f.rule->number, f.rule->find) + "的" + describe(cause);
+        }
+        if constexpr (std::is_same_v<Cause, ChineseConversionUnavailable>) {
+          // A conversion rule has no find text to show: its number and its name.
+          if (f.rule) return "规则 " + std::to_string(f.rule->number) + "：" + describe(cause);
         }
         return describe(cause);
       },

@@ -34,6 +34,7 @@ std::string describe(const TemplateBadEscape& failure);
 std::string describe(const TemplateBadPlaceholder& failure);
 std::string describe(const CounterOutOfRange& failure);
 // Its own text; "未知错误" when it has none.
+std::string describe(const ChineseConversionUnavailable& failure);
 std::string describe(const OtherFailure& failure);
 
 std::string describe(const FailureCause& cause);

@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "messages/chinese_conversion_text.h"
 #include "messages/failure_text.h"
 
 namespace quillmere {
@@ -78,6 +79,7 @@ std::string syntax_words(const RuleFileNotJson& p) {
 // What a rule's known member must hold.
 std::string member_expectation(const std::string& member) {
   if (member == "mode") return "应为 \"plain\"、\"extended\" 或 \"pattern\"";
+  if (member == "convert") return "应为已知的简繁转换配置之一：" + known_conversions_text();
   if (member == "comment") return "应为字符串";
   return "应为 true 或 false";
 }
@@ -145,6 +147,10 @@ std::string words(const RuleFileWrongShape& p, RuleFileWording wording) {
 // The same in every wording: which rule and which member, what it must hold.
 std::string words(const RuleFileBadMember& p, RuleFileWording) {
   const std::string rule = "第 " + std::to_string(p.rule_index + 1) + " 条规则";
+  if (p.beside_convert) {
+    return rule + "是简繁转换规则（有 \"convert\"），不能有 \"" + p.member +
+           "\"（只能另有 \"enabled\" 和 \"comment\"）";
+  }
   if (p.delete_with_replace) {
     return rule + "有 \"delete\": true，它的 \"replace\" 应为空字符串" +
            "（删除匹配到的内容时不能有替换内容）";

@@ -1,9 +1,9 @@
 // The window's words for its rule list and rule files.
 #include "messages/rule_list_texts.h"
 
+#include "messages/chinese_conversion_text.h"
 #include "messages/failure_text.h"
 #include "messages/rule_file_text.h"
-#include "rule_sets/rule_rows.h"
 
 namespace quillmere {
 
@@ -125,7 +125,7 @@ std::string delete_took_in_file_status(const std::string& path, bool deleted) {
 }
 
 std::string rule_not_in_file_line(const std::string& path, const Rule& rule) {
-  return "删除规则未写入文件: " + path + " 中没有这条规则: " + rule_row(rule);
+  return "删除规则未写入文件: " + path + " 中没有这条规则: " + rule_as_shown(rule);
 }
 
 BoxText clear_question(std::size_t rules, const std::string& rule_file) {

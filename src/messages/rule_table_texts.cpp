@@ -1,6 +1,7 @@
 // The window's words for its rule table.
 #include "messages/rule_table_texts.h"
 
+#include "messages/chinese_conversion_text.h"
 #include "messages/failure_text.h"
 
 namespace quillmere {
@@ -79,6 +80,17 @@ std::string count_cell(std::optional<std::size_t> count) {
 }
 
 std::string rule_tooltip(const Rule& rule, std::optional<std::size_t> count, std::size_t limit) {
+  if (rule.convert) {
+    // Its count is the lines it changed.
+    std::string text = conversion_rule_text(*rule.convert);
+    if (!rule.enabled) text += "\n已停用";
+    if (!rule.comment.empty()) text += "\n备注：" + rule.comment;
+    if (count) {
+      text += *count == 0 ? std::string("\n上次预览或转换：没有改动任何一行")
+                          : "\n上次预览或转换：改动 " + grouped(*count) + " 行";
+    }
+    return cut(std::move(text), limit);
+  }
   std::string text = "查找：" + rule.find + "\n";
   text += rule.deletes ? std::string("替换：（删除匹配的文字）") : "替换：" + rule.replace;
   text += "\n方式：";

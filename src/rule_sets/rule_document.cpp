@@ -33,11 +33,18 @@ bool has_rules_array(const ordered_json& document) {
   return rules != document.end() && rules->is_array();
 }
 
+// A conversion rule's object: one with a "convert" member (and no find or replace text).
+bool is_conversion_object(const ordered_json& element) {
+  return element.is_object() && element.contains("convert");
+}
+
 bool is_rule_object(const ordered_json& element) {
-  return element.is_object() && element.contains("find") && element.contains("replace");
+  return is_conversion_object(element) ||
+         (element.is_object() && element.contains("find") && element.contains("replace"));
 }
 
 bool holds_texts(const ordered_json& element) {
+  if (is_conversion_object(element)) return true;
   return element["find"].is_string() && element["replace"].is_string();
 }
 
@@ -47,8 +54,14 @@ std::string rule_text_of(const ordered_json& value) {
 }
 
 // The members of a rule's object that the program knows, in the order they are written.
-constexpr std::string_view kKnownMembers[] = {"find",       "replace",    "enabled", "mode",
-                                              "match_case", "whole_word", "delete",  "comment"};
+constexpr std::string_view kKnownMembers[] = {"find",       "replace", "convert",
+                                              "enabled",    "mode",    "match_case",
+                                              "whole_word", "delete",  "comment"};
+
+// The members a conversion rule may have beside "convert".
+bool fits_conversion(std::string_view name) {
+  return name == "convert" || name == "enabled" || name == "comment";
+}
 
 bool is_known_member(std::string_view name) {
   return std::find(std::begin(kKnownMembers), std::end(kKnownMembers), name) !=
@@ -70,13 +83,18 @@ std::string_view mode_name(SearchMode mode) {
 // A rule object (is_rule_object) as a rule, or what is wrong with one of its members (the
 // problem's rule_index is left for the caller).
 std::variant<Rule, RuleFileBadMember> read_rule(const ordered_json& element) {
-  Rule rule{rule_text_of(element["find"]), rule_text_of(element["replace"])};
+  const bool conversion = is_conversion_object(element);
+  Rule rule;
+  if (!conversion) rule = Rule{rule_text_of(element["find"]), rule_text_of(element["replace"])};
   for (const auto& member : element.items()) {
     const std::string& name = member.key();
     const ordered_json& value = member.value();
     if (!is_known_member(name)) {
       rule.unknown_members.push_back({name, value.dump()});
       continue;
+    }
+    if (conversion && !fits_conversion(name)) {
+      return RuleFileBadMember{.rule_index = 0, .member = name, .beside_convert = true};
     }
     if (name == "find" || name == "replace") continue;
     const auto flag = [&](bool& field) {
@@ -96,6 +114,9 @@ std::variant<Rule, RuleFileBadMember> read_rule(const ordered_json& element) {
     } else if (name == "comment") {
       fits = value.is_string();
       if (fits) rule.comment = value.get<std::string>();
+    } else if (name == "convert") {
+      fits = value.is_string() && conversion_named(value.get_ref<const std::string&>());
+      if (fits) rule.convert = conversion_named(value.get_ref<const std::string&>());
     } else if (name == "mode") {
       fits = false;
       for (const auto& [mode_text, mode] : kModeNames) {
@@ -105,9 +126,11 @@ std::variant<Rule, RuleFileBadMember> read_rule(const ordered_json& element) {
         }
       }
     }
-    if (!fits) return RuleFileBadMember{0, name, false};
+    if (!fits) return RuleFileBadMember{.rule_index = 0, .member = name};
   }
-  if (rule.deletes && !rule.replace.empty()) return RuleFileBadMember{0, "delete", true};
+  if (rule.deletes && !rule.replace.empty()) {
+    return RuleFileBadMember{.rule_index = 0, .member = "delete", .delete_with_replace = true};
+  }
   return rule;
 }
 
@@ -277,13 +300,17 @@ RuleFileError number_error(const std::string& message) {
   return RuleFileError(std::move(problem), message);
 }
 
-// A rule's object: "find" and "replace", then each known member that differs from its
-// default, then the unknown members in their order (one whose name is a known member's
-// is left out: the rule's own field says it).
+// A rule's object: "find" and "replace" (a conversion rule: "convert"), then each known
+// member that differs from its default, then the unknown members in their order (one whose name is
+// a known member's is left out: the rule's own field says it).
 ordered_json rule_object(const Rule& rule) {
   ordered_json element = ordered_json::object();
-  element["find"] = rule.find;
-  element["replace"] = rule.replace;
+  if (rule.convert) {
+    element["convert"] = std::string(conversion_name(*rule.convert));
+  } else {
+    element["find"] = rule.find;
+    element["replace"] = rule.replace;
+  }
   if (!rule.enabled) element["enabled"] = false;
   if (rule.mode) element["mode"] = std::string(mode_name(*rule.mode));
   if (!rule.match_case) element["match_case"] = false;

@@ -26,7 +26,9 @@ enum class RuleFileStrictness {
   // (a value that is not a string stands for its compact JSON text), whose known members
   // fit: "enabled", "match_case", "whole_word" and "delete" true or false, "mode" one of
   // "plain", "extended" and "pattern", "comment" a string, and no "delete": true beside a
-  // replace text that is not empty. Other members are kept as they are.
+  // replace text that is not empty; or a conversion rule: an object with a "convert"
+  // member, one of the names of chinese_conversion.h, and of the known members only
+  // "enabled" and "comment" beside it. Other members are kept as they are.
   rule_objects,
   // Every "find" and "replace" a JSON string.
   text_rules,

@@ -96,12 +96,15 @@ struct RuleFileWrongShape {
   RuleMember member = RuleMember::find;  // for rule_missing_member and member_not_text
 };
 
-// A rule's known member of the wrong type or value ("mode": "regex", "enabled": "no"), or
-// "delete": true beside a replace text that is not empty (`member` is "delete" then).
+// A rule's known member of the wrong type or value ("mode": "regex", "enabled": "no",
+// "convert": "x2y"), "delete": true beside a replace text that is not empty (`member` is
+// "delete" then), or a member a conversion rule cannot have ("find", "mode", ...) beside
+// its "convert" (`member` is that one then).
 struct RuleFileBadMember {
   std::size_t rule_index = 0;  // the element of the "rules" array, from 0
   std::string member;
   bool delete_with_replace = false;
+  bool beside_convert = false;
 };
 
 // A text to be written into a rule file or the record is not valid UTF-8 (nothing is

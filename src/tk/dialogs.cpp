@@ -33,7 +33,60 @@ void show_message_box(Interpreter& interp, const char* icon, const std::string& 
               "-parent", ".");
 }
 
+// The choice dialog's window .choice_dialog: returns the place of the choice taken, or ""
+// when it is cancelled, closed by the window manager or destroyed otherwise.
+constexpr const char* kChoiceDialogScript = R"tcl(
+namespace eval ::quillmere {}
+proc ::quillmere::choice_dialog {title ok cancel choices initial} {
+    set w .choice_dialog
+    catch {destroy $w}
+    toplevel $w
+    wm withdraw $w
+    wm title $w $title
+    wm transient $w .
+    wm resizable $w 0 0
+    set ::quillmere::choice $initial
+    set ::quillmere::answer ""
+    set f [ttk::frame $w.f -padding 12]
+    pack $f -fill both -expand 1
+    set i 0
+    foreach text $choices {
+        ttk::radiobutton $f.c$i -text $text -variable ::quillmere::choice -value $i
+        grid $f.c$i -row $i -column 0 -columnspan 2 -sticky w -pady 1
+        incr i
+    }
+    ttk::button $f.ok -text $ok -default active -command {
+        set ::quillmere::answer $::quillmere::choice
+        destroy .choice_dialog
+    }
+    ttk::button $f.cancel -text $cancel -command {destroy .choice_dialog}
+    grid $f.ok -row $i -column 0 -sticky e -padx 4 -pady {10 0}
+    grid $f.cancel -row $i -column 1 -sticky w -padx 4 -pady {10 0}
+    bind $w <Return> [list $f.ok invoke]
+    bind $w <Escape> [list $f.cancel invoke]
+    wm protocol $w WM_DELETE_WINDOW [list $f.cancel invoke]
+    ::tk::PlaceWindow $w widget .
+    catch {grab set $w}
+    focus $f.c$initial
+    tkwait window $w
+    return $::quillmere::answer
+}
+)tcl";
+
 }  // namespace
+
+std::optional<std::size_t> ask_choice(Interpreter& interp, const ChoiceDialog& dialog) {
+  if (interp.eval("info commands ::quillmere::choice_dialog").empty()) {
+    interp.eval(kChoiceDialogScript);
+  }
+  const std::string answer =
+      interp.call("::quillmere::choice_dialog", dialog.title, dialog.ok_text, dialog.cancel_text,
+                  interp.make_list(dialog.choices), std::to_string(dialog.initial));
+  if (answer.empty()) return std::nullopt;
+  const std::size_t index = std::stoul(answer);
+  if (index >= dialog.choices.size()) return std::nullopt;
+  return index;
+}
 
 std::vector<std::string> ask_open_files(Interpreter& interp, const std::vector<FileType>& types,
                                         const std::string& initial_folder) {

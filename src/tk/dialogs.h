@@ -2,6 +2,7 @@
 // script may stand in for them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ std::optional<std::string> ask_directory(Interpreter& interp,
 // Modal message boxes with an OK button; they return once closed.
 void show_error_box(Interpreter& interp, const std::string& title, const std::string& text);
 void show_info_box(Interpreter& interp, const std::string& title, const std::string& text);
+// A small modal dialog over the main window: the choices as radio buttons (`initial`
+// chosen at first) above an OK and a cancel button. The place of the choice taken; nothing
+// when cancelled or closed. It runs the Tcl procedure ::quillmere::choice_dialog (defined
+// at the first call unless a script defined it first).
+struct ChoiceDialog {
+  std::string title;
+  std::string ok_text;
+  std::string cancel_text;
+  std::vector<std::string> choices;
+  std::size_t initial = 0;
+};
+std::optional<std::size_t> ask_choice(Interpreter& interp, const ChoiceDialog& dialog);
+
 // A question with the buttons yes and no; true for yes.
 bool ask_yes_no(Interpreter& interp, const std::string& title, const std::string& text);
 

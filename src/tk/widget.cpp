@@ -191,6 +191,8 @@ void Menu::add_command(std::string_view label, const std::string& command) const
   call("add", "command", "-label", label, "-command", command);
 }
 
+void Menu::add_separator() const { call("add", "separator"); }
+
 void Menu::enable_entry(std::size_t index, bool enabled) const {
   call("entryconfigure", std::to_string(index), "-state", enabled ? "normal" : "disabled");
 }

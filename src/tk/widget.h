@@ -142,6 +142,8 @@ class Menu : public Widget {
   explicit Menu(const Widget& w) : Widget(w) {}
 
   void add_command(std::string_view label, const std::string& command) const;
+  // A line between groups of entries; it takes an index of its own.
+  void add_separator() const;
   // Entry `index` (from 0, in the order added) can be chosen, or is greyed.
   void enable_entry(std::size_t index, bool enabled) const;
   // Posts the menu at a screen position; the pointer grab is released once it has closed.

@@ -89,10 +89,26 @@ const PreviewCase kCases[] = {
      {
          {"back.txt", "a\n", FileResult::unchanged, "UTF-8", {1, 1}, "无变化", 0},
          {"later.txt", "b\n", FileResult::changed, "UTF-8", {0, 1}, "将转换", 1},
-         {"bad.txt", std::string("\x91\x03\x3D", 3), FileResult::undecodable, "", {}, "无法读取",
+         {"bad.txt",
+          std::string("\x91\x03\x3D", 3),
+          FileResult::undecodable,
+          "",
+          {},
+          "无法读取",
           0},
      },
      "共 3 个文件：将转换 1 个，无变化 1 个，失败 1 个；共 3 处替换"},
+#ifndef _WIN32  // the Windows test programs have no opencc\ beside them
+    {"a conversion rule counts the lines it changed",
+     SearchMode::plain,
+     {{"X", "頭髮"}, Rule{.convert = ChineseConversion::t2s}, {"发", "髮"}},
+     {
+         // 頭髮 and 後來 become 头发 and 后来: two lines; the last rule sees 头发.
+         {"mixed.txt", "X\n後來\nabc\n", FileResult::changed, "UTF-8", {1, 2, 1}, "将转换", 2},
+         {"simplified.txt", "简体\n", FileResult::unchanged, "UTF-8", {0, 0, 0}, "无变化", 0},
+     },
+     "共 2 个文件：将转换 1 个，无变化 1 个，失败 0 个；共 4 处替换"},
+#endif
 };
 
 TEST(PreviewRun, EachRowCountsEveryRuleAndTheTotalsAddThemUp) {

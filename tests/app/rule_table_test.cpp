@@ -1,6 +1,8 @@
 // The rule table in the real window: its columns and marks, its commands (switch, move,
 // several rules selected, the pop-up menu, the edit dialog, undo), the checks of an add
 // from the boxes, and the counts of a preview or a run.
+#include <functional>
+
 #include "app/rule_list/rule_list_view.h"
 #include "rule_sets/rule_file_forms.h"
 #include "rule_sets/rule_file_loading.h"
@@ -326,6 +328,49 @@ TEST_F(RuleTableTest, ARunShowsEachRulesReplacementsAndMarksTheRulesThatReplaced
   EXPECT_EQ(cells(2)[4], "0");
   EXPECT_EQ(tags(1), Rows{});
   EXPECT_EQ(tags(2), Rows{"off"});
+}
+
+
+// "添加简繁转换…": the dialog's ten choices; the one chosen is added at the end of the list
+// and of the rule file, shown by its text; cancelled, nothing changes. 编辑规则… on it offers
+// the same choice and changes the rule where it stands.
+TEST_F(RuleTableTest, AConversionRuleIsAddedAndEditedThroughItsChoiceDialog) {
+  write_bytes(file("txtmd.json"), full_form({{"a", "1"}}));
+  start_window();
+  const std::string add_entry = "7";  // after the table's six entries and a separator
+  EXPECT_EQ(window_->rule_list_menu().call("entrycget", add_entry, "-label"), "添加简繁转换…");
+
+  // The dialog, once it is up: its title and choices are noted, then one is taken (or it
+  // is cancelled).
+  const auto answer_dialog = [&](const std::string& action, const std::function<void()>& open) {
+    tcl("after 20 {set ::seen_title [wm title .choice_dialog]; set ::seen {};"
+        " for {set i 0} {[winfo exists .choice_dialog.f.c$i]} {incr i} {"
+        " lappend ::seen [.choice_dialog.f.c$i cget -text] }; " +
+        action + "}");
+    open();
+  };
+  const auto add = [&] { window_->rule_list_menu().call("invoke", add_entry); };
+  answer_dialog("destroy .choice_dialog", add);
+  EXPECT_EQ(tcl("set ::seen_title"), "添加简繁转换");
+  EXPECT_EQ(interp().list_elements(tcl("set ::seen")),
+            Rows({"简体→繁体 s2t", "繁体→简体 t2s", "简体→台湾正体 s2tw", "台湾正体→简体 tw2s",
+                  "简体→台湾正体（含用词）s2twp", "台湾正体→简体（含用词）tw2sp",
+                  "简体→香港繁体 s2hk", "香港繁体→简体 hk2s", "繁体→台湾正体 t2tw",
+                  "繁体→香港繁体 t2hk"}));
+  EXPECT_EQ(rules_in(file("txtmd.json")).size(), 1u);
+
+  answer_dialog(".choice_dialog.f.c1 invoke; .choice_dialog.f.ok invoke", add);
+  EXPECT_EQ(cells(1).at(1), "简繁转换：繁体 → 简体（t2s）");
+  EXPECT_EQ(rules_in(file("txtmd.json")),
+            (RuleSet{{"a", "1"}, Rule{.convert = ChineseConversion::t2s}}));
+
+  select({1});
+  answer_dialog(".choice_dialog.f.c3 invoke; .choice_dialog.f.ok invoke", [&] { menu(kEdit); });
+  EXPECT_EQ(tcl("set ::seen_title"), "编辑简繁转换");
+  EXPECT_EQ(cells(1).at(1), "简繁转换：台湾正体 → 简体（tw2s）");
+  EXPECT_EQ(rules_in(file("txtmd.json")),
+            (RuleSet{{"a", "1"}, Rule{.convert = ChineseConversion::tw2s}}));
+  EXPECT_EQ(status(), "第 2 条规则已修改并保存");
 }
 
 }  // namespace

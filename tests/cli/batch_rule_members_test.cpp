@@ -143,6 +143,33 @@ TEST_F(BatchInTempDir, StatsCountNothingForADisabledRule) {
       "文件已成功转换: in.txt\n替换: 3, 文件: in.txt\n共替换 3 处，转换 1 个文件，失败 0 个\n");
 }
 
+// A conversion rule in --rules: applied at its place, counted by its changed lines in
+// --stats, in a dry run and in the totals; an unknown name refuses the rule file.
+TEST_F(BatchInTempDir, AConversionRuleConvertsAtItsPlaceAndCountsItsChangedLines) {
+  if (!QUILLMERE_HAS_OPENCC) GTEST_SKIP() << "a Windows build without OpenCC";
+  write_bytes("r.json",
+              R"({"rules": [{"find": "X", "replace": "頭髮"}, {"convert": "t2s"},)"
+              R"( {"convert": "s2t", "enabled": false}, {"find": "头", "replace": "首"}]})");
+  write_bytes("in.txt", "X\n無關\nabc\n");
+  BatchRun r = batch({"--stats", "--rules", "r.json", "in.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_bytes("inOK.txt"), "首发\r\n无关\r\nabc\r\n");
+  EXPECT_EQ(
+      r.out,
+      "文件已成功转换: in.txt\n替换: 4, 文件: in.txt\n共替换 4 处，转换 1 个文件，失败 0 个\n");
+  r = batch({"--dry-run", "--stats", "--rules", "r.json", "in.txt"});
+  EXPECT_EQ(r.out, "预览: in.txt, 编码: UTF-8, 替换: 4\n共替换 4 处，转换 1 个文件，失败 0 个\n");
+
+  write_bytes("bad.json", R"({"rules": [{"convert": "t2s"}, {"convert": "zh-hans"}]})");
+  r = batch({"--rules", "bad.json", "in.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      r.err,
+      "quillmere-batch: 无法使用规则文件 bad.json: 第 2 条规则的 \"convert\" "
+      "应为已知的简繁转换配置之一：s2t、t2s、s2tw、tw2s、s2twp、tw2sp、s2hk、hk2s、t2tw、t2hk\n");
+  EXPECT_EQ(r.out, "");
+}
+
 // Every rule that cannot be used, one line each on standard error before any file's line;
 // each file then fails with the first one's description (status 1).
 TEST_F(BatchInTempDir, EveryUnusableRuleIsSaidBeforeAnyFile) {

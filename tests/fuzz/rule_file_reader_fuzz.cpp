@@ -37,10 +37,18 @@ void check_refusal(std::string_view bytes, const quillmere::RuleFileError& e) {
   } else if (const auto* deep = std::get_if<quillmere::RuleFileTooDeeplyNested>(&e.problem())) {
     check_place(bytes, deep->at);
   } else if (const auto* bad = std::get_if<quillmere::RuleFileBadMember>(&e.problem())) {
-    // A member of the wrong type or value is one the program knows.
+    // A member of the wrong type or value is one the program knows; so is one beside a
+    // conversion rule's "convert", which may have only "enabled" and "comment".
     const std::string_view member = bad->member;
-    FUZZ_REQUIRE(member == "enabled" || member == "mode" || member == "match_case" ||
-                 member == "whole_word" || member == "delete" || member == "comment");
+    const bool typed = member == "enabled" || member == "mode" || member == "match_case" ||
+                       member == "whole_word" || member == "delete" || member == "comment" ||
+                       member == "convert";
+    if (bad->beside_convert) {
+      FUZZ_REQUIRE(member == "find" || member == "replace" || member == "mode" ||
+                   member == "match_case" || member == "whole_word" || member == "delete");
+    } else {
+      FUZZ_REQUIRE(typed);
+    }
     if (bad->delete_with_replace) FUZZ_REQUIRE(member == "delete");
   } else {
     FUZZ_REQUIRE(e.is<quillmere::RuleFileWrongShape>());

@@ -72,6 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       rule.unknown_members.push_back({"x" + rule.comment, nlohmann::json(rule.comment).dump()});
       if ((bits & 128) != 0) rule.unknown_members.push_back({"n", "[1,{\"a\":null}]"});
     }
+    // A find field of one byte below 10 makes a conversion rule (that byte's conversion),
+    // which keeps only "enabled", "comment" and the unknown members.
+    if (fields[i].size() == 1 && static_cast<unsigned char>(fields[i][0]) < 10) {
+      rule.convert = quillmere::kChineseConversions[static_cast<unsigned char>(fields[i][0])];
+      rule.find.clear();
+      rule.replace.clear();
+      rule.mode.reset();
+      rule.match_case = true;
+      rule.whole_word = false;
+      rule.deletes = false;
+    }
     all_utf8 = all_utf8 && quillmere::is_strict_utf8(rule.find) &&
                quillmere::is_strict_utf8(rule.replace) && quillmere::is_strict_utf8(rule.comment);
     rules.push_back(std::move(rule));

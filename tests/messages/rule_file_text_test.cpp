@@ -48,6 +48,13 @@ TEST(BatchRuleFileProblemText, SaysWhereAndWhatIsWrong) {
       {R"({"rules": [{"find": "a", "replace": "b", "delete": true}]})",
        "第 1 条规则有 \"delete\": true，它的 \"replace\" "
        "应为空字符串（删除匹配到的内容时不能有替换内容）"},
+      // A conversion rule: an unknown name lists the known ones; no texts beside it.
+      {R"({"rules": [{"find": "a", "replace": "b"}, {"convert": "t2jp"}]})",
+       "第 2 条规则的 \"convert\" 应为已知的简繁转换配置之一："
+       "s2t、t2s、s2tw、tw2s、s2twp、tw2sp、s2hk、hk2s、t2tw、t2hk"},
+      {R"({"rules": [{"convert": "t2s", "replace": "b"}]})",
+       "第 1 条规则是简繁转换规则（有 \"convert\"），不能有 \"replace\"（只能另有 "
+       "\"enabled\" 和 \"comment\"）"},
       // Bytes that are not UTF-8 text, nesting too deep.
       {"{\"rules\": [{\"find\": \"\xD6\xD0\", \"replace\": \"x\"}]}",
        "第 1 行第 22 列：不是有效的 UTF-8 文本（第 22 字节）"},

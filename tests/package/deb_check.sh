@@ -75,7 +75,8 @@ cmp -s "$root/usr/share/quillmere/3232.ico" "$source_dir/resources/3232.ico" ||
 echo "== dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libc6 libstdc++6 libpcre2-8-0 libuchardet0 libtcl8.6 libtk8.6 tkdnd libtk-img; do
+for needed in libc6 libstdc++6 libpcre2-8-0 libuchardet0 libtcl8.6 libtk8.6 tkdnd libtk-img \
+    libopencc1.1 libopencc-data; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends does not name $needed"
 done
 
@@ -95,6 +96,14 @@ if ! (cd "$work" && "$root/usr/bin/quillmere-batch" --rules rules.json a.txt >/d
   fail "quillmere-batch from the scratch root fails"
 elif [ "$(cat "$work/aOK.txt")" != $'蓝 fox\r' ]; then
   fail "quillmere-batch wrote $(od -c "$work/aOK.txt" | head -3)"
+fi
+# A conversion rule, with the system's OpenCC dictionaries.
+printf '頭髮\n' >"$work/t.txt"
+printf '{"rules": [{"convert": "t2s"}]}' >"$work/t2s.json"
+if ! (cd "$work" && "$root/usr/bin/quillmere-batch" --rules t2s.json t.txt >/dev/null); then
+  fail "quillmere-batch from the scratch root fails with a conversion rule"
+elif [ "$(cat "$work/tOK.txt")" != $'头发\r' ]; then
+  fail "quillmere-batch's t2s wrote $(od -c "$work/tOK.txt" | head -3)"
 fi
 
 # Starts the menu entry's command from the scratch root in another folder, with the given

@@ -173,6 +173,90 @@ TEST(RuleMembers, AWrongTypeOrValueOrADeleteWithAReplaceTextRefusesTheFile) {
       RuleFileError);
 }
 
+// The full form of one conversion rule, with LINES (each without its indentation and
+// comma) after its "convert".
+std::string conversion_rule_form(const std::string& name, const std::vector<std::string>& lines) {
+  std::string out =
+      "{\r\n    \"rules\": [\r\n        {\r\n            \"convert\": \"" + name + "\"";
+  for (const std::string& line : lines) out += ",\r\n            " + line;
+  return out + "\r\n        }\r\n    ]\r\n}";
+}
+
+TEST(ConversionRules, EveryNameReadsAndGoesRoundEveryWrittenForm) {
+  for (const ChineseConversion conversion : kChineseConversions) {
+    const std::string name(conversion_name(conversion));
+    const struct {
+      std::string members;  // as read, after "convert"
+      Rule rule;
+      std::vector<std::string> written;
+    } cases[] = {
+        {"", Rule{.convert = conversion}, {}},
+        {R"(, "enabled": false, "comment": "小说用")",
+         Rule{.enabled = false, .comment = "小说用", .convert = conversion},
+         {R"("enabled": false)", R"("comment": "小说用")"}},
+        // Members read in any order, written in the fixed one, unknown ones kept last.
+        {R"(, "note": [1], "comment": "c", "enabled": true)",
+         Rule{.comment = "c", .convert = conversion, .unknown_members = {{"note", "[1]"}}},
+         {R"("comment": "c")", "\"note\": [\r\n                1\r\n            ]"}},
+    };
+    for (const auto& c : cases) {
+      const std::string file = R"({"rules": [{"convert": ")" + name + "\"" + c.members + "}]}";
+      SCOPED_TRACE(file);
+      const RuleDocument document = parse_rule_file(file, RuleFileStrictness::text_rules);
+      ASSERT_EQ(document.rules(), RuleSet{c.rule});
+      const std::string full = full_form(document.rules());
+      EXPECT_EQ(full, conversion_rule_form(name, c.written));
+      EXPECT_EQ(parse_rule_file(full, RuleFileStrictness::text_rules).rules(), RuleSet{c.rule});
+      for (const std::string& form : {add_merge_form(document), delete_form(document)}) {
+        EXPECT_EQ(parse_rule_file(form, RuleFileStrictness::text_rules).rules(), RuleSet{c.rule});
+      }
+      RuleDocument merged = parse_rule_file(kCreationForm, RuleFileStrictness::rules_array);
+      merged.append_rule(c.rule);
+      EXPECT_EQ(add_merge_form(merged), full);
+      EXPECT_TRUE(merged.holds_exactly(c.rule));
+    }
+  }
+  // Beside plain and pattern rules, each keeps its own members.
+  const RuleSet mixed = {{"a", "b"},
+                         Rule{.convert = ChineseConversion::t2s},
+                         {.find = "(x)", .replace = "\\1", .mode = SearchMode::pattern}};
+  EXPECT_EQ(parse_rule_file(full_form(mixed), RuleFileStrictness::text_rules).rules(), mixed);
+}
+
+TEST(ConversionRules, AnUnknownNameOrAMemberOfTextRulesRefusesTheFile) {
+  const struct {
+    std::string members;
+    std::string member;
+    bool beside_convert;
+  } cases[] = {
+      {R"("convert": "x2y")", "convert", false},
+      {R"("convert": "T2S")", "convert", false},
+      {R"("convert": "t2s.json")", "convert", false},
+      {R"("convert": "t2jp")", "convert", false},  // a configuration of the library not offered
+      {R"("convert": "")", "convert", false},
+      {R"("convert": 1)", "convert", false},
+      {R"("convert": "t2s", "enabled": "yes")", "enabled", false},
+      {R"("convert": "t2s", "find": "a")", "find", true},
+      {R"("find": "a", "replace": "b", "convert": "t2s")", "find", true},
+      {R"("convert": "t2s", "mode": "pattern")", "mode", true},
+      {R"("convert": "t2s", "whole_word": false)", "whole_word", true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = R"({"rules": [{"find": "x", "replace": "y"}, {)" + c.members + "}]}";
+    SCOPED_TRACE(file);
+    try {
+      parse_rule_file(file, RuleFileStrictness::text_rules);
+      ADD_FAILURE() << "loaded";
+    } catch (const RuleFileError& e) {
+      const auto* bad = std::get_if<RuleFileBadMember>(&e.problem());
+      ASSERT_NE(bad, nullptr);
+      EXPECT_EQ(bad->rule_index, 1u);
+      EXPECT_EQ(bad->member, c.member);
+      EXPECT_EQ(bad->beside_convert, c.beside_convert);
+    }
+  }
+}
+
 TEST(RuleMembers, TheDuplicateTestComparesEveryMember) {
   const RuleDocument document = parse_rule_file(
       R"({"rules": [{"find": "a", "replace": "b", "enabled": false},)"

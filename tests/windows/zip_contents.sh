@@ -12,6 +12,12 @@ run_zip_checks() {
     lib/tcl8.6/init.tcl lib/tcl8/8.5/msgcat-1.6.1.tm lib/tk8.6/tk.tcl lib/tk8.6/msgs/zh_cn.msg; do
     grep -qxF "$top/$entry" <<<"$entries" || missing+=" $entry"
   done
+  # A build with OpenCC ships its configurations and dictionaries in opencc\.
+  if grep -qxF "$top/opencc/t2s.json" <<<"$entries"; then
+    for entry in opencc/s2t.json opencc/t2hk.json opencc/TSPhrases.ocd2 opencc/STCharacters.ocd2; do
+      grep -qxF "$top/$entry" <<<"$entries" || missing+=" $entry"
+    done
+  fi
   if [ -z "$missing" ]; then
     pass "zip: $top\\ holds the programs, the Tcl/Tk DLLs, lib\\, the icon and the usage page"
   else

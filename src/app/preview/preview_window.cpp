@@ -12,7 +12,7 @@
 #include "app/preview/preview_detail.h"
 #include "app/run/posted_run_events.h"
 #include "app/window/widget_kinds.h"
-#include "rule_sets/rule_rows.h"
+#include "messages/chinese_conversion_text.h"
 
 namespace quillmere {
 namespace {
@@ -221,7 +221,7 @@ void PreviewWindow::run(PreviewJob job) {
 void PreviewWindow::start(PreviewJob job) {
   const unsigned generation = ++generation_;
   paths_ = job.paths;
-  rule_texts_ = rule_rows(job.rules);
+  rule_texts_ = rules_as_shown(job.rules);
   rules_run_ = job.rules;
   rows_.assign(paths_.size(), std::nullopt);
   checked_.assign(paths_.size(), true);

@@ -7,6 +7,7 @@
 #include "app/window/widget_kinds.h"
 #include "engine/rule_check.h"
 #include "messages/rule_list_texts.h"
+#include "messages/chinese_conversion_text.h"
 #include "messages/rule_table_texts.h"
 #include "text/unicode_white_space.h"
 #include "tk/dialogs.h"
@@ -115,6 +116,8 @@ void RuleListController::create_menu() {
   entry("上移", "move_selected_rules_up", [this] { move_selected(true); });
   entry("下移", "move_selected_rules_down", [this] { move_selected(false); });
   entry("删除规则", "delete_selected_rule", [this] { delete_selected(); });
+  menu_.add_separator();
+  entry(kAddConversionEntry.data(), "add_conversion_rule", [this] { add_conversion(); });
 }
 
 // The entries act on the selected rules, and on none while a run holds the lists; one that
@@ -124,6 +127,7 @@ void RuleListController::show_menu(int screen_x, int screen_y) const {
   const bool can_act = !window_.lists_held() && !rows.empty();
   if (rows.empty()) {
     for (int entry = 0; entry < 6; ++entry) menu_.enable_entry(entry, false);
+    menu_.enable_entry(7, !window_.lists_held());
     menu_.popup_at(screen_x, screen_y);
     return;
   }
@@ -243,12 +247,45 @@ void RuleListController::move_selected(bool up) {
   if (kept) controls_.table.select(now);
 }
 
+std::optional<ChineseConversion> RuleListController::ask_conversion(
+    std::string_view title, ChineseConversion initial) {
+  tk::ChoiceDialog dialog{std::string(title), "确定", "取消", {}, 0};
+  for (std::size_t i = 0; i < kChineseConversions.size(); ++i) {
+    dialog.choices.push_back(conversion_choice_text(kChineseConversions[i]));
+    if (kChineseConversions[i] == initial) dialog.initial = i;
+  }
+  const std::optional<std::size_t> chosen = tk::ask_choice(interp_, dialog);
+  // The run may have started while the dialog was open.
+  if (!chosen || window_.lists_held()) return std::nullopt;
+  return kChineseConversions[*chosen];
+}
+
+void RuleListController::add_conversion() {
+  if (window_.lists_held()) return;
+  if (const std::optional<ChineseConversion> chosen =
+          ask_conversion(kAddConversionTitle, kChineseConversions.front())) {
+    store_.add_conversion_rule(*chosen);
+  }
+}
+
 void RuleListController::edit_selected() {
   if (window_.lists_held()) return;
   const std::vector<std::size_t> rows = selected();
   if (rows.empty()) return;
   const std::size_t index = rows.front();
   const Rule before = model_.at(index);
+  if (before.convert) {
+    // A conversion rule has no texts: its dialog is the choice of the ten conversions.
+    const std::optional<ChineseConversion> chosen = ask_conversion(kEditConversionTitle, *before.convert);
+    if (!chosen || *chosen == *before.convert) return;
+    if (index >= model_.size() || model_.at(index) != before) return;
+    Rule edited = before;
+    edited.convert = *chosen;
+    if (store_.change_rules([&] { model_.replace(index, edited); }, edited_status(index))) {
+      controls_.table.select({index});
+    }
+    return;
+  }
   dialog_.reset();  // the window of an earlier one goes first: the new one has its name
   dialog_ = std::make_unique<RuleEditDialog>(interp_, before, [this, index, before](Rule edited) {
     return accept_edit(index, before, std::move(edited));

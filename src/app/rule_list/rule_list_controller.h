@@ -10,6 +10,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,8 @@ class RuleListController {
   const RuleEditDialog* edit_dialog() const noexcept { return dialog_.get(); }
   // Ctrl+Z.
   void undo();
+  // "添加简繁转换…": a dialog of the ten conversions; the one chosen is added as a rule.
+  void add_conversion();
   // "清空规则列表", after a question when the list holds rules.
   void clear();
   // "规则另保存为": the rules as they stand when the button is pressed.
@@ -99,6 +103,10 @@ class RuleListController {
 
  private:
   std::vector<std::size_t> selected() const;
+  // The choice of the ten conversions, `initial` chosen at first; nothing when cancelled or
+  // when a run started meanwhile.
+  std::optional<ChineseConversion> ask_conversion(std::string_view title,
+                                                  ChineseConversion initial);
   // Refused with a box (and false) when the rule cannot be used in the window's mode; the
   // place of a bad pattern or escape is selected in `find_box`, whose text is `find_text`.
   bool usable(const Rule& rule, const tk::TextBox& find_box, const std::string& find_text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "messages/chinese_conversion_text.h"
 #include "messages/rule_table_texts.h"
 #include "tk/tooltip.h"
 
@@ -44,7 +45,9 @@ void set_up_rule_table(const tk::TreeView& table, const tk::Widget& scroll_bar, 
 }
 
 tk::TreeRow rule_table_row(const Rule& rule, RuleListModel::Count count) {
-  tk::TreeRow row{{std::string(enabled_mark(rule.enabled)), one_line(rule.find),
+  // A conversion rule has no texts: its description stands in the find column.
+  tk::TreeRow row{{std::string(enabled_mark(rule.enabled)),
+                   rule.convert ? conversion_rule_text(*rule.convert) : one_line(rule.find),
                    one_line(rule.replace), option_marks(rule), count_cell(count)},
                   {}};
   if (!rule.enabled) row.tags.push_back("off");

@@ -148,8 +148,13 @@ void RuleStore::remember_for_undo(RuleSet list) {
   undo_lists_.push_back(std::move(list));
 }
 
+bool RuleStore::add_conversion_rule(ChineseConversion conversion) {
+  return add_rule(Rule{.convert = conversion});
+}
+
 bool RuleStore::add_rule(Rule rule) {
-  if (rule.find.empty() || (rule.replace.empty() && !rule.deletes)) {
+  // A conversion rule has no texts: it converts the whole text.
+  if (!rule.convert && (rule.find.empty() || (rule.replace.empty() && !rule.deletes))) {
     show_error_box(empty_rule_box());
     return false;
   }

@@ -104,6 +104,9 @@ class RuleStore {
   // "添加规则合并保存" with the contents of the find box and the replace box (trimmed of
   // white space at both ends), as add_rule.
   bool add_rule_to_config(std::string_view find_box_text, std::string_view replace_box_text);
+  // "添加简繁转换…": a conversion rule added as any rule is, at the end of the list and of the
+  // active rule file. True when it was added.
+  bool add_conversion_rule(ChineseConversion conversion);
   // Adds `rule` (its texts as they are) at the end of the list and of the active rule file.
   // Returns true when the window should clear both boxes (the rule was merged into the
   // file). An empty find text, or an empty replace text of a rule that does not delete:
