@@ -70,8 +70,9 @@ TEST(ConversionReport, AFailingRuleIsListedOnceWithItsFiles) {
   EXPECT_TRUE(report.ends_with("\n……另有 5 个文件失败")) << report;
 }
 
-TEST(ConversionReport, ProgressShowsDoneOutOfTotal) {
-  EXPECT_EQ(progress_status(37, 120), "转换中... 37/120");
+TEST(ConversionReport, ProgressShowsDoneOutOfTotalAndThePercentOfTheRun) {
+  EXPECT_EQ(progress_status(37, 120, 45), "转换中... 37/120 (45%)");
+  EXPECT_EQ(std::string(kStoppingStatus), "正在停止…");
 }
 
 }  // namespace

@@ -45,22 +45,30 @@ struct PreparedRun {
 std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& with);
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
-// hears them: file_progress_status within a big file (counting the file in progress),
-// each file's console line as it finishes and then progress_status. The run's end is
-// kept for finish().
+// hears them: each file's console line as it finishes, and progress_status (the files
+// done, and the percentage of the bytes of the whole run) whenever either moves. After
+// stopping(), kStoppingStatus stays until the run's end. The run's end is kept for
+// finish().
 class ConvertProgress {
  public:
   ConvertProgress(const ConvertSurroundings& with, std::size_t total)
       : with_(with), total_(total) {}
   void heard(RunEvent& event);
+  // 停止转换 was pressed: the files in progress are still being done.
+  void stopping();
   // After the run's end was heard: as finish_convert_command, or as report_convert_failure
   // for a run that could not go on. Returns what the run did, or nothing when it could not
   // go on.
   std::optional<RunSummary> finish();
 
  private:
+  void show_progress() const;
+
   const ConvertSurroundings& with_;
   std::size_t total_;
+  std::size_t done_ = 0;
+  int percent_ = 0;
+  bool stopping_ = false;
   std::optional<RunSummary> summary_;
   std::exception_ptr failure_;
 };

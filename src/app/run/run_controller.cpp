@@ -53,6 +53,12 @@ void RunController::start() {
       [this] { run_ended(); });
 }
 
+void RunController::stop() {
+  if (!running() || conversion_.stop_requested()) return;
+  conversion_.request_stop();
+  if (progress_) progress_->stopping();
+}
+
 void RunController::run_ended() {
   show_run_controls(false);
   std::optional<ConvertProgress> progress = std::move(progress_);

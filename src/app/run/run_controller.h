@@ -28,8 +28,9 @@ class RunController {
   // Starts a run of the file list with the rules and options as they stand; nothing when
   // one goes on.
   void start();
-  // The run in progress stops after the file in progress.
-  void stop() noexcept { conversion_.request_stop(); }
+  // The run in progress stops after the files in progress; the status reads
+  // kStoppingStatus until they are done.
+  void stop();
   bool running() const noexcept { return conversion_.busy(); }
   // The window's close button: during a run it asks whether to stop, and closes once the
   // file in progress is done; otherwise it closes at once.
