@@ -4,7 +4,8 @@
 namespace quillmere::cli {
 
 const char* const kUsage =
-    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] 路径...\n"
+    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] "
+    "路径...\n"
     "      quillmere-batch [--dry-run] [--stats] [--same-names] [以上选项] 路径...\n"
     "      quillmere-batch -r [--include 模式] [--exclude 模式] [以上选项] 路径...\n"
     "\n"

@@ -26,7 +26,7 @@ struct BatchOptions {
   bool recursive = false;                 // -r / --recursive: folders are walked
   std::optional<std::string> include;     // --include PATTERNS (with -r)
   std::optional<std::string> exclude;     // --exclude PATTERNS (with -r)
-  std::vector<std::string> paths;        // used exactly as given; with -r a folder is walked
+  std::vector<std::string> paths;         // used exactly as given; with -r a folder is walked
 };
 
 // Throws UsageError for an unknown option, a missing option value, --regex with

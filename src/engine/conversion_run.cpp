@@ -74,8 +74,8 @@ class FileBytes {
  public:
   FileBytes(RunBytes& bytes, size_t index) : bytes_(bytes), size_(bytes.size(index)) {}
   void reached(double fraction) {
-    const auto now = static_cast<std::uint64_t>(std::clamp(fraction, 0.0, 1.0) *
-                                                static_cast<double>(size_));
+    const auto now =
+        static_cast<std::uint64_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(size_));
     if (now > counted_) {
       bytes_.add(now - counted_);
       counted_ = now;

@@ -166,7 +166,9 @@ FolderScan::Step FolderScan::walk(std::size_t limit, const std::atomic<bool>& st
   return Step::done;
 }
 
-void FolderScan::walk_all() { walk(std::numeric_limits<std::size_t>::max(), kNeverStop); }
+void FolderScan::walk_all() {
+  walk(std::numeric_limits<std::size_t>::max(), kNeverStop);
+}
 
 std::vector<WalkedFile> FolderScan::rows() const {
   std::vector<WalkedFile> rows;

@@ -8,7 +8,9 @@ namespace quillmere {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The end of the digit run that starts at `at`.
 std::size_t digits_end(std::string_view text, std::size_t at) {

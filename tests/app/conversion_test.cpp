@@ -1,5 +1,6 @@
 // The Convert button: the run over the file list with the rules of the rule list, its
 // status texts and the report of the files that failed; and the output folder choice.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -44,9 +45,12 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
   EXPECT_EQ(read_bytes(file("goodOK.txt")), "乙乙\r\n");
   EXPECT_EQ(status(), "转换完成，失败 2 个");
   const Rows texts = status_texts();
-  const Rows expected_progress = {"转换中...", "转换中... 1/3", "转换中... 2/3", "转换中... 3/3"};
-  ASSERT_GE(texts.size(), 5u);
-  EXPECT_EQ(Rows(texts.end() - 6, texts.end() - 2), expected_progress);
+  // The files done, and the percent of the run's bytes: here all in the one good file.
+  const Rows expected_progress = {"转换中... 1/3 (100%)", "转换中... 2/3 (100%)",
+                                  "转换中... 3/3 (100%)"};
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "转换中..."), texts.end());
+  EXPECT_EQ(Rows(texts.end() - 5, texts.end() - 2), expected_progress);
   const Rows boxes = message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].starts_with("error|错误|以下 2 个文件转换失败:\n" + file("folder") + ": "))

@@ -35,6 +35,18 @@ struct RecordingObserver : RunObserver {
   }
 };
 
+// Hears the run's bytes, and when each file finished among them.
+struct BytesObserver : RunObserver {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> told;  // done, total
+  std::vector<std::size_t> told_before_finish;                // how many were told by then
+  void run_progress(std::uint64_t done, std::uint64_t total) override {
+    told.emplace_back(done, total);
+  }
+  void file_finished(std::size_t, const FileOutcome&) override {
+    told_before_finish.push_back(told.size());
+  }
+};
+
 class ConvertFiles : public ::testing::Test {
  protected:
   testing::TempDir dir;
@@ -83,6 +95,43 @@ TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
       EXPECT_EQ(observer.events[3 * i], "start " + std::to_string(i) + " " + paths[i]);
       EXPECT_EQ(observer.events[3 * i + 1], "finish " + std::to_string(i) + " " + paths[i]);
       EXPECT_EQ(observer.events[3 * i + 2], "progress " + std::to_string(i + 1) + "/5");
+    }
+  }
+}
+
+// The run's progress is the bytes of all its files: it only grows, it reaches the whole
+// before the last file is reported, and with several converters it moves while the first
+// file (a big one) is still converting, as the others get through theirs.
+TEST_F(ConvertFiles, ProgressCountsTheBytesOfTheWholeRunWhateverTheWorkers) {
+  write_bytes(path("big.txt"), std::string(24u << 20, 'a'));
+  std::vector<std::string> paths = {path("big.txt"), path("gone.txt")};
+  std::uint64_t total = 24u << 20;
+  for (int i = 0; i < 6; ++i) {
+    paths.push_back(path("s" + std::to_string(i) + ".txt"));
+    write_bytes(paths.back(), std::string(1u << 20, 'a'));
+    total += 1u << 20;
+  }
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    BytesObserver bytes;
+    ConversionOptions options;
+    options.workers = workers;
+    convert_files(paths, {{"a", "b"}}, options, bytes);
+    ASSERT_FALSE(bytes.told.empty());
+    for (std::size_t i = 0; i < bytes.told.size(); ++i) {
+      EXPECT_EQ(bytes.told[i].second, total);
+      if (i > 0) {
+        EXPECT_GT(bytes.told[i].first, bytes.told[i - 1].first) << i;
+      }
+    }
+    EXPECT_EQ(bytes.told.back().first, total);
+    ASSERT_EQ(bytes.told_before_finish.size(), paths.size());
+    EXPECT_EQ(bytes.told_before_finish.back(), bytes.told.size()) << "whole before the last file";
+    // Before the big first file is reported, far more than a thousandth was told.
+    EXPECT_GT(bytes.told_before_finish.front(), 10u);
+    if (workers > 1) {
+      EXPECT_GT(bytes.told[bytes.told_before_finish.front() - 1].first, 24u << 20)
+          << "the small files' bytes count as soon as they are done";
     }
   }
 }

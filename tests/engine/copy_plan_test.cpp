@@ -216,8 +216,8 @@ TEST(CopyPlan, PlacesBelowTheOutputFolderAndKeptNames) {
       return said;
     };
     // The same file listed twice takes its own name again; another source with it fails.
-    const std::vector<std::string> mirrored = {"changed", "changed", "changed",
-                                               "taken by one/ch.txt: out" SEP "chOK.txt", "changed"};
+    const std::vector<std::string> mirrored = {
+        "changed", "changed", "changed", "taken by one/ch.txt: out" SEP "chOK.txt", "changed"};
     options.write_copies = false;
     EXPECT_EQ(outcomes(paths), mirrored);
     EXPECT_FALSE(fs::exists("out/v1")) << "a dry run makes no folder";
@@ -228,9 +228,9 @@ TEST(CopyPlan, PlacesBelowTheOutputFolderAndKeptNames) {
     EXPECT_EQ(read_bytes("out/chOK.txt"), "b\r\n");
 
     options.keep_names = true;
-    EXPECT_EQ(outcomes({"book/v2/ch.txt", "one/ch.txt", "two/ch.txt"}),
-              (std::vector<std::string>{"changed", "changed",
-                                        "taken by one/ch.txt: out" SEP "ch.txt"}));
+    EXPECT_EQ(
+        outcomes({"book/v2/ch.txt", "one/ch.txt", "two/ch.txt"}),
+        (std::vector<std::string>{"changed", "changed", "taken by one/ch.txt: out" SEP "ch.txt"}));
     EXPECT_EQ(read_bytes("out/v2/ch.txt"), "b\r\n");
     EXPECT_EQ(read_bytes("out/ch.txt"), "b\r\n");
     EXPECT_EQ(read_bytes("one/ch.txt"), "a\n");
@@ -245,8 +245,8 @@ TEST(CopyPlan, PlacesBelowTheOutputFolderAndKeptNames) {
     options.output_folder = "out";
     options.copy_places = {{"book/v1/ch.txt", "v3"}};
     options.keep_names = false;
-    const RunSummary blocked = convert_files({"book/v1/ch.txt", "book/v2/ch.txt"}, {{"a", "b"}},
-                                             options, quiet);
+    const RunSummary blocked =
+        convert_files({"book/v1/ch.txt", "book/v2/ch.txt"}, {{"a", "b"}}, options, quiet);
     ASSERT_EQ(blocked.files.size(), 2u);
     ASSERT_TRUE(blocked.files[0].failure);
     const auto* failure = blocked.files[0].failure->get<FileFailure>();

@@ -83,18 +83,18 @@ Paths walk_paths(const fs::path& folder, const NameFilter& filter = {}) {
 TEST(FolderWalk, FilesComeBeforeSubfoldersInNaturalOrderWithTheirPlaces) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
-  make_tree(root, {"b.txt", "a.MD", "skip.bak", "sub/z.json", "sub/deeper/x.html", "sub-2.csv",
-                   "中文/甲.txt", "folder.txt/inner.txt", "empty/", "only_other/x.png",
-                   "书/第10章.txt", "书/第2章.txt", "书/第1章.txt", "书/卷2/a10.txt",
-                   "书/卷2/a2.txt", "书/卷10/a.txt"});
+  make_tree(root,
+            {"b.txt", "a.MD", "skip.bak", "sub/z.json", "sub/deeper/x.html", "sub-2.csv",
+             "中文/甲.txt", "folder.txt/inner.txt", "empty/", "only_other/x.png", "书/第10章.txt",
+             "书/第2章.txt", "书/第1章.txt", "书/卷2/a10.txt", "书/卷2/a2.txt", "书/卷10/a.txt"});
   const std::vector<WalkedFile> files = files_in_folder(text_of(root));
   EXPECT_EQ(paths_of(files),
             under(root, {"a.MD", "b.txt", "sub-2.csv", "folder.txt/inner.txt", "sub/z.json",
                          "sub/deeper/x.html", "中文/甲.txt", "书/第1章.txt", "书/第2章.txt",
                          "书/第10章.txt", "书/卷2/a2.txt", "书/卷2/a10.txt", "书/卷10/a.txt"}));
-  EXPECT_EQ(places_of(files), (Paths{"", "", "", "folder.txt", "sub", text_of(u8("sub/deeper")),
-                                     "中文", "书", "书", "书", text_of(u8("书/卷2")),
-                                     text_of(u8("书/卷2")), text_of(u8("书/卷10"))}));
+  EXPECT_EQ(places_of(files),
+            (Paths{"", "", "", "folder.txt", "sub", text_of(u8("sub/deeper")), "中文", "书", "书",
+                   "书", text_of(u8("书/卷2")), text_of(u8("书/卷2")), text_of(u8("书/卷10"))}));
   EXPECT_TRUE(walk_paths(root / "only_other").empty());
   EXPECT_TRUE(walk_paths(root / "b.txt").empty()) << "not a folder";
   EXPECT_TRUE(walk_paths(root / "missing").empty());
@@ -147,8 +147,8 @@ TEST(FolderWalk, OnlyFoldersWithFilesTheWalkTakesAreOpened) {
 
 // Links lead only where the chosen folder's tree already is: a link to a folder or a file
 // elsewhere (here a folder with files beside the tree, as a link to the root of the file
-// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder reached by two
-// names is walked by the first of them.
+// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder
+// reached by two names is walked by the first of them.
 TEST(FolderWalk, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
@@ -163,7 +163,8 @@ TEST(FolderWalk, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   if (!ec) fs::create_directory_symlink(fs::path("..") / ".." / "outside", root / "sub" / "up", ec);
   if (!ec) fs::create_symlink(dir.path() / "outside" / "o.txt", root / "away.txt", ec);
   // A link that leads out and back in again lies inside.
-  if (!ec) fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
+  if (!ec)
+    fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
   if (!ec) fs::create_directory_symlink(dir.path() / "outside" / "back", root / "round", ec);
   // The chosen folder itself reached by a link: its tree is the one the link leads to.
   if (!ec) fs::create_directory_symlink(root, dir.path() / "chosen", ec);
@@ -171,11 +172,13 @@ TEST(FolderWalk, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   // "alias" comes before "sub" in natural order, so the folder is walked by that name
   // only; "round" leads to sub/deeper, walked already by then as alias/deeper.
   const std::vector<WalkedFile> files = files_in_folder(text_of(root));
-  EXPECT_EQ(paths_of(files), under(root, {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
+  EXPECT_EQ(paths_of(files),
+            under(root, {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
   EXPECT_EQ(places_of(files), (Paths{"", "", "alias", text_of(u8("alias/deeper"))}))
       << "a place by the names walked";
-  EXPECT_EQ(walk_paths(dir.path() / "chosen"),
-            under(dir.path() / "chosen", {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
+  EXPECT_EQ(
+      walk_paths(dir.path() / "chosen"),
+      under(dir.path() / "chosen", {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
   fs::remove(root / "alias");
   EXPECT_EQ(walk_paths(root), under(root, {"b.txt", "link.txt", "round/x.html", "sub/z.json"}));
 }

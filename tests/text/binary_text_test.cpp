@@ -24,7 +24,7 @@ TEST(BinaryText, NulBytesMakeAFileBinaryUnlessItIsUtf16) {
   const std::string prose(2000, 'a');
   std::string stray = prose;
   stray[100] = '\0';
-  stray[301] = '\0';  // both parities
+  stray[301] = '\0';                       // both parities
   std::string one_parity_too_few = prose;  // NULs at odd offsets, but under 1 %
   for (int i = 1; i < 18; i += 2) one_parity_too_few[i] = '\0';
   std::string one_parity_enough = prose;  // 10 of 1000 code units: 1 %
@@ -43,7 +43,11 @@ TEST(BinaryText, NulBytesMakeAFileBinaryUnlessItIsUtf16) {
       {"UTF-16LE of odd length", utf16("hello world", false), 23, true},
       {"UTF-16LE with a BOM", "\xFF\xFE" + utf16("hi", false), 6, false},
       {"UTF-16BE with a BOM", "\xFE\xFF" + utf16("hi", true), 6, false},
-      {"a BOM, odd length and stray NULs", std::string("\xFF\xFE" "a\0\0b", 5), 5, false},
+      {"a BOM, odd length and stray NULs",
+       std::string("\xFF\xFE"
+                   "a\0\0b",
+                   5),
+       5, false},
       {"NULs at both parities", stray, stray.size(), true},
       {"one parity, under 1 %", one_parity_too_few, one_parity_too_few.size(), true},
       {"one parity, 1 %", one_parity_enough, one_parity_enough.size(), false},

@@ -17,15 +17,15 @@ TEST(NaturalOrder, DigitRunsCompareByValueAndOtherCharactersByCodePoint) {
   } cases[] = {
       {"第2章.txt", "第10章.txt"},
       {"a2", "a10"},
-      {"a9b", "a10a"},                // the number decides before what follows it
-      {"x1y2", "x1y10"},              // each run in turn
-      {"a", "a1"},                    // a prefix first
-      {"a1", "ab"},                   // '1' before 'b' by code point
-      {"A", "a"},                     // case is a code point like any other
-      {"z", "第"},                    // ASCII before CJK
-      {"第一章", "第二章"},           // Chinese numerals are characters, not numbers
-      {"01", "1"},                    // equal by value: plain byte order decides
-      {"a007", "a8"},                 // leading zeros do not count
+      {"a9b", "a10a"},       // the number decides before what follows it
+      {"x1y2", "x1y10"},     // each run in turn
+      {"a", "a1"},           // a prefix first
+      {"a1", "ab"},          // '1' before 'b' by code point
+      {"A", "a"},            // case is a code point like any other
+      {"z", "第"},           // ASCII before CJK
+      {"第一章", "第二章"},  // Chinese numerals are characters, not numbers
+      {"01", "1"},           // equal by value: plain byte order decides
+      {"a007", "a8"},        // leading zeros do not count
       {"99999999999999999999", "100000000000000000000"},  // longer than any integer type
   };
   for (const auto& c : cases) {
@@ -36,8 +36,8 @@ TEST(NaturalOrder, DigitRunsCompareByValueAndOtherCharactersByCodePoint) {
 }
 
 TEST(NaturalOrder, SortsChaptersAsAReaderCountsThem) {
-  std::vector<std::string> names = {"第10章.txt", "第1章.txt", "第2章.txt", "序.txt",
-                                    "第100章.txt", "第20章.txt"};
+  std::vector<std::string> names = {"第10章.txt", "第1章.txt",   "第2章.txt",
+                                    "序.txt",     "第100章.txt", "第20章.txt"};
   std::sort(names.begin(), names.end(), natural_less);
   EXPECT_EQ(names, (std::vector<std::string>{"序.txt", "第1章.txt", "第2章.txt", "第10章.txt",
                                              "第20章.txt", "第100章.txt"}));

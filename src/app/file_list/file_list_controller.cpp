@@ -92,8 +92,7 @@ void FileListController::on_drop(const std::string& dropped_text) {
   std::vector<std::string> paths = parse_drop_text(dropped_text);
   // Files alone are listed at once; a folder among them is walked first.
   if (!any_folder(paths)) return add_rows(paths);
-  scan_folders(std::move(paths),
-               [this](const FolderScan& scan) { add_rows(scan.rows(), scan); });
+  scan_folders(std::move(paths), [this](const FolderScan& scan) { add_rows(scan.rows(), scan); });
 }
 
 // Unlike a drop, a chosen folder without supported files is not listed: the box says so

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/window/window_widgets.h"
 #include "fs/folder_walk.h"
 #include "fs/name_patterns.h"
-#include "app/window/window_widgets.h"
 #include "tk/background_work.h"
 #include "tk/interpreter.h"
 #include "tk/widget.h"

@@ -27,8 +27,11 @@ std::string settings_text(const WindowSettings& settings) {
   text += std::string("beside_sources=") + (settings.beside_sources ? "1" : "0") + "\n";
   if (settings.dialog_folder && settings.dialog_folder->find_first_of("\r\n") == std::string::npos)
     text += "dialog_folder=" + *settings.dialog_folder + "\n";
-  text += std::string("keep_names=") + (settings.keep_names ? "1" : "0") + "\n";
-  if (settings.file_filter.find_first_of("\r\n") == std::string::npos)
+  // The later settings only when they are not their defaults, so that a file of a window
+  // that never changed them reads as before.
+  if (settings.keep_names) text += "keep_names=1\n";
+  if (settings.file_filter != kDefaultFilePatterns &&
+      settings.file_filter.find_first_of("\r\n") == std::string::npos)
     text += "file_filter=" + settings.file_filter + "\n";
   return text;
 }
