@@ -107,7 +107,8 @@ void FileListController::import_folder() {
     const std::vector<WalkedFile>& files = scan.files_by_path().front();
     if (files.empty()) {
       std::string patterns;
-      for (const std::string& pattern : window_.name_filter().include.patterns()) {
+      const NameFilter filter = window_.name_filter();
+      for (const std::string& pattern : filter.include.patterns()) {
         if (!patterns.empty()) patterns += ' ';
         patterns += pattern;
       }
