@@ -172,9 +172,9 @@ TEST_F(ConvertCommand, EveryUnusableRuleIsShownInOneBoxBeforeAnyFile) {
   ASSERT_EQ(rec.console.size(), 1u);
   EXPECT_EQ(rec.console[0], "处理文件时出错: " + path("a.txt") +
                                 ", 错误: 规则 2「(」的正则表达式无效（位置 1）：缺少右括号 )");
-  EXPECT_LT(box - rec.events.begin(),
-            std::find(rec.events.begin(), rec.events.end(), "progress 1/1 (100%)") -
-                rec.events.begin());
+  EXPECT_LT(
+      box - rec.events.begin(),
+      std::find(rec.events.begin(), rec.events.end(), "progress 1/1 (100%)") - rec.events.begin());
   EXPECT_EQ(summary.failed(), 1u);
 }
 

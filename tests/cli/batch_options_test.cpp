@@ -83,10 +83,10 @@ TEST(BatchOptions, BadUsage) {
                       {"--rules=", "a"},
                       {"--frobnicate", "a"},
                       {"-x", "a"},
-                      {"--include", "*.txt", "a"},     // without -r
-                      {"--exclude=*.bak", "a"},        // without -r
+                      {"--include", "*.txt", "a"},  // without -r
+                      {"--exclude=*.bak", "a"},     // without -r
                       {"-r", "a", "--include"},
-                      {"--same-names", "a"},           // without --output-dir
+                      {"--same-names", "a"},  // without --output-dir
                       {"--regex", "--extended", "a"},
                       {"--extended", "a", "--regex"},
                       {"--output-dir"},
