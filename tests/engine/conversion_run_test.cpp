@@ -130,7 +130,8 @@ TEST_F(ConvertFiles, ProgressCountsTheBytesOfTheWholeRunWhateverTheWorkers) {
     // Before the big first file is reported its bytes are told: one after the other by the
     // thousandth as it goes; beside others (how often depends on the timing) at least once.
     EXPECT_GT(bytes.told_before_finish.front(), workers == 1 ? 10u : 0u);
-    EXPECT_GE(bytes.told[bytes.told_before_finish.front() - 1].first, 8u << 20);
+    // (Told by the thousandth of the whole: the last bytes of a file may wait for the next.)
+    EXPECT_GE(bytes.told[bytes.told_before_finish.front() - 1].first + total / 1000, 8u << 20);
   }
 }
 
