@@ -8,7 +8,10 @@
 #include "engine/pattern_replace.h"
 #include "engine/rule_check.h"
 #include "fs/file_io.h"
+#include "fs/folder_access.h"
+#include "fs/folder_walk.h"
 #include "messages/failure_text.h"
+#include "messages/folder_texts.h"
 #include "messages/rule_file_text.h"
 #include "messages/run_lines.h"
 #include "rule_sets/last_import_record.h"
@@ -57,6 +60,14 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         << (path_exists(*options.output_dir) ? " 不是文件夹\n" : " 不存在\n");
     return 2;
   }
+  // An output folder nothing can be written into is refused before any file is read.
+  if (options.output_dir) {
+    if (const std::optional<SystemError> refusal = folder_write_refusal(*options.output_dir)) {
+      err << "quillmere-batch: " << output_folder_not_writable_text(*options.output_dir, *refusal)
+          << "\n";
+      return 2;
+    }
+  }
   RuleSet rules;
   try {
     const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(rule_file);
@@ -92,13 +103,38 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // fails with the first of them.
   for (const Failure& failure : unusable_rules(rules, options.mode))
     err << "quillmere-batch: " << unusable_rule_line(failure) << "\n";
+  // With -r every folder among the paths stands for the files of its tree that the filter
+  // takes, in natural order (none, when it holds none); their copies keep their places
+  // below the folder in an output folder. Paths listed one by one are taken as they are.
+  std::vector<std::string> paths = options.paths;
+  if (options.recursive) {
+    NameFilter filter;
+    if (options.include) filter.include = NamePatterns(*options.include);
+    if (options.exclude) filter.exclude = NamePatterns(*options.exclude);
+    FolderScan scan(options.paths, std::move(filter));
+    scan.walk_all();
+    for (const std::string& binary : scan.binary_files())
+      err << skipped_binary_line(binary) << "\n";
+    paths.clear();
+    for (std::size_t i = 0; i < options.paths.size(); ++i) {
+      if (!is_directory(options.paths[i])) {
+        paths.push_back(options.paths[i]);
+        continue;
+      }
+      for (const WalkedFile& file : scan.files_by_path()[i]) {
+        if (!file.place.empty()) conversion.copy_places.try_emplace(file.path, file.place);
+        paths.push_back(file.path);
+      }
+    }
+  }
+  conversion.keep_names = options.same_names;
   conversion.write_copies = !options.dry_run;
   const auto write_line = [&](const std::string& line) { out << line << '\n'; };
   ConsoleLines console(write_line);
   DryRunLines preview(write_line);
   RunObserver& lines = options.dry_run ? static_cast<RunObserver&>(preview) : console;
   try {
-    const RunSummary summary = convert_files(options.paths, rules, conversion, lines);
+    const RunSummary summary = convert_files(paths, rules, conversion, lines);
     if (options.stats) write_stats(summary, options.dry_run, out);
     out.flush();
     return summary.failed() == 0 ? 0 : 1;

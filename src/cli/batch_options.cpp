@@ -4,8 +4,10 @@
 namespace quillmere::cli {
 
 const char* const kUsage =
-    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] 路径...\n"
-    "      quillmere-batch [--dry-run] [--stats] [以上选项] 路径...\n"
+    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] "
+    "路径...\n"
+    "      quillmere-batch [--dry-run] [--stats] [--same-names] [以上选项] 路径...\n"
+    "      quillmere-batch -r [--include 模式] [--exclude 模式] [以上选项] 路径...\n"
     "\n"
     "按顺序对每个路径应用规则文件中的规则，把结果以 UTF-8 编码、CR LF 换行写到\n"
     "源文件旁边，文件名为原名加“OK”再加扩展名（notes.txt → notesOK.txt）。\n"
@@ -15,7 +17,17 @@ const char* const kUsage =
     "  --extended            规则为普通文本加转义（窗口中的“扩展式”）:\n"
     "                        \\n \\r \\t \\0 \\\\ \\xHH \\uHHHH\n"
     "  --output-dir 文件夹   副本写入该文件夹，不写到源文件旁边；两个源文件的\n"
-    "                        副本同名时，后一个失败\n"
+    "                        副本同名时，后一个失败；文件夹须已存在且可写入\n"
+    "  --same-names          （须与 --output-dir 同用）副本保留原文件名，不加“OK”\n"
+    "  -r, --recursive       路径中的文件夹连同子文件夹一起转换：按自然顺序（第2章\n"
+    "                        在第10章之前），先文件后子文件夹；跳过二进制文件（在\n"
+    "                        标准错误输出“跳过二进制文件: 路径”）；与 --output-dir\n"
+    "                        同用时副本按原来的子文件夹结构写入\n"
+    "  --include 模式        （须与 -r 同用）只转换文件夹中文件名符合模式的文件，\n"
+    "                        模式用分号分隔，不区分大小写，如 \"*.txt;*.md;*.log\"；\n"
+    "                        默认为 *.txt;*.md;*.html;*.csv;*.json\n"
+    "  --exclude 模式        （须与 -r 同用）不转换文件夹中文件名符合模式的文件；\n"
+    "                        两者都不影响直接列出的文件\n"
     "  --rules 规则文件      JSON 规则文件，或 .csv、.tsv 表格（查找、替换两列，\n"
     "                        或有列名的表头）；默认用 last_config.json 记录的规则\n"
     "                        文件（能加载时），否则用工作目录中的 txtmd.json\n"
@@ -58,6 +70,16 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
     } else if (arg.starts_with("--output-dir=")) {
       options.output_dir = arg.substr(13);
       if (options.output_dir->empty()) throw UsageError("--output-dir 后面需要一个文件夹");
+    } else if (arg == "-r" || arg == "--recursive") {
+      options.recursive = true;
+    } else if (arg == "--same-names") {
+      options.same_names = true;
+    } else if (arg == "--include" || arg == "--exclude") {
+      if (i + 1 == args.size()) throw UsageError(arg + " 后面需要文件名模式");
+      (arg == "--include" ? options.include : options.exclude) = args[++i];
+    } else if (arg.starts_with("--include=") || arg.starts_with("--exclude=")) {
+      const bool include = arg.starts_with("--include=");
+      (include ? options.include : options.exclude) = arg.substr(10);
     } else if (arg == "--dry-run") {
       options.dry_run = true;
     } else if (arg == "--stats") {
@@ -72,7 +94,12 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
       throw UsageError("未知选项 " + arg);
     }
   }
-  if (!options.help && options.paths.empty()) throw UsageError("没有给出要转换的路径");
+  if (options.help) return options;
+  if ((options.include || options.exclude) && !options.recursive)
+    throw UsageError(std::string(options.include ? "--include" : "--exclude") + " 只能与 -r 同用");
+  if (options.same_names && !options.output_dir)
+    throw UsageError("--same-names 只能与 --output-dir 同用");
+  if (options.paths.empty()) throw UsageError("没有给出要转换的路径");
   return options;
 }
 

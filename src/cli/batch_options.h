@@ -22,11 +22,16 @@ struct BatchOptions {
   std::optional<std::string> output_dir;  // --output-dir DIR / --output-dir=DIR
   bool dry_run = false;                   // --dry-run: convert, write nothing, say what
   bool stats = false;                     // --stats: replacements per file and in all
-  std::vector<std::string> paths;        // used exactly as given
+  bool same_names = false;                // --same-names: copies without "OK" (with --output-dir)
+  bool recursive = false;                 // -r / --recursive: folders are walked
+  std::optional<std::string> include;     // --include PATTERNS (with -r)
+  std::optional<std::string> exclude;     // --exclude PATTERNS (with -r)
+  std::vector<std::string> paths;         // used exactly as given; with -r a folder is walked
 };
 
 // Throws UsageError for an unknown option, a missing option value, --regex with
-// --extended, or no PATH.
+// --extended, --include or --exclude without -r, --same-names without --output-dir, or no
+// PATH.
 BatchOptions parse_batch_options(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,15 @@ struct ConversionOptions {
   // takes the name, and every later one fails (CopyNameClash) before it is
   // read; a file that fails, or is missing, leaves the name to the next.
   std::optional<std::string> output_folder;
+  // With an output folder: where below it each path's copy goes, by the path as listed
+  // (the folders between them joined by the platform's separator; missing ones are made
+  // when the copy is written). A path not named here, or named with "", has its copy in
+  // the folder itself. A folder's walk gives these places (fs/folder_walk.h).
+  std::map<std::string, std::string> copy_places;
+  // With an output folder: the copies keep their sources' names, without "OK". The rules
+  // of the copies' places hold as ever: never over a path of the run, a shared name to the
+  // first file whose copy is written.
+  bool keep_names = false;
   // At most this many files are converted at once. More than one only takes effect when
   // the order of the files cannot matter (see paths_are_independent).
   unsigned workers = 1;
@@ -95,6 +106,11 @@ class RunObserver {
   // Now and then within the file in progress: how far it has got, from 0 to 1. Only in a
   // run that converts one file at a time.
   virtual void file_progress(std::size_t /*index*/, double /*fraction*/) {}
+  // Now and then, also while several files convert at once, and before each file's
+  // file_finished: how many bytes of the run's files (as large as they were when the run
+  // started) are worked through, of how many in all; told when it has moved by a
+  // thousandth of the whole.
+  virtual void run_progress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
   // An observer that wants file_texts makes the run convert one file at a time.
   virtual bool wants_texts() const { return false; }
   // For a converted file, right before file_finished: its text as read and as the rules

@@ -66,8 +66,15 @@ CopyPlan::CopyPlan(const std::vector<std::string>& paths, const ConversionOption
     : paths_(paths), copy_keys_(paths.size()), replaces_(paths.size()), checked_(paths.size()) {
   copies_.reserve(paths.size());
   for (const std::string& path : paths) {
-    copies_.push_back(options.output_folder ? output_copy_path_in(*options.output_folder, path)
-                                            : output_copy_path(path));
+    if (!options.output_folder) {
+      copies_.push_back(output_copy_path(path));
+      continue;
+    }
+    const auto place = options.copy_places.find(path);
+    copies_.push_back(output_copy_path_in(
+        *options.output_folder, path,
+        place == options.copy_places.end() ? std::string_view{} : std::string_view(place->second),
+        options.keep_names));
   }
 
   // The run's paths that exist, as the files they are: a listed link stands both for

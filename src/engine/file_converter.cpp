@@ -16,6 +16,7 @@
 #include "engine/stream_change_check.h"
 #include "engine/text_file_reader.h"
 #include "fs/file_io.h"
+#include "fs/folder_access.h"
 #include "text/large_buffer.h"
 
 namespace quillmere {
@@ -25,20 +26,33 @@ namespace {
 // The output copy, begun with the first text that reaches it (or at the end, for an empty
 // text): a file that fails before (a rule that cannot work, bytes that fit no encoding
 // while its text is still held back) fails for that reason, not for the copy's place.
+// With `make_folder` (a copy in an output folder, maybe at a place below it) the copy's
+// folder is made then when it is missing.
 class CopySink : public TextSink {
  public:
-  CopySink(const std::string& path, bool utf8_bom) : path_(path), utf8_bom_(utf8_bom) {}
+  CopySink(const std::string& path, bool utf8_bom, bool make_folder)
+      : path_(path), utf8_bom_(utf8_bom), make_folder_(make_folder) {}
   void write(std::string_view piece) override { writer().write(piece); }
   void finish() override { writer().finish(); }
   void write_as_is(std::string_view bytes) { writer().write_as_is(bytes); }
 
  private:
   OutputCopyWriter& writer() {
-    if (!writer_) writer_.emplace(path_, utf8_bom_);
+    if (!writer_) {
+      if (make_folder_) {
+        const size_t separator = path_.find_last_of("/\\");
+        if (separator != std::string::npos && separator > 0) {
+          const std::string folder = path_.substr(0, separator);
+          if (!is_directory(folder)) make_folders(folder);
+        }
+      }
+      writer_.emplace(path_, utf8_bom_);
+    }
     return *writer_;
   }
   const std::string& path_;
   bool utf8_bom_;
+  bool make_folder_;
   std::optional<OutputCopyWriter> writer_;
 };
 
@@ -108,9 +122,9 @@ class GivingUpWatch : public FileWatch {
 class FileRun {
  public:
   FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
-          bool write_copy, GivingUpWatch* watch)
+          bool write_copy, bool make_folder, GivingUpWatch* watch)
       : watch_(watch), size_hint_(start.size_hint) {
-    if (write_copy) copy_.emplace(copy_path, start.utf8_bom);
+    if (write_copy) copy_.emplace(copy_path, start.utf8_bom, make_folder);
     TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
     if (watch && watch->wants_texts()) tee_.emplace(end);
     check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
@@ -201,7 +215,8 @@ struct FileConverter::Impl {
       run.reset();
       if (given_up()) return;
       encoding = start.read_encoding();
-      run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies, watch_);
+      run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies,
+                  impl_.options.output_folder.has_value(), watch_);
     }
     void piece(std::string_view text, double fraction) override {
       if (!given_up()) run->piece(text, fraction);

@@ -39,16 +39,29 @@ std::string output_copy_path(std::string_view input_path) {
   return out;
 }
 
-std::string output_copy_path_in(std::string_view folder, std::string_view input_path) {
-  const std::string copy = output_copy_path(input_path);
+namespace {
+
+void end_with_separator(std::string& path) {
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+#ifdef _WIN32
+    path += '\\';
+#else
+    path += '/';
+#endif
+  }
+}
+
+}  // namespace
+
+std::string output_copy_path_in(std::string_view folder, std::string_view input_path,
+                                std::string_view place, bool keep_name) {
+  const std::string copy = keep_name ? std::string(input_path) : output_copy_path(input_path);
   const size_t separator = copy.find_last_of("/\\");
   std::string out(folder);
-  if (!out.empty() && out.back() != '/' && out.back() != '\\') {
-#ifdef _WIN32
-    out += '\\';
-#else
-    out += '/';
-#endif
+  end_with_separator(out);
+  if (!place.empty()) {
+    out += place;
+    end_with_separator(out);
   }
   out += separator == std::string::npos ? copy : copy.substr(separator + 1);
   return out;

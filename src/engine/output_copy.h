@@ -16,9 +16,11 @@ namespace quillmere {
 // unless only dots stand before that dot.
 std::string output_copy_path(std::string_view input_path);
 
-// The copy's path in `folder`: the folder, a separator unless it ends in one, and the
-// copy's name (the final component of output_copy_path).
-std::string output_copy_path_in(std::string_view folder, std::string_view input_path);
+// The copy's path in `folder`: the folder, a separator unless it ends in one, the place
+// below the folder and a separator unless the place is empty, and the copy's name (the
+// final component of output_copy_path, or with `keep_name` the source's own name).
+std::string output_copy_path_in(std::string_view folder, std::string_view input_path,
+                                std::string_view place = {}, bool keep_name = false);
 
 // Writes the working text, as it arrives in pieces, as UTF-8 with every LF as CR LF. The
 // copy appears whole or not at all: the new copy replaces the old one once finish() has

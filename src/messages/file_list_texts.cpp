@@ -3,8 +3,14 @@
 
 namespace quillmere {
 
-std::string files_added_status(std::size_t count) {
-  return "已添加 " + std::to_string(count) + " 个文件";
+std::string files_added_status(std::size_t count, std::size_t binary, std::size_t other_types) {
+  std::string text = "已添加 " + std::to_string(count) + " 个文件";
+  if (binary == 0 && other_types == 0) return text;
+  text += "，跳过 ";
+  if (binary != 0) text += std::to_string(binary) + " 个二进制文件";
+  if (binary != 0 && other_types != 0) text += "、";
+  if (other_types != 0) text += std::to_string(other_types) + " 个其他类型";
+  return text;
 }
 
 std::string no_supported_files_text(std::string_view extensions, std::string_view folder) {

@@ -9,8 +9,11 @@
 
 namespace quillmere {
 
-// "已添加 N 个文件": every way into the list says how many rows it added.
-std::string files_added_status(std::size_t count);
+// "已添加 N 个文件": every way into the list says how many rows it added; after a folder's
+// walk also what it left out: "已添加 120 个文件，跳过 3 个二进制文件、40 个其他类型" (each
+// part only when its count is not 0).
+std::string files_added_status(std::size_t count, std::size_t binary = 0,
+                               std::size_t other_types = 0);
 inline constexpr std::string_view kFileListClearedStatus = "文件列表已清空";
 
 // The folder chooser's title; its menu entry adds "…".
@@ -19,8 +22,8 @@ inline constexpr std::string_view kImportFolderTitle = "导入文件夹";
 inline constexpr std::string_view kDeleteFileEntry = "删除文件";
 inline constexpr std::string_view kOpenFileFolderEntry = "打开文件所在文件夹";
 
-// A chosen folder without supported files: the info box's title and text, naming the
-// extensions (separated by spaces) and the folder as shown.
+// A chosen folder without files the filter takes: the info box's title and text, naming
+// the filter's patterns (separated by spaces) and the folder as shown.
 inline constexpr std::string_view kNoSupportedFilesTitle = "提示";
 std::string no_supported_files_text(std::string_view extensions, std::string_view folder);
 

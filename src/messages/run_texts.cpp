@@ -8,12 +8,9 @@
 
 namespace quillmere {
 
-std::string progress_status(std::size_t done, std::size_t total) {
-  return "转换中... " + std::to_string(done) + "/" + std::to_string(total);
-}
-
-std::string file_progress_status(std::size_t file, std::size_t total, int percent) {
-  return progress_status(file, total) + " (" + std::to_string(percent) + "%)";
+std::string progress_status(std::size_t done, std::size_t total, int percent) {
+  return "转换中... " + std::to_string(done) + "/" + std::to_string(total) + " (" +
+         std::to_string(percent) + "%)";
 }
 
 std::string stopped_status(std::size_t done, std::size_t total) {

@@ -34,11 +34,12 @@ inline constexpr std::string_view kRunStartingStatus = "转换中...";
 inline constexpr std::string_view kRunDoneStatus = "转换完成";
 inline constexpr std::string_view kRunFailedStatus = "转换失败";
 
-// "转换中... 37/120" while the run goes on.
-std::string progress_status(std::size_t done, std::size_t total);
+// "转换中... 37/120 (45%)" while the run goes on: 37 of the 120 files are done, and 45 %
+// of the bytes of all of them.
+std::string progress_status(std::size_t done, std::size_t total, int percent);
 
-// "转换中... 38/120 (45%)": the 38th file has got that far.
-std::string file_progress_status(std::size_t file, std::size_t total, int percent);
+// After 停止转换, until the files in progress are done.
+inline constexpr std::string_view kStoppingStatus = "正在停止…";
 
 // "已停止，完成 3/120": the status after a run that was stopped.
 std::string stopped_status(std::size_t done, std::size_t total);

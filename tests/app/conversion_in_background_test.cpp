@@ -1,6 +1,8 @@
 // The Convert run on its own thread: the window answers, the run can be stopped, and the
 // controls that would change the lists are off meanwhile.
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <set>
 
 #include "window_fixture.h"
@@ -19,7 +21,29 @@ class BackgroundConversionTest : public WindowTest {
   }
   std::string state_of(const tk::Widget& w) { return w.cget("-state"); }
   std::string text_of(const tk::Widget& w) { return w.cget("-text"); }
+  // Records every text the status label is given, in order.
+  void record_status_texts() {
+    tcl("proc ::record_status {command args} {"
+        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
+        "}");
+    tcl("set ::status_texts {}");
+    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
+                  "::record_status");
+  }
+  Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
 };
+
+// "转换中... D/T (P%)": D files done of T, P the percent of the bytes of the whole run.
+struct ProgressText {
+  std::size_t done = 0, total = 0;
+  int percent = 0;
+};
+std::optional<ProgressText> progress_text(const std::string& text) {
+  static const std::regex form("转换中\\.\\.\\. ([0-9]+)/([0-9]+) \\(([0-9]+)%\\)");
+  std::smatch match;
+  if (!std::regex_match(text, match, form)) return std::nullopt;
+  return ProgressText{std::stoul(match[1]), std::stoul(match[2]), std::stoi(match[3])};
+}
 
 // Stopped after the file in progress: the first files have whole copies, the others none,
 // and nothing half-written is left anywhere.
@@ -51,9 +75,16 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   EXPECT_EQ(rule_rows().size(), 1u);
 
   ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(file("f1OK.txt")); }));
+  record_status_texts();
   press(widget(convert_button));  // now the stop
+  // Until the files in progress are done the status says so, and nothing else.
+  EXPECT_EQ(status(), "正在停止…");
   ASSERT_TRUE(pump_until([&] { return !window_->conversion_running(); }));
   settle();
+  const Rows after_stop = status_texts();
+  ASSERT_GE(after_stop.size(), 2u);
+  for (std::size_t i = 0; i + 1 < after_stop.size(); ++i)
+    EXPECT_EQ(after_stop[i], "正在停止…") << i;
 
   const std::string shown = status();
   ASSERT_TRUE(shown.starts_with("已停止，完成 ")) << shown;
@@ -82,6 +113,41 @@ TEST_F(BackgroundConversionTest, StoppingLeavesEveryCopyWholeOrAbsent) {
   EXPECT_TRUE(message_boxes().empty());
 }
 
+// Many files through several converters at once: the percent is that of the bytes of the
+// whole run (all files are of one size here), it grows, and it never stands behind the
+// files done; the run ends at 100 %.
+TEST_F(BackgroundConversionTest, ProgressIsThePercentOfTheWholeRunWithSeveralConverters) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "a", "replace": "b"}]})");
+  Rows paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(file("f" + std::to_string(i) + ".txt"));
+    write_bytes(paths.back(), std::string(512 * 1024, 'a'));
+  }
+  start_window();
+  drop(paths);
+  record_status_texts();
+  press(widget(convert_button));
+  ASSERT_TRUE(pump_until([&] { return !window_->conversion_running(); }, std::chrono::seconds(60)));
+  settle();
+  std::vector<ProgressText> seen;
+  for (const std::string& text : status_texts())
+    if (const std::optional<ProgressText> p = progress_text(text)) seen.push_back(*p);
+  ASSERT_GE(seen.size(), 10u);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].total, 40u);
+    EXPECT_GE(seen[i].percent, static_cast<int>(seen[i].done * 100 / 40)) << i;
+    if (i > 0) {
+      EXPECT_GE(seen[i].percent, seen[i - 1].percent) << i;
+    }
+  }
+  EXPECT_EQ(seen.back().done, 40u);
+  EXPECT_EQ(seen.back().percent, 100);
+  std::set<int> percents;
+  for (const ProgressText& p : seen) percents.insert(p.percent);
+  EXPECT_GE(percents.size(), 10u) << "the percent moves with the run";
+  EXPECT_EQ(status(), "转换完成");
+}
+
 // A big file: the event loop goes on (an `after` callback keeps running), and the status
 // shows how far the file has got.
 TEST_F(BackgroundConversionTest, TheWindowAnswersDuringABigFile) {
@@ -104,7 +170,8 @@ TEST_F(BackgroundConversionTest, TheWindowAnswersDuringABigFile) {
   tcl("after cancel tick");
   EXPECT_GE(ticks_while_running, 3);
   bool within_file = false;
-  for (const std::string& s : statuses) within_file = within_file || (s.starts_with("转换中... 1/1 (") && s.ends_with("%)"));
+  for (const std::string& s : statuses)
+    within_file = within_file || (s.starts_with("转换中... 0/1 (") && s.ends_with("%)"));
   EXPECT_TRUE(within_file) << "no progress within the file was shown";
   EXPECT_EQ(status(), "转换完成");
   EXPECT_EQ(std::filesystem::file_size(file("bigOK.txt")), (std::size_t{1} << 21) * 22);

@@ -46,9 +46,12 @@ TEST_F(ConversionTest, FailedAndMissingFilesAreCountedAndListed) {
   EXPECT_EQ(read_bytes(file("goodOK.txt")), "乙乙\r\n");
   EXPECT_EQ(status(), "转换完成，失败 2 个");
   const Rows texts = status_texts();
-  const Rows expected_progress = {"转换中...", "转换中... 1/3", "转换中... 2/3", "转换中... 3/3"};
-  ASSERT_GE(texts.size(), 5u);
-  EXPECT_EQ(Rows(texts.end() - 6, texts.end() - 2), expected_progress);
+  // The files done, and the percent of the run's bytes: here all in the one good file.
+  const Rows expected_progress = {"转换中... 1/3 (100%)", "转换中... 2/3 (100%)",
+                                  "转换中... 3/3 (100%)"};
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "转换中..."), texts.end());
+  EXPECT_EQ(Rows(texts.end() - 5, texts.end() - 2), expected_progress);
   // No message box: the report window lists the failures under their reasons.
   EXPECT_TRUE(message_boxes().empty());
   EXPECT_EQ(report_summary(), "已转换 1 个文件：有替换 1 个，无变化 0 个\n失败 2 个文件\n共替换 2 处\n"

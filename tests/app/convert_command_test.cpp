@@ -95,10 +95,10 @@ TEST_F(ConvertCommand, ConvertsReportsAndContainsFailures) {
   EXPECT_EQ(rec.rules_reads, 1);
   EXPECT_EQ(rec.events.front(), "save");
   EXPECT_EQ(rec.events[1], "status 转换中...");
-  EXPECT_EQ(rec.events[2], "progress 1/6");
+  EXPECT_TRUE(rec.events[2].starts_with("progress 0/6 (")) << rec.events[2];
   // After the last file: the run's end, the closing status and the report.
   ASSERT_GE(rec.events.size(), 4u);
-  EXPECT_EQ(rec.events[rec.events.size() - 4], "progress 6/6");
+  EXPECT_EQ(rec.events[rec.events.size() - 4], "progress 6/6 (100%)");
   EXPECT_EQ(rec.events[rec.events.size() - 3], "status 转换完成");
   EXPECT_EQ(rec.events[rec.events.size() - 2], "status 转换完成，失败 3 个");
   EXPECT_TRUE(rec.events.back().starts_with("report 已转换 3 个文件：有替换 2 个，无变化 1 个\n失败 3 个文件\n"))
@@ -214,8 +214,9 @@ TEST_F(ConvertCommand, EveryUnusableRuleIsShownInOneBoxBeforeAnyFile) {
   ASSERT_EQ(rec.console.size(), 1u);
   EXPECT_EQ(rec.console[0], "处理文件时出错: " + path("a.txt") +
                                 ", 错误: 规则 2「(」的正则表达式无效（位置 1）：缺少右括号 )");
-  EXPECT_LT(box - rec.events.begin(),
-            std::find(rec.events.begin(), rec.events.end(), "progress 1/1") - rec.events.begin());
+  EXPECT_LT(
+      box - rec.events.begin(),
+      std::find(rec.events.begin(), rec.events.end(), "progress 1/1 (100%)") - rec.events.begin());
   EXPECT_EQ(summary.failed(), 1u);
 }
 
@@ -258,19 +259,27 @@ TEST_F(ConvertCommand, StoppedRunSaysHowFarItGot) {
                                path("gone.txt") + "\n");
 }
 
-// Within a file the status counts the file in progress and shows how far it is, once per
-// percent.
-TEST_F(ConvertCommand, ProgressWithinAFile) {
+// The status counts the files done and shows how far the whole run's bytes are, once per
+// percent; after the stop it says so until the run's end, whatever is heard meanwhile.
+TEST_F(ConvertCommand, ProgressOfTheWholeRunAndTheStop) {
   ConvertSurroundings with = rec.collaborators();
   std::vector<std::string> shown;
   with.set_status = [&](const std::string& text) { shown.push_back(text); };
   ConvertProgress progress(with, 12);
   RunEventObserver observer([&progress](RunEvent event) { progress.heard(event); });
   observer.file_started(2, path("big.txt"));
-  for (const double fraction : {0.0, 0.004, 0.45, 0.451, 0.99}) observer.file_progress(2, fraction);
+  for (const std::uint64_t done : {0, 4, 450, 451, 990}) observer.run_progress(done, 1000);
   observer.file_finished(2, FileOutcome(path("big.txt"), FileResult::unchanged));
-  EXPECT_EQ(shown, (std::vector<std::string>{"转换中... 3/12 (45%)", "转换中... 3/12 (99%)",
-                                             "转换中... 3/12"}));
+  progress.stopping();
+  observer.run_progress(1000, 1000);
+  observer.file_finished(3, FileOutcome(path("small.txt"), FileResult::unchanged));
+  EXPECT_EQ(shown, (std::vector<std::string>{"转换中... 0/12 (45%)", "转换中... 0/12 (99%)",
+                                             "转换中... 3/12 (99%)", "正在停止…"}));
+  RunSummary summary;
+  summary.stopped = true;
+  summary.files.resize(4, FileOutcome(path("a.txt"), FileResult::unchanged));
+  finish_convert_command(with, summary, 12, std::nullopt);
+  EXPECT_EQ(shown.back(), "已停止，完成 4/12");
 }
 
 // One converter's pattern rules would pass the memory limit once compiled: the run is

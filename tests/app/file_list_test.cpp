@@ -101,7 +101,7 @@ TEST_F(WindowTest, ADroppedFolderAddsItsSupportedFilesAndTheStatusCountsTheRows)
   // dropped file is listed whatever its extension.
   EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json"),
                                file("empty"), file("in/x.png")}));
-  EXPECT_EQ(status(), "已添加 5 个文件");
+  EXPECT_EQ(status(), "已添加 5 个文件，跳过 2 个其他类型");
   window_->files().on_drop("\"" + file("in/b.txt") + "\"");  // already listed: listed again
   EXPECT_EQ(file_rows().back(), file("in/b.txt"));
   EXPECT_EQ(status(), "已添加 1 个文件");
@@ -125,9 +125,9 @@ TEST_F(WindowTest, ImportFolderAddsTheSupportedFilesOfTheChosenFolder) {
   EXPECT_EQ(file_rows(), Rows({file("in/b.txt"), file("in/sub/a.MD"), file("in/sub/c.json")}));
   // A chosen folder without supported files is not listed: the box says why at once.
   EXPECT_EQ(message_boxes(), Rows({"info|提示|所选文件夹中（包括子文件夹）没有支持的文件"
-                                   "（.txt .md .html .csv .json）：\n" +
+                                   "（*.txt *.md *.html *.csv *.json）：\n" +
                                    file("in/nothing")}));
-  EXPECT_EQ(status(), "已添加 0 个文件");
+  EXPECT_EQ(status(), "已添加 0 个文件，跳过 1 个其他类型");
   const std::vector<DialogCall> calls = dialog_calls("tk_chooseDirectory");
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].options.at("-title"), "导入文件夹");

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <regex>
 
-#include "app/file_list/folder_files.h"
+#include "app/file_list/file_list_controller.h"
+#include "text/natural_order.h"
 #include "window_fixture.h"
 
 namespace quillmere::testing {
@@ -16,7 +17,7 @@ using Rows = std::vector<std::string>;
 class FolderScanTest : public WindowTest {
  protected:
   // `count` empty .txt files in folders of a hundred under the work folder's `name`;
-  // their paths in path order.
+  // their paths in the walk's natural order.
   Rows make_many_files(const std::string& name, std::size_t count) {
     std::vector<std::pair<std::string, Rows>> folders;
     for (std::size_t i = 0; i < count; ++i) {
@@ -27,10 +28,11 @@ class FolderScanTest : public WindowTest {
       folders.back().second.push_back("f" + std::to_string(i % 100) + ".txt");
       std::ofstream(work_.path() / name / folders.back().first / folders.back().second.back());
     }
-    std::sort(folders.begin(), folders.end());
+    std::sort(folders.begin(), folders.end(),
+              [](const auto& a, const auto& b) { return natural_less(a.first, b.first); });
     Rows paths;
     for (auto& [folder, names] : folders) {
-      std::sort(names.begin(), names.end());
+      std::sort(names.begin(), names.end(), natural_less);
       for (const std::string& file_name : names) paths.push_back(file(name + "/" + folder + "/" + file_name));
     }
     return paths;
@@ -61,7 +63,7 @@ class FolderScanTest : public WindowTest {
 
 // One tree of kFilesBeforeAsking + 2 files, walked three times: stopped while the status
 // counts and the window answers; past the limit answered 否 (nothing is added); answered
-// 是 (the walk goes on and every file is added in path order).
+// 是 (the walk goes on and every file is added in natural order).
 TEST_F(FolderScanTest, AWalkCountsInTheStatusCanBeStoppedAndAsksPastTheLimit) {
   const std::size_t total = kFilesBeforeAsking + 2;
   const Rows many = make_many_files("many", total);

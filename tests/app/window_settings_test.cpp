@@ -16,6 +16,8 @@ TEST(WindowSettings, RoundTripsThroughItsFile) {
       {SearchMode::extended, "/srv/输出 文件夹", false, std::nullopt},
       {SearchMode::pattern, std::nullopt, true, "/home/用户/文档 2"},
       {SearchMode::plain, "C:\\out=1", false, "D:\\资料=旧"},
+      {SearchMode::plain, "/out", false, std::nullopt, true, "*.txt;*.LOG"},
+      {SearchMode::plain, std::nullopt, true, std::nullopt, false, ""},  // every file
   };
   for (const WindowSettings& settings : kinds) {
     write_window_settings(path, settings);
@@ -31,6 +33,20 @@ TEST(WindowSettings, TheDialogFolderIsALineAfterTheOthers) {
   EXPECT_EQ(settings_text(settings), without + "dialog_folder=/home/u/资料\n");
   settings.dialog_folder = "/a\nb";  // cannot be kept in this form
   EXPECT_EQ(settings_text(settings), without);
+}
+
+// "保留原文件名" and the filter are written only when they are not their defaults.
+TEST(WindowSettings, KeptNamesAndTheFilterAreLinesOfTheirOwn) {
+  WindowSettings settings;
+  EXPECT_EQ(settings.file_filter, "*.txt;*.md;*.html;*.csv;*.json");
+  EXPECT_FALSE(settings.keep_names);
+  EXPECT_EQ(settings_text(settings), "mode=plain\nbeside_sources=1\n");
+  settings.keep_names = true;
+  settings.file_filter = "*.txt;*.md;*.log";
+  EXPECT_EQ(settings_text(settings),
+            "mode=plain\nbeside_sources=1\nkeep_names=1\nfile_filter=*.txt;*.md;*.log\n");
+  EXPECT_EQ(settings_from_text("keep_names=yes\nfile_filter=*.log\n").keep_names, false);
+  EXPECT_EQ(settings_from_text("file_filter=\n").file_filter, "");
 }
 
 TEST(WindowSettings, BrokenTextsGiveTheDefaultsForWhatIsBroken) {

@@ -44,7 +44,8 @@ TEST(BatchUsage, EveryOptionIsDescribedInChinese) {
   const std::string usage = kUsage;
   for (const char* option :
        {"  --regex ", "  --extended ", "  --output-dir 文件夹 ", "  --rules 规则文件 ",
-        "  --dry-run ", "  --stats ", "  --help ", "  -- "}) {
+        "  --dry-run ", "  --stats ", "  --same-names ", "  -r, --recursive ", "  --include 模式 ",
+        "  --exclude 模式 ", "  --help ", "  -- "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
   const std::vector<std::string> lines = lines_of(usage);

@@ -30,6 +30,16 @@ TEST(BatchOptions, AcceptedForms) {
   EXPECT_EQ(o.output_dir, std::optional<std::string>("out"));
   EXPECT_EQ(parse_batch_options({"--output-dir=o u t", "a"}).output_dir,
             std::optional<std::string>("o u t"));
+
+  o = parse_batch_options({"-r", "--include", "*.txt;*.log", "--exclude=a*", "--same-names",
+                           "--output-dir", "out", "book"});
+  EXPECT_TRUE(o.recursive);
+  EXPECT_TRUE(o.same_names);
+  EXPECT_EQ(o.include, std::optional<std::string>("*.txt;*.log"));
+  EXPECT_EQ(o.exclude, std::optional<std::string>("a*"));
+  EXPECT_EQ(o.paths, (Args{"book"}));
+  EXPECT_TRUE(parse_batch_options({"--recursive", "book"}).recursive);
+  EXPECT_FALSE(parse_batch_options({"book"}).recursive);
 }
 
 // --dry-run and --stats anywhere among the options, together or alone, each switching on
@@ -72,7 +82,11 @@ TEST(BatchOptions, BadUsage) {
                       {"a.txt", "--rules"},
                       {"--rules=", "a"},
                       {"--frobnicate", "a"},
-                      {"-r", "a"},
+                      {"-x", "a"},
+                      {"--include", "*.txt", "a"},  // without -r
+                      {"--exclude=*.bak", "a"},     // without -r
+                      {"-r", "a", "--include"},
+                      {"--same-names", "a"},  // without --output-dir
                       {"--regex", "--extended", "a"},
                       {"--extended", "a", "--regex"},
                       {"--output-dir"},

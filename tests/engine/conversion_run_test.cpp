@@ -35,6 +35,18 @@ struct RecordingObserver : RunObserver {
   }
 };
 
+// Hears the run's bytes, and when each file finished among them.
+struct BytesObserver : RunObserver {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> told;  // done, total
+  std::vector<std::size_t> told_before_finish;                // how many were told by then
+  void run_progress(std::uint64_t done, std::uint64_t total) override {
+    told.emplace_back(done, total);
+  }
+  void file_finished(std::size_t, const FileOutcome&) override {
+    told_before_finish.push_back(told.size());
+  }
+};
+
 class ConvertFiles : public ::testing::Test {
  protected:
   testing::TempDir dir;
@@ -84,6 +96,42 @@ TEST_F(ConvertFiles, OutcomesAndEventsInPathOrderWhateverTheWorkers) {
       EXPECT_EQ(observer.events[3 * i + 1], "finish " + std::to_string(i) + " " + paths[i]);
       EXPECT_EQ(observer.events[3 * i + 2], "progress " + std::to_string(i + 1) + "/5");
     }
+  }
+}
+
+// The run's progress is the bytes of all its files: it only grows, it counts a file's bytes
+// before the file is reported, and it reaches the whole before the last file is reported,
+// one file after the other and with several converters alike.
+TEST_F(ConvertFiles, ProgressCountsTheBytesOfTheWholeRunWhateverTheWorkers) {
+  write_bytes(path("big.txt"), std::string(8u << 20, 'a'));
+  std::vector<std::string> paths = {path("big.txt"), path("gone.txt")};
+  std::uint64_t total = 8u << 20;
+  for (int i = 0; i < 6; ++i) {
+    paths.push_back(path("s" + std::to_string(i) + ".txt"));
+    write_bytes(paths.back(), std::string(512u << 10, 'a'));
+    total += 512u << 10;
+  }
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    BytesObserver bytes;
+    ConversionOptions options;
+    options.workers = workers;
+    convert_files(paths, {{"a", "b"}}, options, bytes);
+    ASSERT_FALSE(bytes.told.empty());
+    for (std::size_t i = 0; i < bytes.told.size(); ++i) {
+      EXPECT_EQ(bytes.told[i].second, total);
+      if (i > 0) {
+        EXPECT_GT(bytes.told[i].first, bytes.told[i - 1].first) << i;
+      }
+    }
+    EXPECT_EQ(bytes.told.back().first, total);
+    ASSERT_EQ(bytes.told_before_finish.size(), paths.size());
+    EXPECT_EQ(bytes.told_before_finish.back(), bytes.told.size()) << "whole before the last file";
+    // Before the big first file is reported its bytes are told: one after the other by the
+    // thousandth as it goes; beside others (how often depends on the timing) at least once.
+    EXPECT_GT(bytes.told_before_finish.front(), workers == 1 ? 10u : 0u);
+    // (Told by the thousandth of the whole: the last bytes of a file may wait for the next.)
+    EXPECT_GE(bytes.told[bytes.told_before_finish.front() - 1].first + total / 1000, 8u << 20);
   }
 }
 

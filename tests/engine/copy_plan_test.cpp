@@ -189,5 +189,72 @@ TEST(CopyPlan, NoCopyReplacesASourceAndCopyNamesGoInListOrder) {
   }
 }
 
+// Files from a folder's walk keep their places below the output folder (folders made as
+// the copies are written, never in a dry run), and with kept names the copies are named as
+// their sources; the clash and source rules hold unchanged.
+TEST(CopyPlan, PlacesBelowTheOutputFolderAndKeptNames) {
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    testing::TempDir dir;
+    testing::ScopedWorkingDir cwd(dir.path());
+    for (const char* name : {"book/v1/ch.txt", "book/v2/ch.txt", "one/ch.txt", "two/ch.txt",
+                             "out/v3", "s/a.txt", "s/b.txt"}) {
+      fs::create_directories(fs::path(name).parent_path());
+      write_bytes(name, "a\n");
+    }
+    const std::vector<std::string> paths = {"book/v1/ch.txt", "book/v2/ch.txt", "one/ch.txt",
+                                            "two/ch.txt", "book/v1/ch.txt"};
+    ConversionOptions options;
+    options.workers = workers;
+    options.output_folder = "out";
+    options.copy_places = {{"book/v1/ch.txt", "v1"}, {"book/v2/ch.txt", "v2"}};
+    RunObserver quiet;
+    const auto outcomes = [&](const std::vector<std::string>& run_paths) {
+      std::vector<std::string> said;
+      for (const FileOutcome& file : convert_files(run_paths, {{"a", "b"}}, options, quiet).files)
+        said.push_back(summary_of(file));
+      return said;
+    };
+    // The same file listed twice takes its own name again; another source with it fails.
+    const std::vector<std::string> mirrored = {
+        "changed", "changed", "changed", "taken by one/ch.txt: out" SEP "chOK.txt", "changed"};
+    options.write_copies = false;
+    EXPECT_EQ(outcomes(paths), mirrored);
+    EXPECT_FALSE(fs::exists("out/v1")) << "a dry run makes no folder";
+    options.write_copies = true;
+    EXPECT_EQ(outcomes(paths), mirrored);
+    EXPECT_EQ(read_bytes("out/v1/chOK.txt"), "b\r\n");
+    EXPECT_EQ(read_bytes("out/v2/chOK.txt"), "b\r\n");
+    EXPECT_EQ(read_bytes("out/chOK.txt"), "b\r\n");
+
+    options.keep_names = true;
+    EXPECT_EQ(
+        outcomes({"book/v2/ch.txt", "one/ch.txt", "two/ch.txt"}),
+        (std::vector<std::string>{"changed", "changed", "taken by one/ch.txt: out" SEP "ch.txt"}));
+    EXPECT_EQ(read_bytes("out/v2/ch.txt"), "b\r\n");
+    EXPECT_EQ(read_bytes("out/ch.txt"), "b\r\n");
+    EXPECT_EQ(read_bytes("one/ch.txt"), "a\n");
+    // Into the sources' own folder a kept name is the source itself: refused, never written.
+    options.output_folder = "s";
+    options.copy_places = {};
+    EXPECT_EQ(outcomes({"s/a.txt", "s/b.txt"}),
+              (std::vector<std::string>{"is a source: s" SEP "a.txt (s/a.txt)",
+                                        "is a source: s" SEP "b.txt (s/b.txt)"}));
+    EXPECT_EQ(read_bytes("s/a.txt"), "a\n");
+    // A file where a place's folder should be fails that file alone.
+    options.output_folder = "out";
+    options.copy_places = {{"book/v1/ch.txt", "v3"}};
+    options.keep_names = false;
+    const RunSummary blocked =
+        convert_files({"book/v1/ch.txt", "book/v2/ch.txt"}, {{"a", "b"}}, options, quiet);
+    ASSERT_EQ(blocked.files.size(), 2u);
+    ASSERT_TRUE(blocked.files[0].failure);
+    const auto* failure = blocked.files[0].failure->get<FileFailure>();
+    ASSERT_NE(failure, nullptr) << summary_of(blocked.files[0]);
+    EXPECT_EQ(failure->operation, FileOperation::create);
+    EXPECT_EQ(blocked.files[1].result, FileResult::changed);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -48,8 +48,9 @@ TEST(ConversionReport, DoubtedFilesAreCountedAndNamed) {
   EXPECT_EQ(lines.at(21), "/ok21（已按 GB2312 读取，可能是 EUC-KR）");
 }
 
-TEST(ConversionReport, ProgressShowsDoneOutOfTotal) {
-  EXPECT_EQ(progress_status(37, 120), "转换中... 37/120");
+TEST(ConversionReport, ProgressShowsDoneOutOfTotalAndThePercentOfTheRun) {
+  EXPECT_EQ(progress_status(37, 120, 45), "转换中... 37/120 (45%)");
+  EXPECT_EQ(std::string(kStoppingStatus), "正在停止…");
 }
 
 }  // namespace

@@ -50,12 +50,31 @@ FileListController::FileListController(tk::Interpreter& interp, const WindowWidg
 }
 
 void FileListController::add_rows(const std::vector<std::string>& paths) {
+  std::vector<WalkedFile> files;
+  files.reserve(paths.size());
+  for (const std::string& path : paths) files.push_back({path, {}});
+  add_rows(files, FolderScan({}));
+}
+
+void FileListController::add_rows(const std::vector<WalkedFile>& files, const FolderScan& scan) {
   std::vector<std::string> rows;
-  rows.reserve(paths.size());
-  for (const std::string& path : paths) rows.push_back(normalize_path(path));
+  rows.reserve(files.size());
+  for (const WalkedFile& file : files) {
+    rows.push_back(normalize_path(file.path));
+    places_.push_back(file.place);
+  }
   list_.append_all(rows);
-  if (!paths.empty()) list_.call("see", "end");
-  set_status(files_added_status(paths.size()));
+  if (!files.empty()) list_.call("see", "end");
+  set_status(files_added_status(files.size(), scan.binary_files().size(), scan.filtered_out()));
+}
+
+std::map<std::string, std::string> FileListController::copy_places() const {
+  std::map<std::string, std::string> places;
+  const std::vector<std::string> paths = rows();
+  for (std::size_t i = 0; i < paths.size() && i < places_.size(); ++i) {
+    if (!places_[i].empty()) places.try_emplace(paths[i], places_[i]);
+  }
+  return places;
 }
 
 void FileListController::import_files() {
@@ -73,7 +92,7 @@ void FileListController::on_drop(const std::string& dropped_text) {
   std::vector<std::string> paths = parse_drop_text(dropped_text);
   // Files alone are listed at once; a folder among them is walked first.
   if (!any_folder(paths)) return add_rows(paths);
-  scan_folders(std::move(paths), [this](const FolderScan& scan) { add_rows(scan.rows()); });
+  scan_folders(std::move(paths), [this](const FolderScan& scan) { add_rows(scan.rows(), scan); });
 }
 
 // Unlike a drop, a chosen folder without supported files is not listed: the box says so
@@ -85,23 +104,25 @@ void FileListController::import_folder() {
   if (!folder) return;  // cancelled
   window_.remember_dialog_folder(normalize_path(*folder));
   scan_folders({*folder}, [this, shown = normalize_path(*folder)](const FolderScan& scan) {
-    const std::vector<std::string>& files = scan.files_by_path().front();
+    const std::vector<WalkedFile>& files = scan.files_by_path().front();
     if (files.empty()) {
-      std::string extensions;
-      for (std::string_view extension : kSupportedExtensions) {
-        if (!extensions.empty()) extensions += ' ';
-        extensions += extension;
+      std::string patterns;
+      const NameFilter filter = window_.name_filter();
+      for (const std::string& pattern : filter.include.patterns()) {
+        if (!patterns.empty()) patterns += ' ';
+        patterns += pattern;
       }
       tk::show_info_box(interp_, std::string(kNoSupportedFilesTitle),
-                        no_supported_files_text(extensions, shown));
+                        no_supported_files_text(patterns.empty() ? "*" : patterns, shown));
     }
-    add_rows(files);
+    add_rows(files, scan);
   });
 }
 
 void FileListController::clear() {
   if (held()) return;
   list_.clear();
+  places_.clear();
   set_status(std::string(kFileListClearedStatus));
 }
 
@@ -134,6 +155,7 @@ void FileListController::delete_selected() {
   if (held()) return;
   if (const std::optional<std::size_t> selected = list_.selected_index()) {
     list_.remove(*selected);
+    if (*selected < places_.size()) places_.erase(places_.begin() + static_cast<long>(*selected));
   }
 }
 

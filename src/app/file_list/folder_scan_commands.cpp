@@ -26,7 +26,7 @@ void FileListController::show_scan_controls(bool scanning) {
 
 void FileListController::scan_folders(std::vector<std::string> paths,
                                       std::function<void(const FolderScan&)> finish) {
-  scan_ = std::make_shared<FolderScan>(std::move(paths));
+  scan_ = std::make_shared<FolderScan>(std::move(paths), window_.name_filter());
   scan_finish_ = std::move(finish);
   show_scan_controls(true);
   set_status(scanning_status(0));

@@ -16,15 +16,17 @@ void ConvertProgress::heard(RunEvent& event) {
   std::visit(
       [this](auto& told) {
         using Told = std::decay_t<decltype(told)>;
-        if constexpr (std::is_same_v<Told, FileProgress>) {
-          with_.set_status(file_progress_status(told.index + 1, total_, told.percent));
+        if constexpr (std::is_same_v<Told, RunProgress>) {
+          percent_ = told.percent;
+          show_progress();
         } else if constexpr (std::is_same_v<Told, FileFinished>) {
           if (const std::optional<std::string> line = console_line(told.outcome)) {
             with_.console(*line);
           }
           if (const std::optional<std::string> line = doubt_line(told.outcome))
             with_.console(*line);
-          with_.set_status(progress_status(told.index + 1, total_));
+          done_ = told.index + 1;
+          show_progress();
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
           summary_ = std::move(told.summary);
         } else if constexpr (std::is_same_v<Told, RunFailed>) {
@@ -32,6 +34,15 @@ void ConvertProgress::heard(RunEvent& event) {
         }
       },
       event);
+}
+
+void ConvertProgress::show_progress() const {
+  if (!stopping_) with_.set_status(progress_status(done_, total_, percent_));
+}
+
+void ConvertProgress::stopping() {
+  stopping_ = true;
+  with_.set_status(std::string(kStoppingStatus));
 }
 
 std::optional<RunSummary> ConvertProgress::finish() {

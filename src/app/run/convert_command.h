@@ -58,9 +58,10 @@ std::optional<PreparedRun> prepare_convert_command(const ConvertSurroundings& wi
 std::optional<PreparedRun> prepare_chosen_run(const ConvertSurroundings& with, PreparedRun run);
 
 // What the Convert command shows of a run's events (run_events.h), on the thread that
-// hears them: file_progress_status within a big file (counting the file in progress),
-// each file's console line and doubt line as it finishes and then progress_status. The run's end is
-// kept for finish().
+// hears them: each file's console line and doubt line as it finishes, and progress_status
+// (the files done, and the percentage of the bytes of the whole run) whenever either moves.
+// After stopping(), kStoppingStatus stays until the run's end. The run's end is kept for
+// finish().
 class ConvertProgress {
  public:
   // `output_folder`: where the run's copies go (nothing: beside their sources), for the
@@ -69,15 +70,22 @@ class ConvertProgress {
                   std::optional<std::string> output_folder = {})
       : with_(with), total_(total), output_folder_(std::move(output_folder)) {}
   void heard(RunEvent& event);
+  // 停止转换 was pressed: the files in progress are still being done.
+  void stopping();
   // After the run's end was heard: as finish_convert_command, or as report_convert_failure
   // for a run that could not go on. Returns what the run did, or nothing when it could not
   // go on.
   std::optional<RunSummary> finish();
 
  private:
+  void show_progress() const;
+
   const ConvertSurroundings& with_;
   std::size_t total_;
   std::optional<std::string> output_folder_;
+  std::size_t done_ = 0;
+  int percent_ = 0;
+  bool stopping_ = false;
   std::optional<RunSummary> summary_;
   std::exception_ptr failure_;
 };

@@ -65,6 +65,12 @@ bool RunController::launch(std::optional<PreparedRun> prepared) {
   return true;
 }
 
+void RunController::stop() {
+  if (!running() || conversion_.stop_requested()) return;
+  conversion_.request_stop();
+  if (progress_) progress_->stopping();
+}
+
 void RunController::run_ended() {
   show_run_controls(false);
   std::optional<ConvertProgress> progress = std::move(progress_);

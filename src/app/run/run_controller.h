@@ -33,8 +33,9 @@ class RunController {
   // "写出选中的文件"), the rules saved first as for start(); `after` runs once the run
   // has reported. False when a run goes on or the run was refused before it started.
   bool start_chosen(PreparedRun run, std::function<void()> after);
-  // The run in progress stops after the file in progress.
-  void stop() noexcept { conversion_.request_stop(); }
+  // The run in progress stops after the files in progress; the status reads
+  // kStoppingStatus until they are done.
+  void stop();
   bool running() const noexcept { return conversion_.busy(); }
   // The window's close button: during a run it asks whether to stop, and closes once the
   // file in progress is done; otherwise it closes at once.

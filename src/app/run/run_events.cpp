@@ -26,6 +26,13 @@ void RunEventObserver::file_progress(std::size_t index, double fraction) {
   sink_(FileProgress{index, percent});
 }
 
+void RunEventObserver::run_progress(std::uint64_t done, std::uint64_t total) {
+  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+  if (percent == run_percent_) return;
+  run_percent_ = percent;
+  sink_(RunProgress{percent});
+}
+
 // The texts live during this call only: the changed lines are all that is kept.
 void RunEventObserver::file_texts(std::size_t, std::string_view before, std::string_view after) {
   changes_ = changed_lines_of_(before, after);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -26,6 +27,11 @@ struct FileStarted {
 // How far the file in progress has got, in whole percents: from 1 up, each value once.
 struct FileProgress {
   std::size_t index = 0;
+  int percent = 0;
+};
+
+// How far the whole run has got, in whole percents of its files' bytes: each value once.
+struct RunProgress {
   int percent = 0;
 };
 
@@ -50,7 +56,8 @@ struct RunFailed {
   std::exception_ptr failure;
 };
 
-using RunEvent = std::variant<FileStarted, FileProgress, FileFinished, RunFinished, RunFailed>;
+using RunEvent =
+    std::variant<FileStarted, FileProgress, RunProgress, FileFinished, RunFinished, RunFailed>;
 using RunEventSink = std::function<void(RunEvent event)>;
 
 // Works out the changed lines of a converted file from its texts as read and as the rules
@@ -69,6 +76,7 @@ class RunEventObserver : public RunObserver {
 
   void file_started(std::size_t index, const std::string& path) override;
   void file_progress(std::size_t index, double fraction) override;
+  void run_progress(std::uint64_t done, std::uint64_t total) override;
   bool wants_texts() const override { return static_cast<bool>(changed_lines_of_); }
   void file_texts(std::size_t index, std::string_view before, std::string_view after) override;
   void file_finished(std::size_t index, const FileOutcome& outcome) override;
@@ -83,6 +91,7 @@ class RunEventObserver : public RunObserver {
   ChangedLinesOf changed_lines_of_;
   OpeningOf opening_of_;
   int percent_ = 0;      // last told for the file in progress
+  int run_percent_ = 0;  // last told for the whole run
   LineChanges changes_;  // of the file in progress
   std::string opening_;  // of the file in progress
 };

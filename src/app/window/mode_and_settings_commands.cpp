@@ -43,6 +43,18 @@ void WinGUI::apply_settings(const WindowSettings& settings) {
   check(WidgetRole::beside_sources_check).set_on(settings.beside_sources);
   show_output_folder();
   dialog_folder_ = settings.dialog_folder;
+  keep_names_ = settings.keep_names;
+  file_filter_ = settings.file_filter;
+}
+
+void WinGUI::set_keep_names(bool on) {
+  keep_names_ = on;
+  save_settings();
+}
+
+void WinGUI::set_file_filter(std::string patterns) {
+  file_filter_ = std::move(patterns);
+  save_settings();
 }
 
 std::string WinGUI::dialog_folder() const {
@@ -67,6 +79,8 @@ void WinGUI::save_settings() {
   settings.output_folder = output_folder_;
   settings.beside_sources = check(WidgetRole::beside_sources_check).is_on();
   settings.dialog_folder = dialog_folder_;
+  settings.keep_names = keep_names_;
+  settings.file_filter = file_filter_;
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);
   } catch (const std::exception& e) {

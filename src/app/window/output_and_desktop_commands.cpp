@@ -73,7 +73,12 @@ ConversionOptions WinGUI::conversion_options() const {
   // Many small files go through several converters at once, as in the batch tool; the
   // console lines, the status and the report are the same as one after the other.
   options.workers = ConversionOptions::workers_for_many_files();
-  if (!check(WidgetRole::beside_sources_check).is_on()) options.output_folder = output_folder_;
+  if (!check(WidgetRole::beside_sources_check).is_on() && output_folder_) {
+    options.output_folder = output_folder_;
+    // Files from a folder's walk keep their places below it; "保留原文件名" drops "OK".
+    options.copy_places = files_->copy_places();
+    options.keep_names = keep_names_;
+  }
   return options;
 }
 

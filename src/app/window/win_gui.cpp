@@ -113,6 +113,11 @@ FileListWindow WinGUI::file_list_window() {
     surroundings_.desktop.open_with_default_handler(folder);
   };
   window.open_preview = [this] { open_preview(); };
+  window.name_filter = [this] {
+    NameFilter filter;
+    filter.include = NamePatterns(file_filter_);
+    return filter;
+  };
   return window;
 }
 

@@ -77,6 +77,14 @@ class WinGUI {
   SearchMode search_mode() const;
   // The run's options as the window's controls stand.
   ConversionOptions conversion_options() const;
+  // "保留原文件名": copies in the output folder keep their sources' names; kept across
+  // starts. It takes effect while the copies go into an output folder.
+  bool keep_names() const noexcept { return keep_names_; }
+  void set_keep_names(bool on);
+  // The patterns a folder's walk takes ("*.txt;*.md;*.log", ASCII case ignored; "" takes
+  // every file); kept across starts.
+  const std::string& file_filter() const noexcept { return file_filter_; }
+  void set_file_filter(std::string patterns);
   // "预览" (the button), "预览替换" (the file list's menu) and F5: what a run would do, in a window of its own; while that window is
   // open, it previews again with the files and rules as they stand now.
   void open_preview();
@@ -152,6 +160,8 @@ class WinGUI {
   RuleListController rule_commands_;
   std::optional<std::string> output_folder_;
   std::optional<std::string> dialog_folder_;  // the folder the file dialogs used last
+  bool keep_names_ = false;
+  std::string file_filter_{kDefaultFilePatterns};
   bool drag_and_drop_ = false;  // tkdnd loaded
 
   WindowWidgets widgets_;

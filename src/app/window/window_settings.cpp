@@ -27,6 +27,12 @@ std::string settings_text(const WindowSettings& settings) {
   text += std::string("beside_sources=") + (settings.beside_sources ? "1" : "0") + "\n";
   if (settings.dialog_folder && settings.dialog_folder->find_first_of("\r\n") == std::string::npos)
     text += "dialog_folder=" + *settings.dialog_folder + "\n";
+  // The later settings only when they are not their defaults, so that a file of a window
+  // that never changed them reads as before.
+  if (settings.keep_names) text += "keep_names=1\n";
+  if (settings.file_filter != kDefaultFilePatterns &&
+      settings.file_filter.find_first_of("\r\n") == std::string::npos)
+    text += "file_filter=" + settings.file_filter + "\n";
   return text;
 }
 
@@ -51,6 +57,10 @@ WindowSettings settings_from_text(std::string_view text) noexcept {
       settings.dialog_folder = std::string(value);
     } else if (name == "beside_sources" && (value == "0" || value == "1")) {
       settings.beside_sources = value == "1";
+    } else if (name == "keep_names" && (value == "0" || value == "1")) {
+      settings.keep_names = value == "1";
+    } else if (name == "file_filter") {
+      settings.file_filter = std::string(value);
     }
   }
   return settings;

@@ -1,5 +1,6 @@
 // The window's own settings, kept across starts in a small file of their own: the search
-// mode, the output folder, "输出到源文件所在" and the folder the file dialogs used last.
+// mode, the output folder, "输出到源文件所在", the folder the file dialogs used last,
+// "保留原文件名" and the file-name filter of a folder's walk.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "engine/conversion_run.h"
+#include "fs/name_patterns.h"
 
 namespace quillmere {
 
@@ -18,6 +20,10 @@ struct WindowSettings {
   std::optional<std::string> output_folder;
   bool beside_sources = true;
   std::optional<std::string> dialog_folder;
+  // "保留原文件名": copies in the output folder keep their sources' names (keep_names=1).
+  bool keep_names = false;
+  // The patterns a folder's walk takes (file_filter=*.txt;*.md); "" takes every file.
+  std::string file_filter = std::string(kDefaultFilePatterns);
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };

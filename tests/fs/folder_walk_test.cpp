@@ -1,5 +1,6 @@
-// The files a folder gives the file list, on temporary trees.
-#include "app/file_list/folder_files.h"
+// The walk of a folder's tree, on temporary trees: natural order, files before subfolders,
+// the filter, binary files, links, places, steps.
+#include "fs/folder_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -61,33 +62,73 @@ Paths under(const fs::path& root, const std::vector<std::string_view>& names) {
   return paths;
 }
 
-TEST(FolderFiles, SupportedExtensionsAreThoseOfTheDialogInAnyCase) {
-  const struct {
-    const char* name;
-    bool supported;
-  } cases[] = {
-      {"a.txt", true},    {"A.TXT", true},   {"notes.Md", true},  {"page.html", true},
-      {"t.CSV", true},    {"d.json", true},  {"page.htm", false}, {"a.json.bak", false},
-      {"a.jsonl", false}, {"README", false}, {"atxt", false},     {"中文.TxT", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(has_supported_extension(c.name), c.supported) << c.name;
+Paths paths_of(const std::vector<WalkedFile>& files) {
+  Paths paths;
+  for (const WalkedFile& file : files) paths.push_back(file.path);
+  return paths;
 }
 
-TEST(FolderFiles, AFolderGivesItsSupportedFilesAtAnyDepthInPathOrder) {
+Paths places_of(const std::vector<WalkedFile>& files) {
+  Paths places;
+  for (const WalkedFile& file : files) places.push_back(text_of(u8(file.place)));
+  return places;
+}
+
+Paths walk_paths(const fs::path& folder, const NameFilter& filter = {}) {
+  return paths_of(files_in_folder(text_of(folder), filter));
+}
+
+// In each folder its files in natural order, then its subfolders in natural order, each
+// file with its place below the walked folder.
+TEST(FolderWalk, FilesComeBeforeSubfoldersInNaturalOrderWithTheirPlaces) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
-  make_tree(root, {"b.txt", "a.MD", "skip.bak", "sub/z.json", "sub/deeper/x.html", "sub-2.csv",
-                   "中文/甲.txt", "folder.txt/inner.txt", "empty/", "only_other/x.png"});
-  // Component by component: sub's files come before sub-2.csv although '-' < '/'.
-  EXPECT_EQ(supported_files_in_folder(text_of(root)),
-            under(root, {"a.MD", "b.txt", "folder.txt/inner.txt", "sub/deeper/x.html", "sub/z.json",
-                         "sub-2.csv", "中文/甲.txt"}));
-  EXPECT_TRUE(supported_files_in_folder(text_of(root / "only_other")).empty());
-  EXPECT_TRUE(supported_files_in_folder(text_of(root / "b.txt")).empty()) << "not a folder";
-  EXPECT_TRUE(supported_files_in_folder(text_of(root / "missing")).empty());
+  make_tree(root,
+            {"b.txt", "a.MD", "skip.bak", "sub/z.json", "sub/deeper/x.html", "sub-2.csv",
+             "中文/甲.txt", "folder.txt/inner.txt", "empty/", "only_other/x.png", "书/第10章.txt",
+             "书/第2章.txt", "书/第1章.txt", "书/卷2/a10.txt", "书/卷2/a2.txt", "书/卷10/a.txt"});
+  const std::vector<WalkedFile> files = files_in_folder(text_of(root));
+  EXPECT_EQ(paths_of(files),
+            under(root, {"a.MD", "b.txt", "sub-2.csv", "folder.txt/inner.txt", "sub/z.json",
+                         "sub/deeper/x.html", "中文/甲.txt", "书/第1章.txt", "书/第2章.txt",
+                         "书/第10章.txt", "书/卷2/a2.txt", "书/卷2/a10.txt", "书/卷10/a.txt"}));
+  EXPECT_EQ(places_of(files),
+            (Paths{"", "", "", "folder.txt", "sub", text_of(u8("sub/deeper")), "中文", "书", "书",
+                   "书", text_of(u8("书/卷2")), text_of(u8("书/卷2")), text_of(u8("书/卷10"))}));
+  EXPECT_TRUE(walk_paths(root / "only_other").empty());
+  EXPECT_TRUE(walk_paths(root / "b.txt").empty()) << "not a folder";
+  EXPECT_TRUE(walk_paths(root / "missing").empty());
 }
 
-TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
+// The filter takes names (ASCII case ignored) and counts what it leaves out; binary files
+// (a NUL in the first 8 KiB) are left out and named, UTF-16 text is kept.
+TEST(FolderWalk, TheFilterAndBinaryFilesLeaveFilesOutAndAreCounted) {
+  testing::TempDir dir;
+  const fs::path root = dir.path();
+  make_tree(root, {"a.txt", "b.LOG", "c.md", "skip.png", "sub/d.log", "sub/e.bak"});
+  testing::write_bytes(text_of(root / "bin.txt"), std::string("PK\3\4\0\0rest", 10));
+  std::string late_nul(9000, 'x');
+  late_nul[8500] = '\0';  // past the first 8 KiB: text
+  testing::write_bytes(text_of(root / "late.txt"), late_nul);
+  const std::string utf16le("h\0e\0l\0l\0o\0", 10);
+  testing::write_bytes(text_of(root / "u16.txt"), utf16le);
+  testing::write_bytes(text_of(root / "u16bom.txt"), "\xFF\xFE" + utf16le);
+  testing::write_bytes(text_of(root / "sub" / "odd.log"), utf16le + "x");  // odd length
+
+  NameFilter filter{NamePatterns("*.txt;*.md;*.LOG"), NamePatterns("c.*")};
+  FolderScan scan({text_of(root)}, filter);
+  scan.walk_all();
+  EXPECT_EQ(paths_of(scan.files_by_path()[0]),
+            under(root, {"a.txt", "b.LOG", "late.txt", "u16.txt", "u16bom.txt", "sub/d.log"}));
+  EXPECT_EQ(scan.binary_files(), under(root, {"bin.txt", "sub/odd.log"}));
+  EXPECT_EQ(scan.filtered_out(), 3u) << "c.md, skip.png, sub/e.bak";
+  EXPECT_EQ(scan.files_found(), 6u);
+
+  // The default filter: the import dialog's five types.
+  EXPECT_EQ(walk_paths(root), under(root, {"a.txt", "c.md", "late.txt", "u16.txt", "u16bom.txt"}));
+}
+
+TEST(FolderWalk, OnlyFoldersWithFilesTheWalkTakesAreOpened) {
   testing::TempDir dir;
   const fs::path root = dir.path();
   make_tree(root, {"sub/b.txt", "sub/a.csv", "empty/", "other/x.png", "x.bak"});
@@ -96,7 +137,9 @@ TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
                        text_of(root / "other"), text_of(root / "sub")};
   // A file of any extension, a folder without supported files and a missing path stay;
   // a folder named twice gives its files twice, as the list takes duplicates.
-  EXPECT_EQ(with_folders_opened(paths),
+  FolderScan scan(paths);
+  scan.walk_all();
+  EXPECT_EQ(paths_of(scan.rows()),
             (Paths{paths[0], paths[1], text_of(root / "sub" / "a.csv"),
                    text_of(root / "sub" / "b.txt"), paths[3], paths[4],
                    text_of(root / "sub" / "a.csv"), text_of(root / "sub" / "b.txt")}));
@@ -104,9 +147,9 @@ TEST(FolderFiles, OnlyFoldersWithSupportedFilesAreOpened) {
 
 // Links lead only where the chosen folder's tree already is: a link to a folder or a file
 // elsewhere (here a folder with files beside the tree, as a link to the root of the file
-// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder reached by two
-// names is walked by the first of them.
-TEST(FolderFiles, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
+// system would be) adds nothing, a loop back to an ancestor is not walked again, and a folder
+// reached by two names is walked by the first of them.
+TEST(FolderWalk, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
   make_tree(root, {"b.txt", "sub/z.json", "sub/deeper/x.html"});
@@ -120,24 +163,28 @@ TEST(FolderFiles, LinksAreFollowedOnlyInsideTheTreeAndNoFolderIsWalkedTwice) {
   if (!ec) fs::create_directory_symlink(fs::path("..") / ".." / "outside", root / "sub" / "up", ec);
   if (!ec) fs::create_symlink(dir.path() / "outside" / "o.txt", root / "away.txt", ec);
   // A link that leads out and back in again lies inside.
-  if (!ec) fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
+  if (!ec)
+    fs::create_directory_symlink(root / "sub" / "deeper", dir.path() / "outside" / "back", ec);
   if (!ec) fs::create_directory_symlink(dir.path() / "outside" / "back", root / "round", ec);
   // The chosen folder itself reached by a link: its tree is the one the link leads to.
   if (!ec) fs::create_directory_symlink(root, dir.path() / "chosen", ec);
   if (ec) GTEST_SKIP() << "no links here: " << ec.message();
-  // "alias" comes before "sub" in path order, so the folder is walked by that name only;
-  // "round" leads to sub/deeper, walked already by then as alias/deeper.
-  EXPECT_EQ(supported_files_in_folder(text_of(root)),
-            under(root, {"alias/deeper/x.html", "alias/z.json", "b.txt", "link.txt"}));
-  EXPECT_EQ(supported_files_in_folder(text_of(dir.path() / "chosen")),
-            under(dir.path() / "chosen", {"alias/deeper/x.html", "alias/z.json", "b.txt", "link.txt"}));
+  // "alias" comes before "sub" in natural order, so the folder is walked by that name
+  // only; "round" leads to sub/deeper, walked already by then as alias/deeper.
+  const std::vector<WalkedFile> files = files_in_folder(text_of(root));
+  EXPECT_EQ(paths_of(files),
+            under(root, {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
+  EXPECT_EQ(places_of(files), (Paths{"", "", "alias", text_of(u8("alias/deeper"))}))
+      << "a place by the names walked";
+  EXPECT_EQ(
+      walk_paths(dir.path() / "chosen"),
+      under(dir.path() / "chosen", {"b.txt", "link.txt", "alias/z.json", "alias/deeper/x.html"}));
   fs::remove(root / "alias");
-  EXPECT_EQ(supported_files_in_folder(text_of(root)),
-            under(root, {"b.txt", "link.txt", "round/x.html", "sub/z.json"}));
+  EXPECT_EQ(walk_paths(root), under(root, {"b.txt", "link.txt", "round/x.html", "sub/z.json"}));
 }
 
 // The walk in steps: past the limit it pauses and goes on where it paused; a stop ends it.
-TEST(FolderFiles, AWalkPausesPastItsLimitAndStopsWhenAsked) {
+TEST(FolderWalk, AWalkPausesPastItsLimitAndStopsWhenAsked) {
   testing::TempDir dir;
   const fs::path root = dir.path();
   make_tree(root, {"one/a.txt", "one/b/c.txt", "one/d.txt", "two/e.md", "two/f.csv", "g.txt"});
@@ -152,9 +199,8 @@ TEST(FolderFiles, AWalkPausesPastItsLimitAndStopsWhenAsked) {
   EXPECT_EQ(scan.files_found(), 4u);
   EXPECT_EQ(scan.walk(1000, stop, count), FolderScan::Step::done);
   EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(scan.rows(), with_folders_opened(paths));
-  EXPECT_EQ(scan.rows(), under(root, {"one/a.txt", "one/b/c.txt", "one/d.txt", "g.txt",
-                                      "two/e.md", "two/f.csv"}));
+  EXPECT_EQ(paths_of(scan.rows()), under(root, {"one/a.txt", "one/d.txt", "one/b/c.txt", "g.txt",
+                                                "two/e.md", "two/f.csv"}));
 
   FolderScan stopped(paths);
   EXPECT_EQ(stopped.walk(1000, stop, [&](std::size_t found) { stop = found == 2; }),
@@ -169,7 +215,7 @@ TEST(FolderFiles, AWalkPausesPastItsLimitAndStopsWhenAsked) {
 // The walk as a user without special rights: an unprivileged process, when this one has
 // the rights to read every folder.
 Paths walk_without_rights(const std::string& folder) {
-  if (geteuid() != 0) return supported_files_in_folder(folder);
+  if (geteuid() != 0) return paths_of(files_in_folder(folder));
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return {"pipe failed"};
   const pid_t child = fork();
@@ -177,7 +223,7 @@ Paths walk_without_rights(const std::string& folder) {
     close(pipe_ends[0]);
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
     std::string out;
-    for (const std::string& path : supported_files_in_folder(folder)) out += path + '\n';
+    for (const WalkedFile& file : files_in_folder(folder)) out += file.path + '\n';
     const bool written = write(pipe_ends[1], out.data(), out.size()) == ssize_t(out.size());
     _exit(written ? 0 : 3);
   }
@@ -195,7 +241,7 @@ Paths walk_without_rights(const std::string& folder) {
   return paths;
 }
 
-TEST(FolderFiles, UnreadableSubfoldersArePassedOver) {
+TEST(FolderWalk, UnreadableSubfoldersArePassedOver) {
   testing::TempDir dir;
   const fs::path root = dir.path() / "root";
   make_tree(root, {"a.txt", "closed/hidden.txt", "open/b.txt"});
