@@ -22,11 +22,14 @@ struct BatchOptions {
   std::optional<std::string> output_dir;  // --output-dir DIR / --output-dir=DIR
   bool dry_run = false;                   // --dry-run: convert, write nothing, say what
   bool stats = false;                     // --stats: replacements per file and in all
+  ReadChoice read_choice = ReadChoice::automatic;         // --encoding NAME
+  OutputEncoding output_encoding = OutputEncoding::utf8;  // --output-encoding NAME
+  LineBreakChoice line_breaks = LineBreakChoice::crlf;    // --line-breaks NAME
   std::vector<std::string> paths;        // used exactly as given
 };
 
-// Throws UsageError for an unknown option, a missing option value, --regex with
-// --extended, or no PATH.
+// Throws UsageError for an unknown option, a missing option value, a name of an encoding or
+// of line breaks that is none of the listed ones, --regex with --extended, or no PATH.
 BatchOptions parse_batch_options(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -25,17 +25,17 @@ namespace {
 // while its text is still held back) fails for that reason, not for the copy's place.
 class CopySink : public TextSink {
  public:
-  CopySink(const std::string& path, bool utf8_bom) : path_(path), utf8_bom_(utf8_bom) {}
+  CopySink(const std::string& path, const CopyForm& form) : path_(path), form_(form) {}
   void write(std::string_view piece) override { writer().write(piece); }
   void finish() override { writer().finish(); }
 
  private:
   OutputCopyWriter& writer() {
-    if (!writer_) writer_.emplace(path_, utf8_bom_);
+    if (!writer_) writer_.emplace(path_, form_);
     return *writer_;
   }
   const std::string& path_;
-  bool utf8_bom_;
+  CopyForm form_;
   std::optional<OutputCopyWriter> writer_;
 };
 
@@ -104,11 +104,17 @@ class GivingUpWatch : public FileWatch {
 // Destroyed before finish(), it leaves no copy behind.
 class FileRun {
  public:
-  FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
-          bool write_copy, GivingUpWatch* watch)
+  FileRun(StageList& stage_list, const TextStart& start, const CopyForm& form,
+          const std::string& copy_path, bool write_copy, GivingUpWatch* watch)
       : watch_(watch), size_hint_(start.size_hint) {
-    if (write_copy) copy_.emplace(copy_path, start.utf8_bom);
-    TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
+    if (write_copy) {
+      copy_.emplace(copy_path, form);
+    } else if (form.target == CopyForm::Target::charset) {
+      encoding_check_.emplace(form);  // a dry run fails where the copy would
+    }
+    TextSink& end = copy_            ? static_cast<TextSink&>(*copy_)
+                    : encoding_check_ ? static_cast<TextSink&>(*encoding_check_)
+                                      : no_copy_;
     if (watch && watch->wants_texts()) tee_.emplace(end);
     check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
     stages_ = stage_list.build(*check_, watch, start.size_hint);
@@ -162,6 +168,7 @@ class FileRun {
   GivingUpWatch* watch_;
   size_t size_hint_;
   std::optional<CopySink> copy_;
+  std::optional<CopyEncodingCheck> encoding_check_;
   NullSink no_copy_;
   std::optional<TextTee> tee_;
   std::optional<StreamChangeCheck> check_;
@@ -183,13 +190,20 @@ struct FileConverter::Impl {
   // encoding fails part-way. Once the file is given up, the rest of the text is passed by.
   class Receiver : public TextReceiver {
    public:
-    Receiver(Impl& impl, const std::string& copy_path, GivingUpWatch* watch)
-        : impl_(impl), copy_path_(copy_path), watch_(watch) {}
+    Receiver(Impl& impl, const std::string& path, const std::string& copy_path,
+             GivingUpWatch* watch)
+        : impl_(impl), path_(path), copy_path_(copy_path), watch_(watch) {}
     void begin(const TextStart& start) override {
       run.reset();
       if (given_up()) return;
       encoding = start.read_encoding();
-      run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies, watch_);
+      const ConversionOptions& options = impl_.options;
+      // The source's first line break, only where the copy follows it.
+      LineBreak source_break = LineBreak::none;
+      if (options.line_breaks == LineBreakChoice::source)
+        source_break = start.first_break ? *start.first_break : first_line_break_in_file(path_, start);
+      const CopyForm form = copy_form(options.output_encoding, options.line_breaks, start, source_break);
+      run.emplace(impl_.stage_list, start, form, copy_path_, options.write_copies, watch_);
     }
     void piece(std::string_view text, double fraction) override {
       if (!given_up()) run->piece(text, fraction);
@@ -205,6 +219,7 @@ struct FileConverter::Impl {
 
    private:
     Impl& impl_;
+    const std::string& path_;
     const std::string& copy_path_;
     GivingUpWatch* watch_;
   };
@@ -216,8 +231,8 @@ struct FileConverter::Impl {
       throw FailureError(OutputFolderMissing{*options.output_folder});
     std::optional<GivingUpWatch> watched;
     if (watch) watched.emplace(*watch);
-    Receiver receiver(*this, copy_path, watched ? &*watched : nullptr);
-    const bool decoded = read_text_by_order(path, receiver);
+    Receiver receiver(*this, path, copy_path, watched ? &*watched : nullptr);
+    const bool decoded = read_text_by_order(path, receiver, read_order(options.read_choice));
     if (receiver.given_up()) return std::nullopt;
     if (!decoded) return FileOutcome{path, FileResult::undecodable, std::nullopt};
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};

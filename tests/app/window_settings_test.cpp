@@ -21,6 +21,13 @@ TEST(WindowSettings, RoundTripsThroughItsFile) {
     write_window_settings(path, settings);
     EXPECT_EQ(read_window_settings(path), settings) << settings_text(settings);
   }
+  // The settings dialog's values, each on its line after the others, in the rows' order.
+  WindowSettings with_values;
+  with_values.values = {{"line_breaks", "source"}, {"read_encoding", "shift_jis"}};
+  EXPECT_EQ(settings_text(with_values),
+            "mode=plain\nbeside_sources=1\nread_encoding=shift_jis\nline_breaks=source\n");
+  write_window_settings(path, with_values);
+  EXPECT_EQ(read_window_settings(path), with_values);
 }
 
 TEST(WindowSettings, TheDialogFolderIsALineAfterTheOthers) {
@@ -36,6 +43,9 @@ TEST(WindowSettings, TheDialogFolderIsALineAfterTheOthers) {
 TEST(WindowSettings, BrokenTextsGiveTheDefaultsForWhatIsBroken) {
   EXPECT_EQ(settings_from_text("\xFF\xFE garbage"), WindowSettings{});
   EXPECT_EQ(settings_from_text("mode=loud\nbeside_sources=maybe\n"), WindowSettings{});
+  // A value its row does not take, or a name no row has, is passed over.
+  EXPECT_EQ(settings_from_text("read_encoding=latin1\noutput_encoding=\nfont=big\n"),
+            WindowSettings{});
   const WindowSettings partly = settings_from_text("nonsense\r\nmode=pattern\r\n");
   EXPECT_EQ(partly.mode, SearchMode::pattern);
   EXPECT_TRUE(partly.beside_sources);

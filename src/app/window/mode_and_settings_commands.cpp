@@ -46,6 +46,20 @@ void WinGUI::apply_settings(const WindowSettings& settings) {
   }
   check(WidgetRole::beside_sources_check).set_on(settings.beside_sources);
   dialog_folder_ = settings.dialog_folder;
+  setting_values_ = settings.values;
+}
+
+void WinGUI::open_settings() {
+  if (settings_dialog_ && settings_dialog_->is_open()) {
+    settings_dialog_->raise();
+    return;
+  }
+  settings_dialog_.reset();
+  settings_dialog_ = std::make_unique<SettingsDialog>(
+      interp_, settings_rows(), setting_values_, [this](SettingValues values) {
+        setting_values_ = std::move(values);
+        save_settings();
+      });
 }
 
 std::string WinGUI::dialog_folder() const {
@@ -70,6 +84,7 @@ void WinGUI::save_settings() {
   settings.output_folder = output_folder_;
   settings.beside_sources = check(WidgetRole::beside_sources_check).is_on();
   settings.dialog_folder = dialog_folder_;
+  settings.values = setting_values_;
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);
   } catch (const std::exception& e) {

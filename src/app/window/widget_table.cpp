@@ -39,6 +39,7 @@ constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {usage_button, "tk_button_m3mre811", button, {543, 565, 85, 30}, "使用说明"},
     {file_list_caption, "tk_label_m3nwl95j", label, {21, 12, 110, 30}, "要转换的文件列表"},
     {rule_list_caption, "tk_label_m3nwlykl", label, {0, 275, 128, 30}, "转换规则明细"},
+    {settings_button, "tk_button_m4qsz7dv", button, {448, 566, 85, 30}, "设置…"},
 }};
 // clang-format on
 

@@ -37,11 +37,12 @@ enum class WidgetRole : std::size_t {
   usage_button,
   file_list_caption,
   rule_list_caption,
+  settings_button,
 };
 
 // How many roles there are: the number of rows of the table.
 inline constexpr std::size_t kWidgetRoles =
-    static_cast<std::size_t>(WidgetRole::rule_list_caption) + 1;
+    static_cast<std::size_t>(WidgetRole::settings_button) + 1;
 
 enum class WidgetKind { list_box, text_box, button, check_button, label };
 

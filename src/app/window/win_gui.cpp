@@ -91,6 +91,7 @@ std::vector<RoleAction> WinGUI::role_actions() {
       {extended_check, [this] { choose_mode(extended_check); }},
       {pattern_check, [this] { choose_mode(pattern_check); }},
       {usage_button, [this] { open_usage_url(); }},
+      {settings_button, [this] { open_settings(); }},
   };
 }
 

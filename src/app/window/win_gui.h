@@ -24,6 +24,7 @@
 #include "app/rule_list/rule_list_controller.h"
 #include "app/rule_list/rule_list_model.h"
 #include "app/rule_list/rule_store.h"
+#include "app/settings/settings_dialog.h"
 #include "app/run/run_controller.h"
 #include "app/window/desktop_actions.h"
 #include "app/window/window_settings.h"
@@ -79,6 +80,13 @@ class WinGUI {
   void open_preview();
   // The preview window, while there is one (it may have been closed).
   const PreviewWindow* preview() const noexcept { return preview_.get(); }
+  // "设置…": the settings dialog over the window; 确定 keeps its values in the settings
+  // file, and the next run and preview read and write as they say.
+  void open_settings();
+  // The settings dialog, while there is one (it may have been closed).
+  SettingsDialog* settings_dialog() noexcept { return settings_dialog_.get(); }
+  // The dialog's values as they stand (a key not among them has its row's default).
+  const SettingValues& setting_values() const noexcept { return setting_values_; }
 
   // The rule list and the rule files (see RuleListController).
   void save_current_rules() { rule_commands_.save(); }
@@ -133,11 +141,13 @@ class WinGUI {
   RuleListController rule_commands_;
   std::optional<std::string> output_folder_;
   std::optional<std::string> dialog_folder_;  // the folder the file dialogs used last
+  SettingValues setting_values_;              // the settings dialog's
   bool drag_and_drop_ = false;  // tkdnd loaded
 
   WindowWidgets widgets_;
 
   std::unique_ptr<PreviewWindow> preview_;
+  std::unique_ptr<SettingsDialog> settings_dialog_;
 
   // Last, so that a run or a walk still going on is stopped before anything else is taken
   // down; made once the widgets are there.

@@ -1,6 +1,8 @@
 // The window's own settings file.
 #include "app/window/window_settings.h"
 
+#include <algorithm>
+
 #include "fs/file_io.h"
 #include "text/utf8_check.h"
 
@@ -27,6 +29,11 @@ std::string settings_text(const WindowSettings& settings) {
   text += std::string("beside_sources=") + (settings.beside_sources ? "1" : "0") + "\n";
   if (settings.dialog_folder && settings.dialog_folder->find_first_of("\r\n") == std::string::npos)
     text += "dialog_folder=" + *settings.dialog_folder + "\n";
+  for (const SettingRow& row : settings_rows()) {
+    const auto kept = settings.values.find(row.key);
+    if (kept != settings.values.end() && takes_value(row, kept->second))
+      text += std::string(row.key) + "=" + kept->second + "\n";
+  }
   return text;
 }
 
@@ -51,6 +58,9 @@ WindowSettings settings_from_text(std::string_view text) noexcept {
       settings.dialog_folder = std::string(value);
     } else if (name == "beside_sources" && (value == "0" || value == "1")) {
       settings.beside_sources = value == "1";
+    } else if (const auto row = std::ranges::find(settings_rows(), name, &SettingRow::key);
+               row != settings_rows().end() && takes_value(*row, value)) {
+      settings.values[std::string(name)] = std::string(value);
     }
   }
   return settings;

@@ -1,11 +1,13 @@
 // The window's own settings, kept across starts in a small file of their own: the search
-// mode, the output folder, "输出到源文件所在" and the folder the file dialogs used last.
+// mode, the output folder, "输出到源文件所在", the folder the file dialogs used last, and
+// the values of the settings dialog's rows.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/settings/settings_rows.h"
 #include "engine/conversion_run.h"
 
 namespace quillmere {
@@ -18,11 +20,14 @@ struct WindowSettings {
   std::optional<std::string> output_folder;
   bool beside_sources = true;
   std::optional<std::string> dialog_folder;
+  // By the rows' keys (settings_rows.h), each a value its row takes.
+  SettingValues values = {};
 
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-// One "name=value" line per setting, UTF-8. Lines that are not understood are passed over.
+// One "name=value" line per setting, UTF-8; the dialog's values after the others, in the
+// rows' order, those that are kept. Lines that are not understood are passed over.
 std::string settings_text(const WindowSettings& settings);
 WindowSettings settings_from_text(std::string_view text) noexcept;
 
