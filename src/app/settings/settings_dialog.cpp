@@ -78,6 +78,12 @@ SettingsDialog::SettingsDialog(tk::Interpreter& interp, std::span<const SettingR
     }
     interp_.call("grid", label, control, "-sticky", "w", "-padx", "4", "-pady", "4");
   }
+  // Over the middle of the main window.
+  interp_.eval(
+      "update idletasks\n"
+      "wm geometry .settings +[expr {max(0, [winfo rootx .] + ([winfo width .] - "
+      "[winfo reqwidth .settings]) / 2)}]+[expr {max(0, [winfo rooty .] + ([winfo height .] - "
+      "[winfo reqheight .settings]) / 2)}]");
   interp_.call("wm", "deiconify", kPath);
 }
 
