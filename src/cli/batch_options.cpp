@@ -47,7 +47,8 @@ Choice chosen(const std::string& option, const std::string& value,
 }  // namespace
 
 const char* const kUsage =
-    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] 路径...\n"
+    "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] "
+    "路径...\n"
     "      quillmere-batch [--dry-run] [--stats] [以上选项] 路径...\n"
     "\n"
     "      quillmere-batch [--encoding 编码] [--output-encoding 编码]\n"

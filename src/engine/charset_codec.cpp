@@ -91,10 +91,9 @@ CharsetDecoder::CharsetDecoder(Charset charset) : charset_(charset), packed_(256
       for (unsigned trail = 0x40; trail < 256; ++trail) {
         const std::uint32_t cp = read16(data.pairs, (lead - 0x80) * 192 + (trail - 0x40));
         std::uint32_t& entry = packed_[256 + (lead << 8 | trail)];
-        entry = cp != 0 ? pack(cp)
-                        : astral_code_point(data, lead | trail << 8) != kNoCharacter
-                              ? kAstral << 24
-                              : kNone;
+        entry = cp != 0                                                      ? pack(cp)
+                : astral_code_point(data, lead | trail << 8) != kNoCharacter ? kAstral << 24
+                                                                             : kNone;
       }
       if (!data.four_byte.empty())
         for (unsigned second = 0x30; second <= 0x39; ++second)
@@ -108,9 +107,9 @@ CharsetDecoder::CharsetDecoder(Charset charset) : charset_(charset), packed_(256
         const std::uint32_t cp = read16(data.triples, (second - 0xA1) * 94 + (third - 0xA1));
         triples_[second << 8 | third] =
             cp != 0 ? pack(cp)
-                    : astral_code_point(data, 0x8F | second << 8 | third << 16) != kNoCharacter
-                          ? kAstral << 24
-                          : kNone;
+            : astral_code_point(data, 0x8F | second << 8 | third << 16) != kNoCharacter
+                ? kAstral << 24
+                : kNone;
       }
   }
 }
@@ -201,7 +200,8 @@ CharsetEncoder::CharsetEncoder(Charset charset) : basic_(0x10000, 0) {
     for (; i < range.count && range.first_code_point + i < 0x10000; ++i)
       take(range.first_code_point + i, four_byte_form(range.first_index + i));
     if (i < range.count)
-      astral_ranges_.push_back({range.first_code_point + i, range.count - i, range.first_index + i});
+      astral_ranges_.push_back(
+          {range.first_code_point + i, range.count - i, range.first_index + i});
   }
   // The first form of each astral code point, as for the others.
   const auto by_code_point = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -237,9 +237,9 @@ std::size_t CharsetEncoder::encode(char32_t cp, unsigned char* out) const {
   if (cp < 0x10000) {
     bytes = basic_[cp];
   } else {
-    const auto form = std::lower_bound(
-        astral_forms_.begin(), astral_forms_.end(), static_cast<std::uint32_t>(cp),
-        [](const auto& entry, std::uint32_t c) { return entry.first < c; });
+    const auto form =
+        std::lower_bound(astral_forms_.begin(), astral_forms_.end(), static_cast<std::uint32_t>(cp),
+                         [](const auto& entry, std::uint32_t c) { return entry.first < c; });
     if (form != astral_forms_.end() && form->first == cp) {
       bytes = form->second;
     } else {

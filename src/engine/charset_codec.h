@@ -76,10 +76,10 @@ class CharsetDecoder {
  private:
   // Entry kinds in the top byte besides a length of 1 to 3.
   static constexpr std::uint32_t kNone = 0;
-  static constexpr std::uint32_t kLead = 0xFF;     // single: the first of a pair
-  static constexpr std::uint32_t kFour = 0xFE;     // pair: the first two of four bytes
-  static constexpr std::uint32_t kTriple = 0xFD;   // single: the first of three bytes
-  static constexpr std::uint32_t kAstral = 0xFC;   // pair or triple beyond the basic plane
+  static constexpr std::uint32_t kLead = 0xFF;    // single: the first of a pair
+  static constexpr std::uint32_t kFour = 0xFE;    // pair: the first two of four bytes
+  static constexpr std::uint32_t kTriple = 0xFD;  // single: the first of three bytes
+  static constexpr std::uint32_t kAstral = 0xFC;  // pair or triple beyond the basic plane
 
   static_assert(std::endian::native == std::endian::little, "packed entries are copied as bytes");
 

@@ -27,7 +27,7 @@ inline constexpr int kCharsetCount = 8;
 struct FourByteRange {
   std::uint32_t first_index;
   std::uint32_t first_code_point;
-  std::uint32_t count;  // 0 ends the list
+  std::uint32_t count;
 };
 
 // A code point and one byte form of it: its bytes, first byte lowest (one to four bytes,
@@ -39,7 +39,7 @@ struct ByteForm {
 
 // Single-byte entries' values besides code points.
 inline constexpr std::uint32_t kNoCharacter = 0xFFFFFFFF;
-inline constexpr std::uint32_t kPairLead = 0xFFFFFFFE;   // the first of two (or four) bytes
+inline constexpr std::uint32_t kPairLead = 0xFFFFFFFE;    // the first of two (or four) bytes
 inline constexpr std::uint32_t kTripleLead = 0xFFFFFFFD;  // EUC-JP's 8F: the first of three
 
 struct CharsetData {

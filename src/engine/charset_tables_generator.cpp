@@ -48,7 +48,8 @@ class Converter {
     char* out_ptr = buffer;
     size_t out_left = sizeof buffer;
     const size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
-    if (rc == static_cast<size_t>(-1)) return errno == EINVAL ? Result::incomplete : Result::invalid;
+    if (rc == static_cast<size_t>(-1))
+      return errno == EINVAL ? Result::incomplete : Result::invalid;
     // Flush a stateful converter's pending output.
     iconv(cd_, nullptr, nullptr, &out_ptr, &out_left);
     if (in_left != 0) return Result::invalid;
@@ -94,11 +95,11 @@ struct Range {
 };
 
 struct Table {
-  std::string name;       // the enumerator
+  std::string name;  // the enumerator
   std::string iconv_name;
   std::vector<std::uint32_t> singles;  // 256
   bool has_pairs = false;
-  std::vector<std::uint16_t> pairs;    // lead 0x80..0xFF × trail 0x40..0xFF
+  std::vector<std::uint16_t> pairs;  // lead 0x80..0xFF × trail 0x40..0xFF
   bool has_triples = false;
   std::vector<std::uint16_t> triples;  // 0x8F, then 0xA1..0xFE × 0xA1..0xFE
   std::vector<Range> four_byte;
@@ -147,7 +148,8 @@ Table make_table(const char* name, const char* iconv_name) {
     bool longer = false;  // every pair of this lead is the start of a longer sequence
     for (unsigned trail = 0; trail < 256; ++trail) {
       const std::uint32_t cp = dec.decode(bytes_of({lead, trail}));
-      const std::string where = t.name + " pair " + std::to_string(lead) + "," + std::to_string(trail);
+      const std::string where =
+          t.name + " pair " + std::to_string(lead) + "," + std::to_string(trail);
       if (trail < 0x40) {
         if (cp == kLead && trail >= 0x30 && trail <= 0x39) {
           four = true;
@@ -288,9 +290,9 @@ int main(int argc, char** argv) {
   if (argc != 2) fail("usage: charset_tables_generator OUTPUT.cpp");
   // The enumerators of Charset, in their order, and the iconv names their tables come from.
   const std::pair<const char*, const char*> charsets[] = {
-      {"gbk", "CP936"},      {"gb2312", "GB2312"},  {"gb18030", "GB18030"},
-      {"big5", "CP950"},     {"shift_jis", "CP932"}, {"euc_jp", "EUC-JP"},
-      {"euc_kr", "CP949"},   {"windows_1252", "CP1252"},
+      {"gbk", "CP936"},    {"gb2312", "GB2312"},       {"gb18030", "GB18030"},
+      {"big5", "CP950"},   {"shift_jis", "CP932"},     {"euc_jp", "EUC-JP"},
+      {"euc_kr", "CP949"}, {"windows_1252", "CP1252"},
   };
   std::vector<Table> tables;
   for (const auto& [name, iconv_name] : charsets) {
@@ -319,9 +321,8 @@ int main(int argc, char** argv) {
       std::fprintf(out, "{%s_triples, %zu}, ", n.c_str(), t.triples.size() * 2);
     else
       std::fputs("{}, ", out);
-    std::fprintf(out, "{%s_four_byte, %zu}, {%s_preferred, %zu}, {%s_astral, %zu}},\n",
-                 n.c_str(), t.four_byte.size(), n.c_str(), t.preferred.size(), n.c_str(),
-                 t.astral.size());
+    std::fprintf(out, "{%s_four_byte, %zu}, {%s_preferred, %zu}, {%s_astral, %zu}},\n", n.c_str(),
+                 t.four_byte.size(), n.c_str(), t.preferred.size(), n.c_str(), t.astral.size());
   }
   std::fputs("  };\n  return kData[static_cast<int>(charset)];\n}\n\n}  // namespace quillmere\n",
              out);

@@ -4,8 +4,8 @@
 #include "engine/charset_codec.h"
 #include "engine/failure.h"
 #include "engine/text_file_reader.h"
-#include "text/utf8_encode.h"
 #include "text/utf8_decode.h"
+#include "text/utf8_encode.h"
 #include "text/utf8_lead_byte.h"
 
 namespace quillmere {
@@ -61,7 +61,8 @@ CopyForm copy_form(OutputEncoding encoding, LineBreakChoice line_breaks, const T
       if (start.encoding == Encoding::utf8) {
         form.bom = start.utf8_bom;
       } else if (start.encoding == Encoding::utf16) {
-        form.target = start.utf16_big_endian ? CopyForm::Target::utf16be : CopyForm::Target::utf16le;
+        form.target =
+            start.utf16_big_endian ? CopyForm::Target::utf16be : CopyForm::Target::utf16le;
         form.bom = true;
       } else {
         form.target = CopyForm::Target::charset;
@@ -107,8 +108,9 @@ const char* charset_label(Charset charset) {
 void CopyEncoder::unencodable(char32_t cp) const {
   unsigned char utf8[4];
   const std::size_t length = encode_utf8(cp, utf8);
-  throw FailureError(UnencodableCharacter{
-      line_, std::string(reinterpret_cast<const char*>(utf8), length), charset_label(form_.charset)});
+  throw FailureError(UnencodableCharacter{line_,
+                                          std::string(reinterpret_cast<const char*>(utf8), length),
+                                          charset_label(form_.charset)});
 }
 
 void CopyEncoder::put(char32_t cp, std::string& out) {
@@ -172,8 +174,8 @@ void CopyEncoder::encode(std::string_view piece, std::string& out) {
     const std::optional<Utf8CodePoint> cp = decode_utf8_at(whole, 0);
     put(cp ? cp->value : 0xFFFD, out);
   }
-  const bool ascii_as_is = form_.target == CopyForm::Target::utf8 ||
-                           form_.target == CopyForm::Target::charset;
+  const bool ascii_as_is =
+      form_.target == CopyForm::Target::utf8 || form_.target == CopyForm::Target::charset;
   while (p < end) {
     if (*p < 0x80) {
       if (*p == '\n' || !ascii_as_is) {

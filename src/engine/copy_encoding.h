@@ -18,8 +18,8 @@ struct TextStart;
 struct CopyForm {
   enum class Target { utf8, utf16le, utf16be, charset };
   Target target = Target::utf8;
-  Charset charset = Charset::gbk;  // for Target::charset
-  bool bom = false;                // UTF-8 and UTF-16 only
+  Charset charset = Charset::gbk;          // for Target::charset
+  bool bom = false;                        // UTF-8 and UTF-16 only
   LineBreak line_break = LineBreak::crlf;  // never none
 
   // UTF-8 with CR LF, the fast way of the writer.

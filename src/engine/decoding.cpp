@@ -220,7 +220,8 @@ std::optional<DecodedText> decode_gb18030_text(std::string_view bytes) {
 
 std::optional<DecodedText> decode_utf16_text(std::string_view bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
-  if (bytes.starts_with("\xFF\xFE")) return utf16_text(bytes.substr(2), Utf16ByteOrder::little_endian);
+  if (bytes.starts_with("\xFF\xFE"))
+    return utf16_text(bytes.substr(2), Utf16ByteOrder::little_endian);
   if (bytes.starts_with("\xFE\xFF")) return utf16_text(bytes.substr(2), Utf16ByteOrder::big_endian);
   return utf16_text(bytes, Utf16ByteOrder::little_endian);
 }

@@ -8,17 +8,22 @@ namespace quillmere {
 namespace {
 
 constexpr NamedChoice<ReadChoice> kReadChoices[] = {
-    {"auto", ReadChoice::automatic},     {"utf-8", ReadChoice::utf8},
-    {"gbk", ReadChoice::gbk},            {"gb18030", ReadChoice::gb18030},
-    {"big5", ReadChoice::big5},          {"shift_jis", ReadChoice::shift_jis},
-    {"euc-jp", ReadChoice::euc_jp},      {"euc-kr", ReadChoice::euc_kr},
-    {"utf-16le", ReadChoice::utf16le},   {"utf-16be", ReadChoice::utf16be},
+    {"auto", ReadChoice::automatic},
+    {"utf-8", ReadChoice::utf8},
+    {"gbk", ReadChoice::gbk},
+    {"gb18030", ReadChoice::gb18030},
+    {"big5", ReadChoice::big5},
+    {"shift_jis", ReadChoice::shift_jis},
+    {"euc-jp", ReadChoice::euc_jp},
+    {"euc-kr", ReadChoice::euc_kr},
+    {"utf-16le", ReadChoice::utf16le},
+    {"utf-16be", ReadChoice::utf16be},
     {"windows-1252", ReadChoice::windows_1252},
 };
 
 constexpr NamedChoice<OutputEncoding> kOutputEncodings[] = {
-    {"utf-8", OutputEncoding::utf8},   {"utf-8-bom", OutputEncoding::utf8_bom},
-    {"gbk", OutputEncoding::gbk},      {"gb18030", OutputEncoding::gb18030},
+    {"utf-8", OutputEncoding::utf8},    {"utf-8-bom", OutputEncoding::utf8_bom},
+    {"gbk", OutputEncoding::gbk},       {"gb18030", OutputEncoding::gb18030},
     {"source", OutputEncoding::source},
 };
 
@@ -30,8 +35,8 @@ constexpr NamedChoice<LineBreakChoice> kLineBreakChoices[] = {
 
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 template <typename Choice>
@@ -50,9 +55,15 @@ std::string_view name_in(std::span<const NamedChoice<Choice>> choices, Choice va
 
 }  // namespace
 
-std::span<const NamedChoice<ReadChoice>> read_choices() { return kReadChoices; }
-std::span<const NamedChoice<OutputEncoding>> output_encodings() { return kOutputEncodings; }
-std::span<const NamedChoice<LineBreakChoice>> line_break_choices() { return kLineBreakChoices; }
+std::span<const NamedChoice<ReadChoice>> read_choices() {
+  return kReadChoices;
+}
+std::span<const NamedChoice<OutputEncoding>> output_encodings() {
+  return kOutputEncodings;
+}
+std::span<const NamedChoice<LineBreakChoice>> line_break_choices() {
+  return kLineBreakChoices;
+}
 
 std::optional<ReadChoice> read_choice_named(std::string_view name) {
   return named(read_choices(), name);
@@ -64,8 +75,14 @@ std::optional<LineBreakChoice> line_break_choice_named(std::string_view name) {
   return named(line_break_choices(), name);
 }
 
-std::string_view name_of(ReadChoice choice) { return name_in(read_choices(), choice); }
-std::string_view name_of(OutputEncoding choice) { return name_in(output_encodings(), choice); }
-std::string_view name_of(LineBreakChoice choice) { return name_in(line_break_choices(), choice); }
+std::string_view name_of(ReadChoice choice) {
+  return name_in(read_choices(), choice);
+}
+std::string_view name_of(OutputEncoding choice) {
+  return name_in(output_encodings(), choice);
+}
+std::string_view name_of(LineBreakChoice choice) {
+  return name_in(line_break_choices(), choice);
+}
 
 }  // namespace quillmere

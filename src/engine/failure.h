@@ -189,10 +189,9 @@ struct OtherFailure {
 using FailureCause =
     std::variant<OtherFailure, FileFailure, IsFolder, NotRegularFile, NoFreeBackupName,
                  OutputFolderMissing, CopyNameClash, CopyIsSource, UnencodableCharacter,
-                 InvalidPattern, MatchLimit,
-                 MatchFailed, UnsupportedMatch, TextTooLong, OutOfMemory, InvalidExtendedEscape,
-                 TemplateMissingGroup, TemplateMissingGroupName, TemplateSyntaxError,
-                 TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange>;
+                 InvalidPattern, MatchLimit, MatchFailed, UnsupportedMatch, TextTooLong,
+                 OutOfMemory, InvalidExtendedEscape, TemplateMissingGroup, TemplateMissingGroupName,
+                 TemplateSyntaxError, TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange>;
 
 // The rule a failure belongs to: its number in the rule set, from 1, and its find text as
 // written.

@@ -112,7 +112,7 @@ class FileRun {
     } else if (form.target == CopyForm::Target::charset) {
       encoding_check_.emplace(form);  // a dry run fails where the copy would
     }
-    TextSink& end = copy_            ? static_cast<TextSink&>(*copy_)
+    TextSink& end = copy_             ? static_cast<TextSink&>(*copy_)
                     : encoding_check_ ? static_cast<TextSink&>(*encoding_check_)
                                       : no_copy_;
     if (watch && watch->wants_texts()) tee_.emplace(end);
@@ -201,8 +201,10 @@ struct FileConverter::Impl {
       // The source's first line break, only where the copy follows it.
       LineBreak source_break = LineBreak::none;
       if (options.line_breaks == LineBreakChoice::source)
-        source_break = start.first_break ? *start.first_break : first_line_break_in_file(path_, start);
-      const CopyForm form = copy_form(options.output_encoding, options.line_breaks, start, source_break);
+        source_break =
+            start.first_break ? *start.first_break : first_line_break_in_file(path_, start);
+      const CopyForm form =
+          copy_form(options.output_encoding, options.line_breaks, start, source_break);
       run.emplace(impl_.stage_list, start, form, copy_path_, options.write_copies, watch_);
     }
     void piece(std::string_view text, double fraction) override {

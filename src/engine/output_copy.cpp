@@ -108,8 +108,7 @@ OutputCopyWriter::OutputCopyWriter(std::string_view path, const CopyForm& form)
         break;
     }
   }
-  const bool as_utf8 =
-      form.target == CopyForm::Target::utf8 && form.line_break != LineBreak::cr;
+  const bool as_utf8 = form.target == CopyForm::Target::utf8 && form.line_break != LineBreak::cr;
   if (!as_utf8) encoder_.emplace(form);
 }
 

@@ -70,7 +70,8 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
     if (first) {
       const bool bom = piece.starts_with(kUtf8Bom);
       if (bom) piece.remove_prefix(kUtf8Bom.size());
-      receiver.begin({Encoding::utf8, bom, false, file.size_hint(), first_line_break(piece, at_end)});
+      receiver.begin(
+          {Encoding::utf8, bom, false, file.size_hint(), first_line_break(piece, at_end)});
     }
     text.clear();
     unifier.append(piece, text);
@@ -150,8 +151,8 @@ static_assert(std::size(kChosen) == static_cast<size_t>(ReadChoice::windows_1252
 
 // Hands a whole decoder's text to the receiver.
 void hand_over(DecodedText decoded, TextReceiver& receiver) {
-  receiver.begin({decoded.encoding, decoded.utf8_bom, decoded.utf16_big_endian,
-                  decoded.text.size(), decoded.first_break});
+  receiver.begin({decoded.encoding, decoded.utf8_bom, decoded.utf16_big_endian, decoded.text.size(),
+                  decoded.first_break});
   receiver.whole(std::move(decoded.text));
 }
 
@@ -207,8 +208,8 @@ class BegunReceiver : public TextReceiver {
 
 }  // namespace
 
-bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
-                        const ReadOrder& order, size_t piece_size) {
+bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver, const ReadOrder& order,
+                        size_t piece_size) {
   std::optional<std::string> bytes;  // read at the first entry that cannot stream
   for (const ReadOrderEntry& entry : order.entries) {
     if (entry.streaming) {
@@ -221,7 +222,8 @@ bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
       // The decoder has seen every byte: NULs at one parity make the file UTF-16, which
       // comes before the order (UTF-16 text of Latin letters is valid UTF-8 too).
       if (census.utf16_order()) {
-        if (std::optional<DecodedText> utf16 = decode_utf16_text_by_nuls(read_file_bytes(utf8_path))) {
+        if (std::optional<DecodedText> utf16 =
+                decode_utf16_text_by_nuls(read_file_bytes(utf8_path))) {
           receiver.abandon();
           hand_over(std::move(*utf16), receiver);
         }
@@ -253,7 +255,10 @@ namespace {
 class KeptText : public TextReceiver {
  public:
   void begin(const TextStart& start) override {
-    decoded = DecodedText{{}, start.encoding, start.utf8_bom, start.utf16_big_endian,
+    decoded = DecodedText{{},
+                          start.encoding,
+                          start.utf8_bom,
+                          start.utf16_big_endian,
                           start.first_break.value_or(LineBreak::none)};
     reserve_large(decoded.text, start.size_hint + 8);
   }

@@ -100,7 +100,8 @@ std::string describe(const MatchLimit& f) {
 }
 
 std::string describe(const UnencodableCharacter& f) {
-  return "第 " + std::to_string(f.line) + " 行的「" + f.character + "」无法用 " + f.encoding + " 表示";
+  return "第 " + std::to_string(f.line) + " 行的「" + f.character + "」无法用 " + f.encoding +
+         " 表示";
 }
 
 std::string describe(const MatchFailed& f) { return "正则匹配失败（PCRE2：" + f.engine_text + "）"; }

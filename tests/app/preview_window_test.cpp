@@ -328,7 +328,8 @@ TEST_F(PreviewTest, TheRowMenuReadsOneFileAgainInAnotherEncoding) {
   const tk::Widget& rows = preview().table();
   const Rows box = interp().list_elements(rows.call("bbox", PreviewWindow::row_id(0)));
   interp().call("event", "generate", rows.path(), "<Button-3>", "-x",
-                std::to_string(std::stoi(box.at(0)) + 4), "-y", std::to_string(std::stoi(box.at(1)) + 4));
+                std::to_string(std::stoi(box.at(0)) + 4), "-y",
+                std::to_string(std::stoi(box.at(1)) + 4));
   settle();
   const tk::Menu& menu = preview().row_menu();
   EXPECT_EQ(menu.call("entrycget", "0", "-label"), "按其他编码读取");

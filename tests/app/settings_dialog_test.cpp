@@ -16,9 +16,7 @@ class SettingsDialogTest : public WindowTest {
     return *open;
   }
   std::string shown(std::size_t row) { return dialog().control(row).call("get"); }
-  void pick(std::size_t row, const std::string& label) {
-    dialog().control(row).call("set", label);
-  }
+  void pick(std::size_t row, const std::string& label) { dialog().control(row).call("set", label); }
 };
 
 TEST_F(SettingsDialogTest, TheChoicesAreKeptOnOkAndUsedByTheNextRun) {

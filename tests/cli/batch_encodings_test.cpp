@@ -23,7 +23,8 @@ class BatchEncodings : public BatchInTempDir {
   void SetUp() override {
     for (const char* name : {"gbk", "gb18030", "big5", "shift_jis", "euc_jp", "euc_kr",
                              "windows_1252", "utf16le_nobom", "utf16be_nobom"})
-      fs::copy_file(kFixtures / (std::string(name) + ".txt"), dir.path() / (std::string(name) + ".txt"));
+      fs::copy_file(kFixtures / (std::string(name) + ".txt"),
+                    dir.path() / (std::string(name) + ".txt"));
     write_bytes("r.json", R"({"rules": [{"find": "中", "replace": "中文"}]})");
   }
   static std::string crlf_to_lf(std::string bytes) {
@@ -59,7 +60,8 @@ TEST_F(BatchEncodings, DryRunLabelsByTheReadOrderAndByAChosenEncoding) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::string("预览: ") + c.file + ", 编码: " + c.label + ", 替换: 0\n");
   }
-  const BatchRun unfit = batch({"--rules", "r.json", "--encoding", "gbk", "gb18030.txt", "gbk.txt"});
+  const BatchRun unfit =
+      batch({"--rules", "r.json", "--encoding", "gbk", "gb18030.txt", "gbk.txt"});
   EXPECT_EQ(unfit.status, 1);
   EXPECT_EQ(unfit.out, "无法读取文件: gb18030.txt\n");
   EXPECT_FALSE(fs::exists("gb18030OK.txt"));
@@ -88,10 +90,12 @@ TEST_F(BatchEncodings, ACharacterTheCopyCannotHoldFailsTheFileAndWritesNothing) 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, line);
   EXPECT_FALSE(fs::exists("emojiOK.txt"));
-  const BatchRun dry = batch({"--dry-run", "--rules", "r.json", "--output-encoding", "gbk", "emoji.txt"});
+  const BatchRun dry =
+      batch({"--dry-run", "--rules", "r.json", "--output-encoding", "gbk", "emoji.txt"});
   EXPECT_EQ(dry.status, 1);
   EXPECT_EQ(dry.out, line);
-  const BatchRun gb18030 = batch({"--rules", "r.json", "--output-encoding", "gb18030", "emoji.txt"});
+  const BatchRun gb18030 =
+      batch({"--rules", "r.json", "--output-encoding", "gb18030", "emoji.txt"});
   EXPECT_EQ(gb18030.status, 0) << gb18030.out;
   EXPECT_TRUE(fs::exists("emojiOK.txt"));
 }

@@ -71,8 +71,8 @@ TEST(BatchOptions, EncodingsAndLineBreaks) {
   EXPECT_EQ(o.read_choice, ReadChoice::automatic);
   EXPECT_EQ(o.output_encoding, OutputEncoding::utf8);
   EXPECT_EQ(o.line_breaks, LineBreakChoice::crlf);
-  o = parse_batch_options({"--encoding", "Shift_JIS", "--output-encoding=UTF-8-BOM",
-                           "--line-breaks", "LF", "a"});
+  o = parse_batch_options(
+      {"--encoding", "Shift_JIS", "--output-encoding=UTF-8-BOM", "--line-breaks", "LF", "a"});
   EXPECT_EQ(o.read_choice, ReadChoice::shift_jis);
   EXPECT_EQ(o.output_encoding, OutputEncoding::utf8_bom);
   EXPECT_EQ(o.line_breaks, LineBreakChoice::lf);

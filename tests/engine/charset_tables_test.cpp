@@ -17,7 +17,8 @@ namespace {
 class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) ADD_FAILURE() << "no iconv from " << from << " to " << to;
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      ADD_FAILURE() << "no iconv from " << from << " to " << to;
   }
   ~Iconv() { iconv_close(cd_); }
   Iconv(const Iconv&) = delete;
@@ -41,9 +42,9 @@ class Iconv {
   iconv_t cd_;
 };
 
-const Charset kCharsets[] = {Charset::gbk,       Charset::gb2312, Charset::gb18030,
-                             Charset::big5,      Charset::shift_jis, Charset::euc_jp,
-                             Charset::euc_kr,    Charset::windows_1252};
+const Charset kCharsets[] = {Charset::gbk,    Charset::gb2312,      Charset::gb18030,
+                             Charset::big5,   Charset::shift_jis,   Charset::euc_jp,
+                             Charset::euc_kr, Charset::windows_1252};
 
 std::string bytes_of(std::initializer_list<unsigned> values) {
   std::string s;
@@ -120,7 +121,8 @@ TEST(CharsetTables, EveryCodePointIsWrittenAsIconvWritesIt) {
       // iconv's form, where it reads back as the code point (not one of its fallbacks).
       std::optional<std::string> theirs = iconv_encoder.convert(utf8);
       if (theirs && decoder.decode(*theirs) != utf8) theirs.reset();
-      const bool same = length == 0 ? !theirs : decoder.decode(ours) == utf8 && (!theirs || ours == *theirs);
+      const bool same =
+          length == 0 ? !theirs : decoder.decode(ours) == utf8 && (!theirs || ours == *theirs);
       if (!same && ++differences <= 5)
         ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << ": ours "
                       << ::testing::PrintToString(ours) << ", iconv's "

@@ -31,6 +31,7 @@ TEST(CopyForm, TheChoicesAndTheSourceMakeTheForm) {
     LineBreak source_break;
     CopyForm form;
   } cases[] = {
+      // clang-format off
       {"the default: today's copy", OutputEncoding::utf8, LineBreakChoice::crlf, utf8,
        LineBreak::lf, {Target::utf8, Charset::gbk, false, LineBreak::crlf}},
       {"a UTF-8 source's mark written back", OutputEncoding::utf8, LineBreakChoice::lf, utf8_bom,
@@ -48,6 +49,7 @@ TEST(CopyForm, TheChoicesAndTheSourceMakeTheForm) {
        LineBreak::crlf, {Target::charset, Charset::big5, false, LineBreak::crlf}},
       {"the source's: UTF-8 with its mark", OutputEncoding::source, LineBreakChoice::lf,
        utf8_bom, LineBreak::crlf, {Target::utf8, Charset::gbk, true, LineBreak::lf}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,6 +66,7 @@ TEST(CopyBytes, EachFormWritesItsBytes) {
     CopyForm form;
     std::string bytes;
   } cases[] = {
+      // clang-format off
       {"UTF-8, LF", "中\na", {Target::utf8, Charset::gbk, false, LineBreak::lf}, "中\na"},
       {"UTF-8, CR", "中\n\na", {Target::utf8, Charset::gbk, false, LineBreak::cr}, "中\r\ra"},
       {"UTF-8 marked", "a\n", {Target::utf8, Charset::gbk, true, LineBreak::crlf},
@@ -78,6 +81,7 @@ TEST(CopyBytes, EachFormWritesItsBytes) {
        "\x94\x39\xFC\x36"},
       {"Windows-1252", "€é\n", {Target::charset, Charset::windows_1252, false, LineBreak::lf},
        "\x80\xE9\n"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -95,7 +95,8 @@ TEST_F(EncodingOptions, ACharacterTheCopyCannotHoldFailsTheFileInARunAndADryRun)
   ConversionOptions gb18030;
   gb18030.output_encoding = OutputEncoding::gb18030;
   EXPECT_EQ(convert("emoji.txt", gb18030).result, FileResult::changed);
-  EXPECT_EQ(read_bytes(path("emojiOK.txt")), "\xD2\xD2\r\n\xB5\xDA\xB6\xFE\xD0\xD0 \x94\x39\xFC\x36\r\n");
+  EXPECT_EQ(read_bytes(path("emojiOK.txt")),
+            "\xD2\xD2\r\n\xB5\xDA\xB6\xFE\xD0\xD0 \x94\x39\xFC\x36\r\n");
 }
 
 }  // namespace

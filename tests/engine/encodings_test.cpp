@@ -81,8 +81,8 @@ TEST(EncodingFixtures, CopiesInEachSetAreTheFixturesBytes) {
       form.target = CopyForm::Target::charset;
       form.charset = *f.charset;
     } else {
-      form.target = f.choice == ReadChoice::utf16le ? CopyForm::Target::utf16le
-                                                    : CopyForm::Target::utf16be;
+      form.target =
+          f.choice == ReadChoice::utf16le ? CopyForm::Target::utf16le : CopyForm::Target::utf16be;
     }
     const std::string copy = dir.file(std::string(f.name) + "OK.txt");
     detail::write_output_copy(copy, fixture_bytes(std::string(f.name) + ".utf8"), form);

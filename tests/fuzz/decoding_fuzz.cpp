@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::string> decoded =
         whole->encoding == quillmere::Encoding::gbk      ? quillmere::decode_gbk(bytes)
         : whole->encoding == quillmere::Encoding::gb2312 ? quillmere::decode_gb2312(bytes)
-                                                          : quillmere::decode_gb18030(bytes);
+                                                         : quillmere::decode_gb18030(bytes);
     FUZZ_REQUIRE(decoded.has_value());
     quillmere::unify_line_breaks(*decoded);
     FUZZ_REQUIRE(*decoded == whole->text);

@@ -126,12 +126,9 @@ TEST(FirstLineBreak, TheFirstOfEachKindAndWhatCannotBeToldYet) {
     std::string bytes;
     std::optional<LineBreak> whole, cut;  // at the end of the text, and before more bytes
   } cases[] = {
-      {"a\r\nb\n", LineBreak::crlf, LineBreak::crlf},
-      {"a\nb\r\n", LineBreak::lf, LineBreak::lf},
-      {"a\rb\r\n", LineBreak::cr, LineBreak::cr},
-      {"a\r", LineBreak::cr, std::nullopt},
-      {"abc", LineBreak::none, std::nullopt},
-      {"", LineBreak::none, std::nullopt},
+      {"a\r\nb\n", LineBreak::crlf, LineBreak::crlf}, {"a\nb\r\n", LineBreak::lf, LineBreak::lf},
+      {"a\rb\r\n", LineBreak::cr, LineBreak::cr},     {"a\r", LineBreak::cr, std::nullopt},
+      {"abc", LineBreak::none, std::nullopt},         {"", LineBreak::none, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));

@@ -14,7 +14,9 @@ using Order = std::optional<Utf16ByteOrder>;
 constexpr Order kLe = Utf16ByteOrder::little_endian;
 constexpr Order kBe = Utf16ByteOrder::big_endian;
 
-std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
+std::string bytes(const char* text, std::size_t size) {
+  return std::string(text, size);
+}
 
 TEST(NulParity, OneParityOfEnoughNulsTellsTheByteOrder) {
   // 99 units of 中 (2D 4E, no NUL) and one line break: 1 % of the units.
@@ -33,7 +35,11 @@ TEST(NulParity, OneParityOfEnoughNulsTellsTheByteOrder) {
       {"below 1 %", below, std::nullopt},
       {"NULs at both parities (UTF-8 with stray NULs)", bytes("ab\0\0cd", 6), std::nullopt},
       {"odd length", bytes("a\0b", 3), std::nullopt},
-      {"a mark FF FE", bytes("\xFF\xFE" "a\0", 4), std::nullopt},
+      {"a mark FF FE",
+       bytes("\xFF\xFE"
+             "a\0",
+             4),
+       std::nullopt},
       {"a mark FE FF", bytes("\xFE\xFF\0a", 4), std::nullopt},
       {"no NUL at all", "abcd", std::nullopt},
       {"empty", "", std::nullopt},

@@ -167,10 +167,11 @@ void PreviewWindow::create_row_menu() {
     const std::optional<ReadChoice> choice = read_choice_named(option.value);
     if (!choice) continue;
     encodings_menu_.add_command(
-        option.label, tk::bind_action(interp_, command_name("preview_read_" + std::string(option.value)),
-                                      [this, choice = *choice] {
-                                        if (menu_row_) reread(*menu_row_, choice);
-                                      }));
+        option.label,
+        tk::bind_action(interp_, command_name("preview_read_" + std::string(option.value)),
+                        [this, choice = *choice] {
+                          if (menu_row_) reread(*menu_row_, choice);
+                        }));
   }
   interp_.create_command(command_name("preview_row_menu"), [this](const tk::CommandArgs& args) {
     show_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),

@@ -32,8 +32,12 @@ bind .settings <Escape> ::quillmere::command::settings_cancel
 bind .settings <Destroy> {if {"%W" eq ".settings"} ::quillmere::command::settings_gone}
 )tcl";
 
-std::string row_path(std::size_t index) { return std::string(kPath) + ".rows.value" + std::to_string(index); }
-std::string variable(std::size_t index) { return "::quillmere::settings_value" + std::to_string(index); }
+std::string row_path(std::size_t index) {
+  return std::string(kPath) + ".rows.value" + std::to_string(index);
+}
+std::string variable(std::size_t index) {
+  return "::quillmere::settings_value" + std::to_string(index);
+}
 
 }  // namespace
 

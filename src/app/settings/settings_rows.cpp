@@ -9,10 +9,17 @@ namespace {
 
 // The values are the names the batch tool's options take (engine/encoding_choices.h).
 constexpr SettingOption kReadEncodings[] = {
-    {"自动", "auto"},         {"UTF-8", "utf-8"},         {"GBK", "gbk"},
-    {"GB18030", "gb18030"},   {"Big5", "big5"},           {"Shift_JIS", "shift_jis"},
-    {"EUC-JP", "euc-jp"},     {"EUC-KR", "euc-kr"},       {"UTF-16LE", "utf-16le"},
-    {"UTF-16BE", "utf-16be"}, {"Windows-1252", "windows-1252"},
+    {"自动", "auto"},
+    {"UTF-8", "utf-8"},
+    {"GBK", "gbk"},
+    {"GB18030", "gb18030"},
+    {"Big5", "big5"},
+    {"Shift_JIS", "shift_jis"},
+    {"EUC-JP", "euc-jp"},
+    {"EUC-KR", "euc-kr"},
+    {"UTF-16LE", "utf-16le"},
+    {"UTF-16BE", "utf-16be"},
+    {"Windows-1252", "windows-1252"},
 };
 
 constexpr SettingOption kOutputEncodings[] = {
@@ -36,7 +43,9 @@ constexpr SettingRow kRows[] = {
 
 }  // namespace
 
-std::span<const SettingRow> settings_rows() { return kRows; }
+std::span<const SettingRow> settings_rows() {
+  return kRows;
+}
 
 std::string_view default_value(const SettingRow& row) {
   if (row.kind == SettingKind::choice) return row.options.empty() ? "" : row.options.front().value;
@@ -47,8 +56,8 @@ std::string_view default_value(const SettingRow& row) {
 bool takes_value(const SettingRow& row, std::string_view value) {
   switch (row.kind) {
     case SettingKind::choice:
-      return std::ranges::any_of(row.options,
-                                 [&](const SettingOption& option) { return option.value == value; });
+      return std::ranges::any_of(
+          row.options, [&](const SettingOption& option) { return option.value == value; });
     case SettingKind::check:
       return value == "0" || value == "1";
     case SettingKind::text:

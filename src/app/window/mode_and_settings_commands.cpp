@@ -55,11 +55,11 @@ void WinGUI::open_settings() {
     return;
   }
   settings_dialog_.reset();
-  settings_dialog_ = std::make_unique<SettingsDialog>(
-      interp_, settings_rows(), setting_values_, [this](SettingValues values) {
-        setting_values_ = std::move(values);
-        save_settings();
-      });
+  settings_dialog_ = std::make_unique<SettingsDialog>(interp_, settings_rows(), setting_values_,
+                                                      [this](SettingValues values) {
+                                                        setting_values_ = std::move(values);
+                                                        save_settings();
+                                                      });
 }
 
 std::string WinGUI::dialog_folder() const {

@@ -32,10 +32,11 @@ ConversionOptions WinGUI::conversion_options() const {
   options.workers = ConversionOptions::workers_for_many_files();
   if (!check(WidgetRole::beside_sources_check).is_on()) options.output_folder = output_folder_;
   // The settings dialog's choices; a value kept is always one its row takes.
-  options.read_choice =
-      read_choice_named(setting_value(setting_values_, kReadEncodingSetting)).value_or(ReadChoice::automatic);
-  options.output_encoding = output_encoding_named(setting_value(setting_values_, kOutputEncodingSetting))
-                                .value_or(OutputEncoding::utf8);
+  options.read_choice = read_choice_named(setting_value(setting_values_, kReadEncodingSetting))
+                            .value_or(ReadChoice::automatic);
+  options.output_encoding =
+      output_encoding_named(setting_value(setting_values_, kOutputEncodingSetting))
+          .value_or(OutputEncoding::utf8);
   options.line_breaks = line_break_choice_named(setting_value(setting_values_, kLineBreaksSetting))
                             .value_or(LineBreakChoice::crlf);
   return options;
