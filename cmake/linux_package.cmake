@@ -81,8 +81,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Quillmere collects text files in a list and applies an ordered list of find
 and replace rules to each of them: literal texts, texts with escapes, or
 regular expressions whose replacements can number their matches (1, 2, 3 or
-in Chinese numerals). Each file is read as UTF-8, GBK, GB2312 or UTF-16 and
-written as a UTF-8 copy beside it. The rule lists are kept in JSON files.
+in Chinese numerals). Each file is read as UTF-8, GBK, GB2312, GB18030 or
+UTF-16, or in a chosen encoding (also Big5, Shift_JIS, EUC-JP, EUC-KR), and
+written as a copy beside it, by default in UTF-8. The rule lists are kept in
+JSON files.
 
 The package holds the window program quillmere, whose user interface is in
 Chinese, and the command-line tool quillmere-batch, which runs the same

@@ -235,6 +235,7 @@ verb_test() {
   source "$checks/zip_contents.sh"       # the zip's files
   source "$checks/batch_console.sh"      # the batch tool redirected and on a console
   source "$checks/chinese_conversion.sh" # conversion rules from a folder under 张三
+  source "$checks/batch_encodings.sh"    # the batch tool on the fixtures in every encoding
   source "$checks/window_from_zip.sh"    # start, shortcut, moved program, a real drop
   source "$checks/installer.sh"          # install, start, uninstall, leftovers
   source "$checks/window_start_up.sh"    # a start from 😀, a failed start's message box

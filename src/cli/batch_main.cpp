@@ -88,6 +88,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ConversionOptions conversion;
   conversion.mode = options.mode;
   conversion.output_folder = options.output_dir;
+  conversion.read_choice = options.read_choice;
+  conversion.output_encoding = options.output_encoding;
+  conversion.line_breaks = options.line_breaks;
   conversion.workers = ConversionOptions::workers_for_many_files();
   // Every converter compiles the pattern rules for itself: no more of them at once than
   // the memory holds, and none when even one would not fit.

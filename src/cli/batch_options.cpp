@@ -1,16 +1,61 @@
 // quillmere-batch's command line.
 #include "cli/batch_options.h"
 
+#include <optional>
+#include <span>
+
 namespace quillmere::cli {
+
+namespace {
+
+// The names of the choices, as the usage error lists them: "auto、utf-8、gbk".
+template <typename Choice>
+std::string listed(std::span<const NamedChoice<Choice>> choices) {
+  std::string text;
+  for (const auto& choice : choices) {
+    if (!text.empty()) text += "、";
+    text += choice.name;
+  }
+  return text;
+}
+
+// The value of option `name` at args[i] ("--name VALUE" or "--name=VALUE"), or nothing
+// when args[i] is another option; i moves past a value that follows.
+std::optional<std::string> option_value(const std::vector<std::string>& args, size_t& i,
+                                        const std::string& name, const char* what) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 == args.size()) throw UsageError(name + " 后面需要" + what);
+    return args[++i];
+  }
+  if (arg.starts_with(name + "=")) {
+    std::string value = arg.substr(name.size() + 1);
+    if (value.empty()) throw UsageError(name + " 后面需要" + what);
+    return value;
+  }
+  return std::nullopt;
+}
+
+template <typename Choice>
+Choice chosen(const std::string& option, const std::string& value,
+              std::optional<Choice> (*named)(std::string_view),
+              std::span<const NamedChoice<Choice>> choices) {
+  if (const std::optional<Choice> choice = named(value)) return *choice;
+  throw UsageError(option + " 的值 " + value + " 无效，可用的值: " + listed(choices));
+}
+
+}  // namespace
 
 const char* const kUsage =
     "用法: quillmere-batch [--regex | --extended] [--rules 规则文件] [--output-dir 文件夹] "
     "路径...\n"
     "      quillmere-batch [--dry-run] [--stats] [--same-names] [以上选项] 路径...\n"
     "      quillmere-batch -r [--include 模式] [--exclude 模式] [以上选项] 路径...\n"
+    "      quillmere-batch [--encoding 编码] [--output-encoding 编码]\n"
+    "                      [--line-breaks 换行] [以上选项] 路径...\n"
     "\n"
-    "按顺序对每个路径应用规则文件中的规则，把结果以 UTF-8 编码、CR LF 换行写到\n"
-    "源文件旁边，文件名为原名加“OK”再加扩展名（notes.txt → notesOK.txt）。\n"
+    "按顺序对每个路径应用规则文件中的规则，把结果（默认以 UTF-8 编码、CR LF 换行）\n"
+    "写到源文件旁边，文件名为原名加“OK”再加扩展名（notes.txt → notesOK.txt）。\n"
     "\n"
     "  --regex               规则为正则表达式（窗口中的“正达式”）；替换内容中可用\n"
     "                        {counter} 和 {countzhcn} 编号\n"
@@ -28,6 +73,18 @@ const char* const kUsage =
     "                        默认为 *.txt;*.md;*.html;*.csv;*.json\n"
     "  --exclude 模式        （须与 -r 同用）不转换文件夹中文件名符合模式的文件；\n"
     "                        两者都不影响直接列出的文件\n"
+    "  --encoding 编码       按此编码读取每个文件，不自动判断；不符合此编码的\n"
+    "                        文件为“无法读取文件”。编码不区分大小写，可用:\n"
+    "                        auto（默认，自动判断）、utf-8、gbk、gb18030、\n"
+    "                        big5（繁体中文）、shift_jis 和 euc-jp（日文）、\n"
+    "                        euc-kr（韩文）、utf-16le、utf-16be 或 windows-1252\n"
+    "  --output-encoding 编码\n"
+    "                        副本的编码: utf-8（默认；源文件带 BOM 时照样\n"
+    "                        写出 BOM）、utf-8-bom（总带 BOM）、gbk、gb18030\n"
+    "                        或 source（与源文件相同）；有字符无法用此编码\n"
+    "                        表示时该文件失败，不写副本\n"
+    "  --line-breaks 换行    副本的换行: crlf（默认）、lf 或 source（与源文件\n"
+    "                        的第一个换行相同，没有换行时为 CR LF）\n"
     "  --rules 规则文件      JSON 规则文件，或 .csv、.tsv 表格（查找、替换两列，\n"
     "                        或有列名的表头）；默认用 last_config.json 记录的规则\n"
     "                        文件（能加载时），否则用工作目录中的 txtmd.json\n"
@@ -84,6 +141,15 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
       options.dry_run = true;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (const auto read = option_value(args, i, "--encoding", "一个编码")) {
+      options.read_choice =
+          chosen<ReadChoice>("--encoding", *read, read_choice_named, read_choices());
+    } else if (const auto output = option_value(args, i, "--output-encoding", "一个编码")) {
+      options.output_encoding = chosen<OutputEncoding>("--output-encoding", *output,
+                                                       output_encoding_named, output_encodings());
+    } else if (const auto breaks = option_value(args, i, "--line-breaks", "换行方式")) {
+      options.line_breaks = chosen<LineBreakChoice>("--line-breaks", *breaks,
+                                                    line_break_choice_named, line_break_choices());
     } else if (arg == "--rules") {
       if (i + 1 == args.size()) throw UsageError("--rules 后面需要一个规则文件");
       options.rule_file = args[++i];

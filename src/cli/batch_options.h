@@ -26,12 +26,15 @@ struct BatchOptions {
   bool recursive = false;                 // -r / --recursive: folders are walked
   std::optional<std::string> include;     // --include PATTERNS (with -r)
   std::optional<std::string> exclude;     // --exclude PATTERNS (with -r)
+  ReadChoice read_choice = ReadChoice::automatic;         // --encoding NAME
+  OutputEncoding output_encoding = OutputEncoding::utf8;  // --output-encoding NAME
+  LineBreakChoice line_breaks = LineBreakChoice::crlf;    // --line-breaks NAME
   std::vector<std::string> paths;         // used exactly as given; with -r a folder is walked
 };
 
-// Throws UsageError for an unknown option, a missing option value, --regex with
-// --extended, --include or --exclude without -r, --same-names without --output-dir, or no
-// PATH.
+// Throws UsageError for an unknown option, a missing option value, a name of an encoding or
+// of line breaks that is none of the listed ones, --regex with --extended, --include or
+// --exclude without -r, --same-names without --output-dir, or no PATH.
 BatchOptions parse_batch_options(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -16,6 +16,7 @@
 
 #include "engine/decoding.h"
 #include "engine/encoding_doubt.h"
+#include "engine/encoding_choices.h"
 #include "engine/failure.h"
 #include "engine/rule.h"
 #include "engine/search_mode.h"
@@ -48,6 +49,13 @@ struct ConversionOptions {
   // False for a dry run: everything a run does (reading, every rule, the checks of the
   // copies' places) except writing; the outcomes say what a run would have done.
   bool write_copies = true;
+  // How files are read: the read order, or one encoding (a file it does not fit is
+  // undecodable).
+  ReadChoice read_choice = ReadChoice::automatic;
+  // How the copies are written (a character the encoding cannot hold fails the file,
+  // UnencodableCharacter, and nothing is written).
+  OutputEncoding output_encoding = OutputEncoding::utf8;
+  LineBreakChoice line_breaks = LineBreakChoice::crlf;
   // Once this holds true no further file starts (a dry run also gives up the file in
   // progress). The summary then holds the files that finished, and says it stopped.
   const std::atomic<bool>* stop = nullptr;
@@ -57,7 +65,7 @@ enum class FileResult {
   changed,      // output copy written (in a dry run: would be), some rule changed the text
   unchanged,    // output copy written (in a dry run: would be), no rule changed the text
   missing,      // nothing exists at the path
-  undecodable,  // none of the read encodings fits
+  undecodable,  // none of the read encodings fits (or the chosen one does not)
   failed,       // any other failure; see failure
 };
 

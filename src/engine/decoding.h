@@ -1,4 +1,5 @@
-// Decoding input files: the decoders of the read-encoding order and line-break normalisation.
+// Decoding input files: the decoders of the read-encoding order and of the encodings a user
+// can choose, and line-break normalisation.
 //
 // The working text is UTF-8 in which every line break is a single LF.
 #pragma once
@@ -8,11 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "text/line_breaks.h"
+#include "text/utf16.h"
+
 namespace quillmere {
 
-enum class Encoding { utf8, gbk, gb2312, utf16 };
+enum class Encoding {
+  utf8,
+  gbk,
+  gb2312,
+  gb18030,
+  utf16,
+  big5,
+  shift_jis,
+  euc_jp,
+  euc_kr,
+  windows_1252,
+};
 
-const char* encoding_name(Encoding e);  // "utf-8", "gbk", "gb2312", "utf-16"
+// "utf-8", "gbk", "gb2312", "gb18030", "utf-16", "big5", "shift_jis", "euc-jp", "euc-kr",
+// "windows-1252"
+const char* encoding_name(Encoding e);
 
 struct DecodedText {
   std::string text;  // UTF-8, LF line breaks only
@@ -20,25 +37,50 @@ struct DecodedText {
   // "utf-8" only: the file began with a byte-order mark. The mark is not part of text (so
   // that "^" matches at the first line); the output copy begins with it again.
   bool utf8_bom = false;
-  // "utf-16" only: the bytes were big-endian (they began with the mark FE FF).
+  // "utf-16" only: the bytes were big-endian.
   bool utf16_big_endian = false;
+  // The text's first line break as it stood in the file.
+  LineBreak first_break = LineBreak::none;
 };
 
 // How a file was read, as the preview and the dry run name it.
-enum class ReadEncoding { utf8, utf8_bom, gbk, gb2312, utf16le, utf16be };
+enum class ReadEncoding {
+  utf8,
+  utf8_bom,
+  gbk,
+  gb2312,
+  gb18030,
+  utf16le,
+  utf16be,
+  big5,
+  shift_jis,
+  euc_jp,
+  euc_kr,
+  windows_1252,
+};
 
 ReadEncoding read_encoding_of(const DecodedText& decoded);
-// "UTF-8", "UTF-8 (BOM)", "GBK", "GB2312", "UTF-16LE", "UTF-16BE"
+// "UTF-8", "UTF-8 (BOM)", "GBK", "GB2312", "GB18030", "UTF-16LE", "UTF-16BE", "Big5",
+// "Shift_JIS", "EUC-JP", "EUC-KR", "Windows-1252"
 const char* read_encoding_label(ReadEncoding e);
 
-// The whole decoders of the read order (text_file_reader.h holds the order): a file's
-// bytes as a working text, its line breaks unified, or nothing when they do not fit.
-// "utf-8" is strict and keeps a leading byte-order mark apart; "utf-16" notes the byte
-// order its mark chose.
+// The whole decoders (text_file_reader.h holds the order): a file's bytes as a working
+// text, its line breaks unified, or nothing when they do not fit. "utf-8" is strict and
+// keeps a leading byte-order mark apart; "utf-16" notes the byte order its mark chose
+// (little-endian without one).
 std::optional<DecodedText> decode_utf8_text(std::string_view bytes);
 std::optional<DecodedText> decode_gbk_text(std::string_view bytes);
 std::optional<DecodedText> decode_gb2312_text(std::string_view bytes);
+std::optional<DecodedText> decode_gb18030_text(std::string_view bytes);
 std::optional<DecodedText> decode_utf16_text(std::string_view bytes);
+// UTF-16 in one byte order, chosen: a leading mark of that order is dropped.
+std::optional<DecodedText> decode_utf16_text_in(std::string_view bytes, Utf16ByteOrder order);
+// UTF-16 without a mark in the byte order its NUL bytes point to (text/nul_parity.h);
+// nothing when they point to none, or the bytes do not decode in that order.
+std::optional<DecodedText> decode_utf16_text_by_nuls(std::string_view bytes);
+// One of the table-driven sets: gbk, gb2312, gb18030, big5, shift_jis, euc_jp, euc_kr,
+// windows_1252.
+std::optional<DecodedText> decode_charset_text(std::string_view bytes, Encoding encoding);
 
 // GBK decoded piece by piece, its line breaks unified: the texts of all pieces joined are
 // the text decode_gbk_text gives the whole bytes. A pair or a CR LF cut between two
@@ -63,6 +105,7 @@ class GbkPieceDecoder {
 // its line breaks still as they were.
 std::optional<std::string> decode_gbk(std::string_view bytes);
 std::optional<std::string> decode_gb2312(std::string_view bytes);
+std::optional<std::string> decode_gb18030(std::string_view bytes);
 // A byte-order mark chooses the byte order and is dropped; without one the bytes are
 // little-endian. An odd byte count or an unpaired surrogate fails.
 std::optional<std::string> decode_utf16(std::string_view bytes);

@@ -154,17 +154,24 @@ std::optional<EncodingDoubt> gb_family_doubt(std::string_view bytes, bool read_a
   return detector_doubt(bytes);
 }
 
-// A switch without a default: a read encoding added later must be placed here (GB18030,
-// once the read order has it, is doubted as gb_family_doubt(bytes, true) says).
+// A switch without a default: a read encoding added later must be placed here. Only the
+// Chinese national sets are doubted; the others are read so only when the user chose them.
 std::optional<EncodingDoubt> encoding_doubt(ReadEncoding read, std::string_view bytes) {
   switch (read) {
     case ReadEncoding::gbk:
     case ReadEncoding::gb2312:
       return gb_family_doubt(bytes, false);
+    case ReadEncoding::gb18030:
+      return gb_family_doubt(bytes, true);
     case ReadEncoding::utf8:
     case ReadEncoding::utf8_bom:
     case ReadEncoding::utf16le:
     case ReadEncoding::utf16be:
+    case ReadEncoding::big5:
+    case ReadEncoding::shift_jis:
+    case ReadEncoding::euc_jp:
+    case ReadEncoding::euc_kr:
+    case ReadEncoding::windows_1252:
       return std::nullopt;
   }
   return std::nullopt;
@@ -174,11 +181,17 @@ bool can_be_doubted(ReadEncoding read) {
   switch (read) {
     case ReadEncoding::gbk:
     case ReadEncoding::gb2312:
+    case ReadEncoding::gb18030:
       return true;
     case ReadEncoding::utf8:
     case ReadEncoding::utf8_bom:
     case ReadEncoding::utf16le:
     case ReadEncoding::utf16be:
+    case ReadEncoding::big5:
+    case ReadEncoding::shift_jis:
+    case ReadEncoding::euc_jp:
+    case ReadEncoding::euc_kr:
+    case ReadEncoding::windows_1252:
       return false;
   }
   return false;

@@ -59,6 +59,10 @@ std::string technical(const CopyNameClash& f) {
 std::string technical(const CopyIsSource& f) {
   return "the copy would replace a source of the run, " + f.source + ": " + f.copy;
 }
+std::string technical(const UnencodableCharacter& f) {
+  return "line " + std::to_string(f.line) + " has a character " + f.encoding +
+         " cannot hold: " + f.character;
+}
 std::string technical(const InvalidPattern& f) {
   return "invalid pattern at " + std::to_string(f.position) + engine_text(f.code, f.engine_text);
 }

@@ -80,6 +80,17 @@ struct CopyIsSource {
   friend bool operator==(const CopyIsSource&, const CopyIsSource&) = default;
 };
 
+// ---- Output copies.
+
+// A character the copy's encoding has no form for: the first such, as UTF-8, on its line
+// of the text written (from 1), and the encoding's label ("GBK").
+struct UnencodableCharacter {
+  std::size_t line = 0;
+  std::string character;
+  std::string encoding;
+  friend bool operator==(const UnencodableCharacter&, const UnencodableCharacter&) = default;
+};
+
 // ---- Patterns. `engine_text` is the regex engine's own text for its error `code`.
 
 // The pattern does not compile: where it broke off, in characters from 0.
@@ -186,10 +197,10 @@ struct OtherFailure {
 
 using FailureCause =
     std::variant<OtherFailure, FileFailure, IsFolder, NotRegularFile, NoFreeBackupName,
-                 OutputFolderMissing, CopyNameClash, CopyIsSource, InvalidPattern, MatchLimit,
-                 MatchFailed, UnsupportedMatch, TextTooLong, OutOfMemory, InvalidExtendedEscape,
-                 TemplateMissingGroup, TemplateMissingGroupName, TemplateSyntaxError,
-                 TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange,
+                 OutputFolderMissing, CopyNameClash, CopyIsSource, UnencodableCharacter,
+                 InvalidPattern, MatchLimit, MatchFailed, UnsupportedMatch, TextTooLong,
+                 OutOfMemory, InvalidExtendedEscape, TemplateMissingGroup, TemplateMissingGroupName,
+                 TemplateSyntaxError, TemplateBadEscape, TemplateBadPlaceholder, CounterOutOfRange,
                  ChineseConversionUnavailable>;
 
 // The rule a failure belongs to: its number in the rule set, from 1, and its find text as

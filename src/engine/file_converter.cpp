@@ -30,8 +30,8 @@ namespace {
 // folder is made then when it is missing.
 class CopySink : public TextSink {
  public:
-  CopySink(const std::string& path, bool utf8_bom, bool make_folder)
-      : path_(path), utf8_bom_(utf8_bom), make_folder_(make_folder) {}
+  CopySink(const std::string& path, const CopyForm& form, bool make_folder)
+      : path_(path), form_(form), make_folder_(make_folder) {}
   void write(std::string_view piece) override { writer().write(piece); }
   void finish() override { writer().finish(); }
   void write_as_is(std::string_view bytes) { writer().write_as_is(bytes); }
@@ -46,12 +46,12 @@ class CopySink : public TextSink {
           if (!is_directory(folder)) make_folders(folder);
         }
       }
-      writer_.emplace(path_, utf8_bom_);
+      writer_.emplace(path_, form_);
     }
     return *writer_;
   }
   const std::string& path_;
-  bool utf8_bom_;
+  CopyForm form_;
   bool make_folder_;
   std::optional<OutputCopyWriter> writer_;
 };
@@ -121,11 +121,17 @@ class GivingUpWatch : public FileWatch {
 // Destroyed before finish(), it leaves no copy behind.
 class FileRun {
  public:
-  FileRun(StageList& stage_list, const TextStart& start, const std::string& copy_path,
-          bool write_copy, bool make_folder, GivingUpWatch* watch)
-      : watch_(watch), size_hint_(start.size_hint) {
-    if (write_copy) copy_.emplace(copy_path, start.utf8_bom, make_folder);
-    TextSink& end = copy_ ? static_cast<TextSink&>(*copy_) : no_copy_;
+  FileRun(StageList& stage_list, const TextStart& start, const CopyForm& form,
+          const std::string& copy_path, bool write_copy, bool make_folder, GivingUpWatch* watch)
+      : watch_(watch), size_hint_(start.size_hint), as_is_(form.plain_utf8_crlf()) {
+    if (write_copy) {
+      copy_.emplace(copy_path, form, make_folder);
+    } else if (form.target == CopyForm::Target::charset) {
+      encoding_check_.emplace(form);  // a dry run fails where the copy would
+    }
+    TextSink& end = copy_             ? static_cast<TextSink&>(*copy_)
+                    : encoding_check_ ? static_cast<TextSink&>(*encoding_check_)
+                                      : no_copy_;
     if (watch && watch->wants_texts()) tee_.emplace(end);
     check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
     stages_ = stage_list.build(*check_, watch, start.size_hint);
@@ -147,7 +153,7 @@ class FileRun {
   // Without a rule to go through and nothing that wants the text, a piece whose line breaks
   // are CR LF already is the copy's bytes as it stands; the text is the same after the
   // rules (there are none), so there is nothing to compare either.
-  bool takes_crlf_pieces() const { return stages_.stages.empty() && !tee_; }
+  bool takes_crlf_pieces() const { return as_is_ && stages_.stages.empty() && !tee_; }
   void crlf_piece(std::string_view bytes, double fraction) {
     if (copy_) copy_->write_as_is(bytes);
     stages_.feed.reached(fraction);
@@ -187,7 +193,9 @@ class FileRun {
 
   GivingUpWatch* watch_;
   size_t size_hint_;
+  bool as_is_;  // the copy's bytes are UTF-8 with CR LF, as a piece with only CR LF is
   std::optional<CopySink> copy_;
+  std::optional<CopyEncodingCheck> encoding_check_;
   NullSink no_copy_;
   std::optional<TextTee> tee_;
   std::optional<StreamChangeCheck> check_;
@@ -209,14 +217,23 @@ struct FileConverter::Impl {
   // encoding fails part-way. Once the file is given up, the rest of the text is passed by.
   class Receiver : public TextReceiver {
    public:
-    Receiver(Impl& impl, const std::string& copy_path, GivingUpWatch* watch)
-        : impl_(impl), copy_path_(copy_path), watch_(watch) {}
+    Receiver(Impl& impl, const std::string& path, const std::string& copy_path,
+             GivingUpWatch* watch)
+        : impl_(impl), path_(path), copy_path_(copy_path), watch_(watch) {}
     void begin(const TextStart& start) override {
       run.reset();
       if (given_up()) return;
       encoding = start.read_encoding();
-      run.emplace(impl_.stage_list, start, copy_path_, impl_.options.write_copies,
-                  impl_.options.output_folder.has_value(), watch_);
+      const ConversionOptions& options = impl_.options;
+      // The source's first line break, only where the copy follows it.
+      LineBreak source_break = LineBreak::none;
+      if (options.line_breaks == LineBreakChoice::source)
+        source_break =
+            start.first_break ? *start.first_break : first_line_break_in_file(path_, start);
+      const CopyForm form =
+          copy_form(options.output_encoding, options.line_breaks, start, source_break);
+      run.emplace(impl_.stage_list, start, form, copy_path_, options.write_copies,
+                  options.output_folder.has_value(), watch_);
     }
     void piece(std::string_view text, double fraction) override {
       if (!given_up()) run->piece(text, fraction);
@@ -236,6 +253,7 @@ struct FileConverter::Impl {
 
    private:
     Impl& impl_;
+    const std::string& path_;
     const std::string& copy_path_;
     GivingUpWatch* watch_;
   };
@@ -252,10 +270,10 @@ struct FileConverter::Impl {
     }
     std::optional<GivingUpWatch> watched;
     if (watch) watched.emplace(*watch);
-    Receiver receiver(*this, copy_path, watched ? &*watched : nullptr);
+    Receiver receiver(*this, path, copy_path, watched ? &*watched : nullptr);
     bool decoded = false;
     try {
-      decoded = read_text_by_order(path, receiver);
+      decoded = read_text_by_order(path, receiver, read_order(options.read_choice));
     } catch (const FileError& e) {
       const auto* failure = std::get_if<FileFailure>(&e.failure().cause);
       if (failure && failure->operation == FileOperation::open && failure->path == path &&

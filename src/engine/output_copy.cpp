@@ -1,4 +1,4 @@
-// Output copies: stem + "OK" + extension beside the source, UTF-8 with CR LF.
+// Output copies: stem + "OK" + extension beside the source, by default UTF-8 with CR LF.
 #include "engine/output_copy.h"
 
 #include <algorithm>
@@ -141,11 +141,27 @@ size_t copy_with_crlf(const char* src, size_t size, char* dst) {
 }  // namespace
 
 OutputCopyWriter::OutputCopyWriter(std::string_view path, bool utf8_bom)
-    : file_(path), buffer_(kBuffer + kSlack) {
-  if (utf8_bom) {
-    std::memcpy(buffer_.get(), kUtf8Bom.data(), kUtf8Bom.size());
-    used_ = kUtf8Bom.size();
+    : OutputCopyWriter(path, CopyForm{CopyForm::Target::utf8, Charset::gbk, utf8_bom}) {}
+
+OutputCopyWriter::OutputCopyWriter(std::string_view path, const CopyForm& form)
+    : file_(path), form_(form), buffer_(kBuffer + kSlack) {
+  if (form.bom) {
+    switch (form.target) {
+      case CopyForm::Target::utf8:
+        append(kUtf8Bom);
+        break;
+      case CopyForm::Target::utf16le:
+        append("\xFF\xFE");
+        break;
+      case CopyForm::Target::utf16be:
+        append("\xFE\xFF");
+        break;
+      case CopyForm::Target::charset:
+        break;
+    }
   }
+  const bool as_utf8 = form.target == CopyForm::Target::utf8 && form.line_break != LineBreak::cr;
+  if (!as_utf8) encoder_.emplace(form);
 }
 
 OutputCopyWriter::~OutputCopyWriter() = default;
@@ -162,8 +178,28 @@ void OutputCopyWriter::flush_whole_pages() {
   std::memmove(buffer_.get(), buffer_.get() + pages, used_);
 }
 
+void OutputCopyWriter::append(std::string_view bytes) {
+  if (kBuffer - used_ < bytes.size()) flush();
+  if (bytes.size() >= kBuffer) {
+    file_.write(bytes);
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
 // Each byte becomes at most two: a piece goes in as large parts as the buffer's room takes.
 void OutputCopyWriter::write(std::string_view piece) {
+  if (encoder_) {
+    encoded_.clear();
+    encoder_->encode(piece, encoded_);
+    append(encoded_);
+    return;
+  }
+  if (form_.line_break == LineBreak::lf) {
+    append(piece);
+    return;
+  }
   while (!piece.empty()) {
     const size_t room = (kBuffer - used_) / 2;
     if (room < piece.size() && used_ >= kPage) {
@@ -194,14 +230,35 @@ void OutputCopyWriter::write_as_is(std::string_view bytes) {
 }
 
 void OutputCopyWriter::finish() {
+  if (encoder_) {
+    encoded_.clear();
+    encoder_->finish(encoded_);
+    append(encoded_);
+  }
   flush();
   file_.commit();
+}
+
+void CopyEncodingCheck::write(std::string_view piece) {
+  scratch_.clear();
+  encoder_.encode(piece, scratch_);
+}
+
+void CopyEncodingCheck::finish() {
+  scratch_.clear();
+  encoder_.finish(scratch_);
 }
 
 namespace detail {
 
 void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom) {
   OutputCopyWriter out(path, utf8_bom);
+  out.write(text);
+  out.finish();
+}
+
+void write_output_copy(std::string_view path, std::string_view text, const CopyForm& form) {
+  OutputCopyWriter out(path, form);
   out.write(text);
   out.finish();
 }

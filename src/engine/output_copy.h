@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "engine/copy_encoding.h"
 #include "engine/text_sink.h"
 #include "fs/file_io.h"
 #include "text/reused_buffer.h"
@@ -22,13 +25,16 @@ std::string output_copy_path(std::string_view input_path);
 std::string output_copy_path_in(std::string_view folder, std::string_view input_path,
                                 std::string_view place = {}, bool keep_name = false);
 
-// Writes the working text, as it arrives in pieces, as UTF-8 with every LF as CR LF. The
-// copy appears whole or not at all: the new copy replaces the old one once finish() has
-// returned; a writer destroyed before that leaves the old copy as it was. Throws FileError.
-// `utf8_bom`: the copy begins with a UTF-8 byte-order mark, as its source did.
+// Writes the working text, as it arrives in pieces, in the copy's form: by default UTF-8
+// with every LF as CR LF. The copy appears whole or not at all: the new copy replaces the
+// old one once finish() has returned; a writer destroyed before that (also after a
+// character the form cannot hold, FailureError with UnencodableCharacter) leaves the old
+// copy as it was. Throws FileError.
 class OutputCopyWriter : public TextSink {
  public:
+  // `utf8_bom`: the copy begins with a UTF-8 byte-order mark, as its source did.
   explicit OutputCopyWriter(std::string_view path, bool utf8_bom = false);
+  OutputCopyWriter(std::string_view path, const CopyForm& form);
   ~OutputCopyWriter() override;
   void write(std::string_view piece) override;
   // Bytes already in the copy's form (UTF-8 with CR LF line breaks), written as they are.
@@ -38,16 +44,34 @@ class OutputCopyWriter : public TextSink {
  private:
   void flush();
   void flush_whole_pages();
+  void append(std::string_view bytes);
 
   AtomicFileWriter file_;
+  CopyForm form_;
   ReusedBuffer buffer_;  // small enough to stay in the cache
   std::size_t used_ = 0;
+  std::optional<CopyEncoder> encoder_;  // for a form other than UTF-8 with CR LF or LF
+  std::string encoded_;
+};
+
+// A dry run's end for a copy in a legacy set: the text is encoded as a run would write
+// it, so that a character the set cannot hold fails the file alike, and nothing is kept.
+class CopyEncodingCheck : public TextSink {
+ public:
+  explicit CopyEncodingCheck(const CopyForm& form) : encoder_(form) {}
+  void write(std::string_view piece) override;
+  void finish() override;
+
+ private:
+  CopyEncoder encoder_;
+  std::string scratch_;
 };
 
 namespace detail {
 
 // A whole text through the writer.
 void write_output_copy(std::string_view path, std::string_view text, bool utf8_bom = false);
+void write_output_copy(std::string_view path, std::string_view text, const CopyForm& form);
 
 }  // namespace detail
 

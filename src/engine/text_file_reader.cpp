@@ -11,6 +11,7 @@
 #include "text/large_buffer.h"
 #include "text/line_breaks.h"
 #include "text/reused_buffer.h"
+#include "text/nul_parity.h"
 #include "text/utf8_bom.h"
 #include "text/utf8_check.h"
 
@@ -44,7 +45,8 @@ double read_fraction(size_t before, size_t read, const FileReader& file) {
 
 }  // namespace
 
-bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
+bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size,
+                           NulCensus* census) {
   // Enough for the first piece to hold a whole byte-order mark unless the file is shorter.
   piece_size = std::max<size_t>(piece_size, 16);
   FileReader file(utf8_path);
@@ -59,6 +61,7 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get() + held, piece_size);
+    if (census) census->add(std::string_view(buffer.get() + held, got));
     read += got;
     const size_t available = held + got;
     const bool at_end = got < piece_size;
@@ -68,7 +71,8 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
     if (first) {
       const bool bom = piece.starts_with(kUtf8Bom);
       if (bom) piece.remove_prefix(kUtf8Bom.size());
-      receiver.begin({Encoding::utf8, bom, false, file.size_hint()});
+      receiver.begin(
+          {Encoding::utf8, bom, false, file.size_hint(), first_line_break(piece, at_end)});
       crlf_pieces = receiver.takes_crlf_pieces();
     }
     if (!piece.empty()) {
@@ -87,7 +91,8 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
   return true;
 }
 
-bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size) {
+bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, size_t piece_size,
+                          NulCensus* census) {
   piece_size = std::max<size_t>(piece_size, 1);
   FileReader file(utf8_path);
   const std::unique_ptr<char[]> buffer(new char[piece_size]);
@@ -97,12 +102,15 @@ bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, si
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get(), piece_size);
+    if (census) census->add(std::string_view(buffer.get(), got));
     read += got;
     const std::optional<size_t> length =
         decoder.decode(std::string_view(buffer.get(), got), text.get());
     if (!length) return false;
     // Two bytes become at most three: most GBK text is Chinese.
-    if (first) receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3});
+    if (first)
+      receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3,
+                      first_line_break(std::string_view(buffer.get(), got), got < piece_size)});
     if (*length != 0)
       receiver.piece(std::string_view(text.get(), *length), read_fraction(read_before, read, file));
     if (got < piece_size) break;
@@ -114,14 +122,75 @@ ReadEncoding TextStart::read_encoding() const {
   return read_encoding_of(DecodedText{{}, encoding, utf8_bom, utf16_big_endian});
 }
 
-std::span<const ReadOrderEntry> read_order() {
-  static constexpr ReadOrderEntry kReadOrder[] = {
-      {Encoding::utf8, stream_utf8_text_file, decode_utf8_text},
-      {Encoding::gbk, stream_gbk_text_file, decode_gbk_text},
-      {Encoding::gb2312, nullptr, decode_gb2312_text},
-      {Encoding::utf16, nullptr, decode_utf16_text},
-  };
-  return kReadOrder;
+namespace {
+
+template <Encoding kEncoding>
+std::optional<DecodedText> decode_as(std::string_view bytes) {
+  return decode_charset_text(bytes, kEncoding);
+}
+
+template <Utf16ByteOrder kOrder>
+std::optional<DecodedText> decode_utf16_as(std::string_view bytes) {
+  return decode_utf16_text_in(bytes, kOrder);
+}
+
+constexpr ReadOrderEntry kAutomatic[] = {
+    {Encoding::utf8, stream_utf8_text_file, decode_utf8_text},
+    {Encoding::gbk, stream_gbk_text_file, decode_gbk_text},
+    {Encoding::gb2312, nullptr, decode_gb2312_text},
+    {Encoding::gb18030, nullptr, decode_gb18030_text},
+    {Encoding::utf16, nullptr, decode_utf16_text},
+};
+
+// One entry for each encoding a user can choose, in the order of ReadChoice after automatic.
+constexpr ReadOrderEntry kChosen[] = {
+    {Encoding::utf8, stream_utf8_text_file, decode_utf8_text},
+    {Encoding::gbk, stream_gbk_text_file, decode_gbk_text},
+    {Encoding::gb18030, nullptr, decode_gb18030_text},
+    {Encoding::big5, nullptr, decode_as<Encoding::big5>},
+    {Encoding::shift_jis, nullptr, decode_as<Encoding::shift_jis>},
+    {Encoding::euc_jp, nullptr, decode_as<Encoding::euc_jp>},
+    {Encoding::euc_kr, nullptr, decode_as<Encoding::euc_kr>},
+    {Encoding::utf16, nullptr, decode_utf16_as<Utf16ByteOrder::little_endian>},
+    {Encoding::utf16, nullptr, decode_utf16_as<Utf16ByteOrder::big_endian>},
+    {Encoding::windows_1252, nullptr, decode_as<Encoding::windows_1252>},
+};
+static_assert(std::size(kChosen) == static_cast<size_t>(ReadChoice::windows_1252));
+
+// Hands a whole decoder's text to the receiver.
+void hand_over(DecodedText decoded, TextReceiver& receiver) {
+  receiver.begin({decoded.encoding, decoded.utf8_bom, decoded.utf16_big_endian, decoded.text.size(),
+                  decoded.first_break});
+  receiver.whole(std::move(decoded.text));
+}
+
+}  // namespace
+
+ReadOrder read_order(ReadChoice choice) {
+  if (choice == ReadChoice::automatic) return {kAutomatic, true};
+  const size_t index = static_cast<size_t>(choice) - 1;
+  return {std::span(kChosen).subspan(index, 1), false};
+}
+
+LineBreak first_line_break_in_file(std::string_view utf8_path, const TextStart& start) {
+  FileReader file(utf8_path);
+  const bool utf16 = start.encoding == Encoding::utf16;
+  constexpr size_t kBlock = 64 * 1024;
+  std::string bytes;
+  for (;;) {
+    const size_t before = bytes.size();
+    bytes.resize(before + kBlock);
+    const size_t got = file.read(bytes.data() + before, kBlock);
+    bytes.resize(before + got);
+    const bool at_end = got < kBlock;
+    const std::optional<LineBreak> found =
+        utf16 ? first_utf16_line_break(bytes, start.utf16_big_endian, at_end)
+              : first_line_break(bytes, at_end);
+    if (found) return *found;
+    // Only the last unit or two can still matter.
+    const size_t keep = utf16 ? 4 : 1;
+    if (bytes.size() > keep) bytes.erase(0, (bytes.size() - keep) / 2 * 2);
+  }
 }
 
 namespace {
@@ -151,22 +220,40 @@ class BegunReceiver : public TextReceiver {
 
 }  // namespace
 
-bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver,
-                        std::span<const ReadOrderEntry> order, size_t piece_size) {
+bool read_text_by_order(std::string_view utf8_path, TextReceiver& receiver, const ReadOrder& order,
+                        size_t piece_size) {
   std::optional<std::string> bytes;  // read at the first entry that cannot stream
-  for (const ReadOrderEntry& entry : order) {
+  for (const ReadOrderEntry& entry : order.entries) {
     if (entry.streaming) {
       BegunReceiver tried(receiver);
-      if (entry.streaming(utf8_path, tried, piece_size)) return true;
-      if (tried.begun()) receiver.abandon();
-      continue;
+      NulCensus census;
+      if (!entry.streaming(utf8_path, tried, piece_size, order.utf16_by_nuls ? &census : nullptr)) {
+        if (tried.begun()) receiver.abandon();
+        continue;
+      }
+      // The decoder has seen every byte: NULs at one parity make the file UTF-16, which
+      // comes before the order (UTF-16 text of Latin letters is valid UTF-8 too).
+      if (census.utf16_order()) {
+        if (std::optional<DecodedText> utf16 =
+                decode_utf16_text_by_nuls(read_file_bytes(utf8_path))) {
+          receiver.abandon();
+          hand_over(std::move(*utf16), receiver);
+        }
+      }
+      return true;
     }
-    if (!bytes) bytes = read_file_bytes(utf8_path);
+    if (!bytes) {
+      bytes = read_file_bytes(utf8_path);
+      if (order.utf16_by_nuls) {
+        if (std::optional<DecodedText> utf16 = decode_utf16_text_by_nuls(*bytes)) {
+          hand_over(std::move(*utf16), receiver);
+          return true;
+        }
+      }
+    }
     std::optional<DecodedText> decoded = entry.whole(*bytes);
     if (!decoded) continue;
-    receiver.begin(
-        {decoded->encoding, decoded->utf8_bom, decoded->utf16_big_endian, decoded->text.size()});
-    receiver.whole(std::move(decoded->text));
+    hand_over(std::move(*decoded), receiver);
     return true;
   }
   return false;
@@ -180,7 +267,11 @@ namespace {
 class KeptText : public TextReceiver {
  public:
   void begin(const TextStart& start) override {
-    decoded = DecodedText{{}, start.encoding, start.utf8_bom, start.utf16_big_endian};
+    decoded = DecodedText{{},
+                          start.encoding,
+                          start.utf8_bom,
+                          start.utf16_big_endian,
+                          start.first_break.value_or(LineBreak::none)};
     reserve_large(decoded.text, start.size_hint + 8);
   }
   void piece(std::string_view text, double) override { decoded.text.append(text); }
@@ -197,8 +288,11 @@ std::optional<DecodedText> read_text_file(std::string_view utf8_path, size_t pie
   return std::move(kept.decoded);
 }
 
-std::optional<DecodedText> decode_by_read_order(std::string_view bytes) {
-  for (const ReadOrderEntry& entry : read_order()) {
+std::optional<DecodedText> decode_by_read_order(std::string_view bytes, const ReadOrder& order) {
+  if (order.utf16_by_nuls) {
+    if (std::optional<DecodedText> utf16 = decode_utf16_text_by_nuls(bytes)) return utf16;
+  }
+  for (const ReadOrderEntry& entry : order.entries) {
     if (std::optional<DecodedText> decoded = entry.whole(bytes)) return decoded;
   }
   return std::nullopt;

@@ -56,7 +56,8 @@ constexpr bool kNamesItsRule =
     !std::is_same_v<Cause, FileFailure> && !std::is_same_v<Cause, IsFolder> &&
     !std::is_same_v<Cause, NotRegularFile> && !std::is_same_v<Cause, NoFreeBackupName> &&
     !std::is_same_v<Cause, OutputFolderMissing> && !std::is_same_v<Cause, CopyNameClash> &&
-    !std::is_same_v<Cause, CopyIsSource> && !std::is_same_v<Cause, ChineseConversionUnavailable>;
+    !std::is_same_v<Cause, CopyIsSource> && !std::is_same_v<Cause, ChineseConversionUnavailable> &&
+    !std::is_same_v<Cause, UnencodableCharacter>;
 
 }  // namespace
 
@@ -97,6 +98,11 @@ std::string describe(const InvalidPattern& f) {
 
 std::string describe(const MatchLimit& f) {
   return "正则表达式回溯过多，已超出匹配上限：" + match_limit_text(f.code, f.engine_text);
+}
+
+std::string describe(const UnencodableCharacter& f) {
+  return "第 " + std::to_string(f.line) + " 行的「" + f.character + "」无法用 " + f.encoding +
+         " 表示";
 }
 
 std::string describe(const MatchFailed& f) { return "正则匹配失败（PCRE2：" + f.engine_text + "）"; }

@@ -19,6 +19,8 @@ std::string describe(const NoFreeBackupName& failure);
 std::string describe(const OutputFolderMissing& failure);
 std::string describe(const CopyNameClash& failure);
 std::string describe(const CopyIsSource& failure);
+// "第 12 行的「😀」无法用 GBK 表示"
+std::string describe(const UnencodableCharacter& failure);
 // "正则表达式无效（位置 P）：…", P counting characters from 0.
 std::string describe(const InvalidPattern& failure);
 std::string describe(const MatchLimit& failure);

@@ -155,3 +155,33 @@ bool has_only_crlf_breaks(std::string_view text) {
 }
 
 }  // namespace quillmere
+
+namespace quillmere {
+
+std::optional<LineBreak> first_line_break(std::string_view bytes, bool at_end) {
+  const std::size_t at = bytes.find_first_of("\r\n");
+  if (at == std::string_view::npos) return at_end ? std::optional(LineBreak::none) : std::nullopt;
+  if (bytes[at] == '\n') return LineBreak::lf;
+  if (at + 1 < bytes.size()) return bytes[at + 1] == '\n' ? LineBreak::crlf : LineBreak::cr;
+  return at_end ? std::optional(LineBreak::cr) : std::nullopt;
+}
+
+std::optional<LineBreak> first_utf16_line_break(std::string_view bytes, bool big_endian,
+                                                bool at_end) {
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return big_endian ? (a << 8 | b) : (b << 8 | a);
+  };
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    const int u = unit(2 * i);
+    if (u == '\n') return LineBreak::lf;
+    if (u != '\r') continue;
+    if (i + 1 < units) return unit(2 * i + 2) == '\n' ? LineBreak::crlf : LineBreak::cr;
+    return at_end ? std::optional(LineBreak::cr) : std::nullopt;
+  }
+  return at_end ? std::optional(LineBreak::none) : std::nullopt;
+}
+
+}  // namespace quillmere

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ void unify_line_breaks(std::string& text);
 // line breaks too): unifying its breaks and writing each LF as CR LF gives it back as it
 // is. A CR at the end is followed by nothing.
 bool has_only_crlf_breaks(std::string_view text);
+// A text's first line break as it stood before unifying.
+enum class LineBreak { none, crlf, lf, cr };
+
+// The first line break among bytes of an ASCII-based encoding (no CR or LF byte is ever
+// part of a longer character in those), or among UTF-16 code units in the given order
+// (`big_endian`). Nothing when the bytes end with a CR, or with no line break at all,
+// before it can be told (`at_end`: they are the whole text; none then, or a lone CR).
+std::optional<LineBreak> first_line_break(std::string_view bytes, bool at_end = true);
+std::optional<LineBreak> first_utf16_line_break(std::string_view bytes, bool big_endian,
+                                                bool at_end = true);
 
 }  // namespace quillmere

@@ -391,3 +391,49 @@ TEST_F(PreviewTest, ClosingMidFillStopsAtOnceAndWritesNothing) {
 
 }  // namespace
 }  // namespace quillmere::testing
+
+namespace quillmere::testing {
+namespace {
+
+// The table's pop-up menu reads one file again in another encoding: the read order took
+// Big5 bytes for GBK; read as Big5 the row shows the label, the rule's count and the totals
+// of what it reads now. While the table fills the menu's entry is off.
+TEST_F(PreviewTest, TheRowMenuReadsOneFileAgainInAnotherEncoding) {
+  write_bytes(file("txtmd.json"), R"({"rules": [{"find": "甲", "replace": "乙"}]})");
+  write_bytes(file("big5.txt"), "\xA5\xD2\xA5\xD2\r\n");  // 甲甲 in Big5
+  write_bytes(file("utf8.txt"), "甲\n");
+  start_window();
+  drop({file("big5.txt"), file("utf8.txt")});
+  press_f5();
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table(), Table({{file("big5.txt"), "GBK", "0", "无变化"},
+                            {file("utf8.txt"), "UTF-8", "1", "将转换"}}));
+
+  const tk::Widget& rows = preview().table();
+  const Rows box = interp().list_elements(rows.call("bbox", PreviewWindow::row_id(0)));
+  interp().call("event", "generate", rows.path(), "<Button-3>", "-x",
+                std::to_string(std::stoi(box.at(0)) + 4), "-y",
+                std::to_string(std::stoi(box.at(1)) + 4));
+  settle();
+  const tk::Menu& menu = preview().row_menu();
+  EXPECT_EQ(menu.call("entrycget", "0", "-label"), "按其他编码读取");
+  EXPECT_EQ(menu.call("entrycget", "0", "-state"), "normal");
+  const std::string encodings = menu.call("entrycget", "0", "-menu");
+  EXPECT_EQ(interp().call(encodings, "entrycget", "4", "-label"), "Big5");
+  menu.call("unpost");
+  settle();
+  interp().call(encodings, "invoke", "4");
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table(), Table({{file("big5.txt"), "Big5", "2", "将转换"},
+                            {file("utf8.txt"), "UTF-8", "1", "将转换"}}));
+  EXPECT_EQ(preview_status(), "共 2 个文件：将转换 2 个，无变化 0 个，失败 0 个；共 3 处替换");
+
+  // As UTF-8 the bytes do not fit.
+  const_cast<PreviewWindow&>(preview()).reread(0, ReadChoice::utf8);
+  ASSERT_TRUE(filled());
+  EXPECT_EQ(table()[0], Rows({file("big5.txt"), "", "", "无法读取"}));
+  EXPECT_FALSE(std::filesystem::exists(file("big5OK.txt")));
+}
+
+}  // namespace
+}  // namespace quillmere::testing

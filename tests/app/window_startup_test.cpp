@@ -52,7 +52,7 @@ TEST_F(WindowTest, WidgetsFollowTheTableInOrderPlaceKindAndState) {
   std::vector<std::string> table_order;
   for (const WidgetRow& row : widget_table()) table_order.emplace_back(row.id);
   EXPECT_EQ(created, table_order);
-  EXPECT_EQ(table_order.size(), 30u);
+  EXPECT_EQ(table_order.size(), 31u);
 
   const int dpi = std::stoi(tcl("expr {round([winfo fpixels . 1i])}"));
 

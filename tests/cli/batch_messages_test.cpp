@@ -45,7 +45,8 @@ TEST(BatchUsage, EveryOptionIsDescribedInChinese) {
   for (const char* option :
        {"  --regex ", "  --extended ", "  --output-dir 文件夹 ", "  --rules 规则文件 ",
         "  --dry-run ", "  --stats ", "  --same-names ", "  -r, --recursive ", "  --include 模式 ",
-        "  --exclude 模式 ", "  --help ", "  -- "}) {
+        "  --exclude 模式 ", "  --encoding 编码 ", "  --output-encoding 编码\n",
+        "  --line-breaks 换行 ", "  --help ", "  -- "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
   const std::vector<std::string> lines = lines_of(usage);
@@ -77,6 +78,13 @@ TEST(BatchUsage, BadUsageIsSaidInChinese) {
       {{"--output-dir=", "a"}, "--output-dir 后面需要一个文件夹"},
       {{"a", "--rules"}, "--rules 后面需要一个规则文件"},
       {{"--rules=", "a"}, "--rules 后面需要一个规则文件"},
+      {{"a", "--encoding"}, "--encoding 后面需要一个编码"},
+      {{"--encoding", "latin1", "a"},
+       "--encoding 的值 latin1 无效，可用的值: auto、utf-8、gbk、gb18030、big5、shift_jis、"
+       "euc-jp、euc-kr、utf-16le、utf-16be、windows-1252"},
+      {{"--output-encoding=big5", "a"},
+       "--output-encoding 的值 big5 无效，可用的值: utf-8、utf-8-bom、gbk、gb18030、source"},
+      {{"--line-breaks", "cr", "a"}, "--line-breaks 的值 cr 无效，可用的值: crlf、lf、source"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

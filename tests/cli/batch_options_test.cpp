@@ -75,6 +75,28 @@ TEST(BatchOptions, DryRunAndStats) {
   EXPECT_TRUE((o.mode == SearchMode::extended));
 }
 
+// The encoding options in either form, their values of any case; the last one given wins.
+TEST(BatchOptions, EncodingsAndLineBreaks) {
+  BatchOptions o = parse_batch_options({"a"});
+  EXPECT_EQ(o.read_choice, ReadChoice::automatic);
+  EXPECT_EQ(o.output_encoding, OutputEncoding::utf8);
+  EXPECT_EQ(o.line_breaks, LineBreakChoice::crlf);
+  o = parse_batch_options(
+      {"--encoding", "Shift_JIS", "--output-encoding=UTF-8-BOM", "--line-breaks", "LF", "a"});
+  EXPECT_EQ(o.read_choice, ReadChoice::shift_jis);
+  EXPECT_EQ(o.output_encoding, OutputEncoding::utf8_bom);
+  EXPECT_EQ(o.line_breaks, LineBreakChoice::lf);
+  EXPECT_EQ(o.paths, (Args{"a"}));
+  o = parse_batch_options({"--encoding=gbk", "--encoding=EUC-kr", "--output-encoding", "source",
+                           "--line-breaks=source", "a"});
+  EXPECT_EQ(o.read_choice, ReadChoice::euc_kr);
+  EXPECT_EQ(o.output_encoding, OutputEncoding::source);
+  EXPECT_EQ(o.line_breaks, LineBreakChoice::source);
+  for (const auto& [name, choice] : read_choices()) {
+    EXPECT_EQ(parse_batch_options({"--encoding", std::string(name), "a"}).read_choice, choice);
+  }
+}
+
 TEST(BatchOptions, BadUsage) {
   const Args bad[] = {{},
                       {"--regex"},
@@ -96,7 +118,14 @@ TEST(BatchOptions, BadUsage) {
                       {"--stats", "--dry-run"},
                       {"--dry-run=yes", "a"},
                       {"--stats=1", "a"},
-                      {"--dryrun", "a"}};
+                      {"--dryrun", "a"},
+                      {"--encoding", "latin1", "a"},
+                      {"--encoding=", "a"},
+                      {"a", "--encoding"},
+                      {"--encoding", "gb2312", "a"},
+                      {"--output-encoding", "big5", "a"},
+                      {"--line-breaks", "cr", "a"},
+                      {"--line-breaks=", "a"}};
   for (const Args& args : bad) {
     EXPECT_THROW(parse_batch_options(args), UsageError) << testing::PrintToString(args);
   }

@@ -27,7 +27,15 @@ TEST(ReadEncodingOrder, PicksTheFirstEncodingThatFits) {
       {"ab\x81\x40", Encoding::gbk, "ab丂"},  // spoiled UTF-8
       {std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), Encoding::utf16, "中文"},
       {std::string("\xFE\xFF\x4E\x2D\x65\x87", 6), Encoding::utf16, "中文"},
-      {std::string("\x91\x03\x3D\xD8\x00\xDE", 6), Encoding::utf16, "Α😀"},  // no BOM: LE
+      {std::string("\x91\x03\x3D\xD8\x01\xDE", 6), Encoding::utf16, "Α😁"},  // no BOM: LE
+      // GB18030's four-byte forms, in the basic plane and beyond it: GBK does not take them.
+      {"\x81\x30\x81\x30", Encoding::gb18030, "\u0080"},
+      {"\xD6\xD0\x95\x32\x82\x36", Encoding::gb18030, "中𠀀"},
+      // NULs at one parity, at least 1 % of the units: UTF-16 before the order, although
+      // the bytes are UTF-8 too.
+      {std::string("a\0b\0\r\0\n\0", 8), Encoding::utf16, "ab\n"},
+      {std::string("\0a\0b", 4), Encoding::utf16, "ab"},
+      {std::string("a\0\0b", 4), Encoding::utf8, std::string("a\0\0b", 4)},  // both parities
   };
   for (const Case& c : cases) {
     const auto decoded = detail::decode_by_read_order(c.bytes);
@@ -59,7 +67,7 @@ TEST(ReadEncodingOrder, FailsWhenNothingFits) {
   const std::string cases[] = {
       std::string("\x91\x03\x3D", 3),              // odd length
       std::string("\x91\x03\x3D\xD8", 4),          // high surrogate at the end
-      std::string("\x91\x03\x00\xDE", 4),          // lone low surrogate
+      std::string("\x91\x03\x01\xDE", 4),          // lone low surrogate
       std::string("\x91\x03\x3D\xD8\x41\x00", 6),  // high surrogate without its pair
   };
   for (const std::string& bytes : cases) {

@@ -97,7 +97,9 @@ TEST(ReadEncodings, EachFileSaysHowItWasRead) {
       {"\xD6\xD0\xCE\xC4", "GBK"},
       {std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), "UTF-16LE"},
       {std::string("\xFE\xFF\x4E\x2D\x65\x87", 6), "UTF-16BE"},
-      {std::string("\x91\x03\x3D\xD8\x00\xDE", 6), "UTF-16LE"},  // no mark: little-endian
+      {std::string("\x91\x03\x3D\xD8\x01\xDE", 6), "UTF-16LE"},  // no mark: little-endian
+      {std::string("a\0b\0", 4), "UTF-16LE"},                    // no mark, NULs at odd offsets
+      {"\x81\x30\x81\x30", "GB18030"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

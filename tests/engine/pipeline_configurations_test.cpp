@@ -130,8 +130,13 @@ const PipelineCase kCases[] = {
      SearchMode::plain, {{"a", "x"}}, FileResult::changed, "UTF-16LE", {1}, "x\r\nb"},
     {"UTF-16BE with a byte-order mark, a lone CR", std::string("\xFE\xFF\0a\0\r\0b", 8),
      SearchMode::plain, {{"b", "y"}}, FileResult::changed, "UTF-16BE", {1}, "a\r\ny"},
-    {"UTF-16 without a mark: little-endian", std::string("\x91\x03\x3D\xD8\x00\xDE", 6),
-     SearchMode::plain, {{"😀", "!"}}, FileResult::changed, "UTF-16LE", {1}, "\xCE\x91!"},  // Α!
+    {"UTF-16 without a mark: little-endian", std::string("\x91\x03\x3D\xD8\x01\xDE", 6),
+     SearchMode::plain, {{"😁", "!"}}, FileResult::changed, "UTF-16LE", {1}, "\xCE\x91!"},  // Α!
+    // Valid UTF-8 too, streamed through the rules before its NULs make it UTF-16.
+    {"UTF-16BE without a mark, by its NULs", std::string("\0a\0b\0\n", 6), SearchMode::plain,
+     {{"b", "y"}}, FileResult::changed, "UTF-16BE", {1}, "ay\r\n"},
+    {"GB18030's four-byte forms", "\x81\x30\x81\x30\x95\x32\x82\x36", SearchMode::plain,
+     {{"𠀀", "!"}}, FileResult::changed, "GB18030", {1}, "\u0080!"},
     {"CR LF, lone CR and LF all become CR LF", "a\r\nb\rc\nd\r", SearchMode::plain,
      {{"b", "B"}}, FileResult::changed, "UTF-8", {1}, "a\r\nB\r\nc\r\nd\r\n"},
     {"an extended rule finds every kind of line break", "a\r\nb\rc\n", SearchMode::extended,

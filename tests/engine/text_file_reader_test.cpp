@@ -51,27 +51,35 @@ struct JoinedCrLf : Joined {
 };
 
 void expect_same_as_whole(const std::string& path, size_t piece) {
-  const auto whole = detail::decode_by_read_order(read_file_bytes(path));
+  const std::string bytes = read_file_bytes(path);
+  const auto whole = detail::decode_by_read_order(bytes);
   const auto pieces = detail::read_text_file(path, piece);
   ASSERT_EQ(whole.has_value(), pieces.has_value()) << "piece " << piece;
+  // Each streaming decoder gives what its whole decoder gives.
+  const auto as_utf8 = decode_utf8_text(bytes);
   Joined streamed;
   const bool utf8 = stream_utf8_text_file(path, streamed, piece);
-  EXPECT_EQ(utf8, whole && whole->encoding == Encoding::utf8) << "piece " << piece;
+  EXPECT_EQ(utf8, as_utf8.has_value()) << "piece " << piece;
   EXPECT_EQ(streamed.begun, utf8 ? 1 : streamed.begun) << "piece " << piece;
-  if (!utf8) {  // the next in the read order, streamed
+  if (utf8) {
+    EXPECT_EQ(streamed.text, as_utf8->text) << "piece " << piece;
+    EXPECT_EQ(streamed.utf8_bom, as_utf8->utf8_bom) << "piece " << piece;
+  } else {  // the next in the read order, streamed
+    const auto as_gbk = decode_gbk_text(bytes);
     Joined gbk;
-    const bool as_gbk = stream_gbk_text_file(path, gbk, piece);
-    EXPECT_EQ(as_gbk, whole && whole->encoding == Encoding::gbk) << "piece " << piece;
-    if (as_gbk) {
+    const bool gbk_fits = stream_gbk_text_file(path, gbk, piece);
+    EXPECT_EQ(gbk_fits, as_gbk.has_value()) << "piece " << piece;
+    if (gbk_fits) {
       EXPECT_EQ(gbk.begun, 1);
       EXPECT_FALSE(gbk.utf8_bom);
-      EXPECT_EQ(gbk.text, whole->text) << "piece " << piece;
+      EXPECT_EQ(gbk.text, as_gbk->text) << "piece " << piece;
     }
   }
   if (!whole) return;
   EXPECT_EQ(encoding_name(pieces->encoding), std::string(encoding_name(whole->encoding)));
   EXPECT_EQ(pieces->text, whole->text) << "piece " << piece;
   EXPECT_EQ(pieces->utf8_bom, whole->utf8_bom) << "piece " << piece;
+  EXPECT_EQ(pieces->utf16_big_endian, whole->utf16_big_endian) << "piece " << piece;
   if (!utf8) return;
   EXPECT_EQ(streamed.text, whole->text) << "piece " << piece;
   EXPECT_EQ(streamed.utf8_bom, whole->utf8_bom) << "piece " << piece;

@@ -66,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole->encoding == quillmere::Encoding::utf8)
       FUZZ_REQUIRE(whole->text.size() <= bytes.size());
   }
-  // The double-byte decoders unify line breaks as they go: the same as unifying after.
+  // The table-driven decoders unify line breaks as they go: the same as unifying after.
   if (whole && (whole->encoding == quillmere::Encoding::gbk ||
-                whole->encoding == quillmere::Encoding::gb2312)) {
-    std::optional<std::string> decoded = whole->encoding == quillmere::Encoding::gbk
-                                             ? quillmere::decode_gbk(bytes)
-                                             : quillmere::decode_gb2312(bytes);
+                whole->encoding == quillmere::Encoding::gb2312 ||
+                whole->encoding == quillmere::Encoding::gb18030)) {
+    std::optional<std::string> decoded =
+        whole->encoding == quillmere::Encoding::gbk      ? quillmere::decode_gbk(bytes)
+        : whole->encoding == quillmere::Encoding::gb2312 ? quillmere::decode_gb2312(bytes)
+                                                         : quillmere::decode_gb18030(bytes);
     FUZZ_REQUIRE(decoded.has_value());
     quillmere::unify_line_breaks(*decoded);
     FUZZ_REQUIRE(*decoded == whole->text);

@@ -158,3 +158,39 @@ TEST(HasOnlyCrLfBreaks, EveryCrBeforeAnLfAndEveryLfAfterACr) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// The first line break as it stood, in bytes and in UTF-16 code units; bytes that end
+// with a CR, or with none, do not tell until they are known to be the whole text.
+TEST(FirstLineBreak, TheFirstOfEachKindAndWhatCannotBeToldYet) {
+  const struct {
+    std::string bytes;
+    std::optional<LineBreak> whole, cut;  // at the end of the text, and before more bytes
+  } cases[] = {
+      {"a\r\nb\n", LineBreak::crlf, LineBreak::crlf}, {"a\nb\r\n", LineBreak::lf, LineBreak::lf},
+      {"a\rb\r\n", LineBreak::cr, LineBreak::cr},     {"a\r", LineBreak::cr, std::nullopt},
+      {"abc", LineBreak::none, std::nullopt},         {"", LineBreak::none, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(first_line_break(c.bytes), c.whole);
+    EXPECT_EQ(first_line_break(c.bytes, false), c.cut);
+    std::string le, be;
+    for (const char ch : c.bytes) {
+      le += ch, le += '\0';
+      be += '\0', be += ch;
+    }
+    EXPECT_EQ(first_utf16_line_break(le, false), c.whole);
+    EXPECT_EQ(first_utf16_line_break(be, true), c.whole);
+    EXPECT_EQ(first_utf16_line_break(le, false, false), c.cut);
+  }
+  // 0A and 0D bytes inside other code units are no line breaks.
+  EXPECT_EQ(first_utf16_line_break(std::string("\x0A\x4E\x0D\x4E\x0A\x00", 6), false),
+            LineBreak::lf);
+  EXPECT_EQ(first_utf16_line_break(std::string("\x0A\x4E", 2), false), LineBreak::none);
+}
+
+}  // namespace
+}  // namespace quillmere

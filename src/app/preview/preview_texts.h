@@ -55,6 +55,8 @@ inline constexpr std::string_view kOpeningHeading = "文件开头：";
 inline constexpr std::string_view kChooseARow = "在上面的表格中选择一个文件，查看它将被改动的行";
 // The outcome column of the file in progress.
 inline constexpr std::string_view kFileInProgress = "预览中...";
+// The table's pop-up menu: its cascade of the read encodings.
+inline constexpr std::string_view kReadInAnotherEncoding = "按其他编码读取";
 // Before the whole path of the chosen file.
 inline constexpr std::string_view kChosenFilePrefix = "文件：";
 // The list of files is empty.

@@ -11,8 +11,11 @@
 
 #include "app/preview/preview_detail.h"
 #include "app/run/posted_run_events.h"
+#include "app/settings/settings_rows.h"
 #include "app/window/widget_kinds.h"
 #include "messages/chinese_conversion_text.h"
+#include "engine/encoding_choices.h"
+#include "rule_sets/rule_rows.h"
 
 namespace quillmere {
 namespace {
@@ -106,6 +109,7 @@ bind .preview.files.table <Button-1> {
   }
 }
 bind .preview.files.table <space> {::quillmere::command::preview_toggle [%W focus]}
+bind .preview.files.table <Button-3> {::quillmere::command::preview_row_menu %x %y %X %Y}
 wm deiconify .preview
 )tcl";
 
@@ -170,6 +174,49 @@ void PreviewWindow::create_widgets() {
   close_button_ = tk::Widget(interp_, top + ".buttons.close");
   write_button_ = tk::Widget(interp_, top + ".buttons.write");
   write_button_.configure("-text", kWriteCheckedText);
+  create_row_menu();
+}
+
+void PreviewWindow::create_row_menu() {
+  const std::string top = kWindowPath;
+  row_menu_ = tk::create_menu(interp_, top + ".menu");
+  encodings_menu_ = tk::create_menu(interp_, top + ".menu.encodings");
+  row_menu_.call("add", "cascade", "-label", kReadInAnotherEncoding, "-menu",
+                 encodings_menu_.path());
+  // The read encodings as the settings dialog names them.
+  const auto rows = settings_rows();
+  const auto row = std::ranges::find(rows, kReadEncodingSetting, &SettingRow::key);
+  for (const SettingOption& option : row->options) {
+    const std::optional<ReadChoice> choice = read_choice_named(option.value);
+    if (!choice) continue;
+    encodings_menu_.add_command(
+        option.label,
+        tk::bind_action(interp_, command_name("preview_read_" + std::string(option.value)),
+                        [this, choice = *choice] {
+                          if (menu_row_) reread(*menu_row_, choice);
+                        }));
+  }
+  interp_.create_command(command_name("preview_row_menu"), [this](const tk::CommandArgs& args) {
+    show_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),
+                  std::stoi(args.at(3)));
+    return std::string();
+  });
+}
+
+void PreviewWindow::show_row_menu(int x, int y, int screen_x, int screen_y) {
+  const std::string item = table_.call("identify", "row", std::to_string(x), std::to_string(y));
+  menu_row_.reset();
+  std::size_t index = 0;
+  const char* digits = item.data() + kRowIdPrefix.size();
+  if (!item.starts_with(kRowIdPrefix) ||
+      std::from_chars(digits, item.data() + item.size(), index).ec != std::errc() ||
+      index >= paths_.size())
+    return;
+  menu_row_ = index;
+  table_.call("selection", "set", item);
+  // The file can be read again once the table is filled.
+  row_menu_.call("entryconfigure", "0", "-state", filling() ? "disabled" : "normal");
+  row_menu_.popup_at(screen_x, screen_y);
 }
 
 void PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
@@ -219,7 +266,6 @@ void PreviewWindow::run(PreviewJob job) {
 }
 
 void PreviewWindow::start(PreviewJob job) {
-  const unsigned generation = ++generation_;
   paths_ = job.paths;
   rule_texts_ = rules_as_shown(job.rules);
   rules_run_ = job.rules;
@@ -246,6 +292,12 @@ void PreviewWindow::start(PreviewJob job) {
   show_status();
   if (paths_.empty()) return;
 
+  start_work(std::move(job), std::nullopt);
+}
+
+void PreviewWindow::start_work(PreviewJob job, std::optional<std::size_t> reread) {
+  const unsigned generation = ++generation_;
+  rereading_ = reread;
   // Everything the run tells is posted to the toolkit's thread, tagged with the run it
   // belongs to: the events of an earlier run are dropped.
   work_.start(
@@ -258,19 +310,36 @@ void PreviewWindow::start(PreviewJob job) {
       [this] { on_work_finished(); });
 }
 
+void PreviewWindow::reread(std::size_t index, ReadChoice choice) {
+  if (!open_ || filling() || !job_ || index >= paths_.size()) return;
+  PreviewJob job{{paths_[index]}, job_->rules, job_->options};
+  job.options.read_choice = choice;
+  rows_.at(index).reset();
+  --done_;
+  table_.call("set", row_id(index), "outcome", kFileInProgress);
+  show_status();
+  if (table_.call("selection") == row_id(index)) show_file(index);
+  start_work(std::move(job), index);
+}
+
 void PreviewWindow::heard(RunEvent& event) {
   std::visit(
       [this](auto& told) {
         using Told = std::decay_t<decltype(told)>;
+        // A file previewed again is its row's.
+        const auto row_of = [this](std::size_t index) { return rereading_.value_or(index); };
         if constexpr (std::is_same_v<Told, FileStarted>) {
-          on_file_started(told.index);
+          on_file_started(row_of(told.index));
         } else if constexpr (std::is_same_v<Told, FileProgress>) {
           on_file_progress(told.percent);
         } else if constexpr (std::is_same_v<Told, FileFinished>) {
-          on_row(told.index,
+          const std::size_t index = row_of(told.index);
+          if (rereading_ && summary_ && index < summary_->files.size())
+            summary_->files[index] = told.outcome;  // the totals count it as it is read now
+          on_row(index,
                  preview_row(told.outcome, std::move(told.changes), std::move(told.opening)));
         } else if constexpr (std::is_same_v<Told, RunFinished>) {
-          summary_ = std::move(told.summary);
+          if (!rereading_) summary_ = std::move(told.summary);
           show_status();
           show_write_button();
           if (counted_ && !summary_->stopped) counted_(rules_run_, *summary_);

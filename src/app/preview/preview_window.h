@@ -59,6 +59,11 @@ class PreviewWindow {
   // is filled, and while no write goes on (set_writing).
   void write_checked();
   void set_writing(bool writing);
+  // The table's pop-up menu, "按其他编码读取": previews the file of row `index` again
+  // read in `choice` (ReadChoice::automatic: by the read order), with the rules and
+  // options of the preview that filled the table, and shows it in its row. Nothing while
+  // the table is still being filled.
+  void reread(std::size_t index, ReadChoice choice);
 
   // The widgets, for those who drive the window.
   const tk::Widget& window() const noexcept { return window_; }
@@ -77,11 +82,17 @@ class PreviewWindow {
   const tk::Widget& rule_table() const noexcept { return rules_; }
   const tk::Widget& close_button() const noexcept { return close_button_; }
   const tk::Widget& write_button() const noexcept { return write_button_; }
+  // The table's pop-up menu (its one entry, the cascade of the read encodings).
+  const tk::Menu& row_menu() const noexcept { return row_menu_; }
   static std::string row_id(std::size_t index);
 
  private:
   void create_widgets();
+  void create_row_menu();
+  void show_row_menu(int x, int y, int screen_x, int screen_y);
   void start(PreviewJob job);
+  // Starts the work on `job`; `reread` names the row whose file it previews again.
+  void start_work(PreviewJob job, std::optional<std::size_t> reread);
   void heard(RunEvent& event);
   void on_file_started(std::size_t index);
   void on_file_progress(int percent);
@@ -115,11 +126,17 @@ class PreviewWindow {
   tk::Widget rules_;
   tk::Widget close_button_;
   tk::Widget write_button_;
+  tk::Menu row_menu_;
+  tk::Menu encodings_menu_;
+  std::optional<std::size_t> menu_row_;  // the row the menu was posted over
 
   bool open_ = true;
   // Which run the posted results belong to; results of an earlier one are dropped.
   unsigned generation_ = 0;
   std::optional<PreviewJob> pending_;  // waits for the run in progress to stop
+  std::optional<PreviewJob> job_;      // the one that filled the table
+  // The row of the file the work in progress previews again, whose events are that row's.
+  std::optional<std::size_t> rereading_;
   std::vector<std::string> paths_;
   std::vector<std::string> rule_texts_;
   // The font of the table and the room for a path in its column, as the run started.
@@ -127,7 +144,6 @@ class PreviewWindow {
   int path_room_ = 0;
   std::vector<std::optional<PreviewRow>> rows_;  // by file, once done
   std::vector<bool> checked_;                    // by file: written by "写出选中的文件"
-  std::optional<PreviewJob> job_;                // what the table was filled from
   bool writing_ = false;
   std::size_t done_ = 0;
   std::optional<int> percent_;  // of the file in progress

@@ -43,17 +43,29 @@ void WinGUI::apply_settings(const WindowSettings& settings) {
   check(WidgetRole::beside_sources_check).set_on(settings.beside_sources);
   show_output_folder();
   dialog_folder_ = settings.dialog_folder;
-  keep_names_ = settings.keep_names;
-  file_filter_ = settings.file_filter;
+  setting_values_ = settings.values;
+}
+
+void WinGUI::open_settings() {
+  if (settings_dialog_ && settings_dialog_->is_open()) {
+    settings_dialog_->raise();
+    return;
+  }
+  settings_dialog_.reset();
+  settings_dialog_ = std::make_unique<SettingsDialog>(interp_, settings_rows(), setting_values_,
+                                                      [this](SettingValues values) {
+                                                        setting_values_ = std::move(values);
+                                                        save_settings();
+                                                      });
 }
 
 void WinGUI::set_keep_names(bool on) {
-  keep_names_ = on;
+  setting_values_[std::string(kKeepNamesSetting)] = on ? "1" : "0";
   save_settings();
 }
 
 void WinGUI::set_file_filter(std::string patterns) {
-  file_filter_ = std::move(patterns);
+  setting_values_[std::string(kFileFilterSetting)] = std::move(patterns);
   save_settings();
 }
 
@@ -79,8 +91,7 @@ void WinGUI::save_settings() {
   settings.output_folder = output_folder_;
   settings.beside_sources = check(WidgetRole::beside_sources_check).is_on();
   settings.dialog_folder = dialog_folder_;
-  settings.keep_names = keep_names_;
-  settings.file_filter = file_filter_;
+  settings.values = setting_values_;
   try {
     write_window_settings(std::string(kWindowSettingsFile), settings);
   } catch (const std::exception& e) {

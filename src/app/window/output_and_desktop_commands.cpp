@@ -77,8 +77,16 @@ ConversionOptions WinGUI::conversion_options() const {
     options.output_folder = output_folder_;
     // Files from a folder's walk keep their places below it; "保留原文件名" drops "OK".
     options.copy_places = files_->copy_places();
-    options.keep_names = keep_names_;
+    options.keep_names = keep_names();
   }
+  // The settings dialog's choices; a value kept is always one its row takes.
+  options.read_choice = read_choice_named(setting_value(setting_values_, kReadEncodingSetting))
+                            .value_or(ReadChoice::automatic);
+  options.output_encoding =
+      output_encoding_named(setting_value(setting_values_, kOutputEncodingSetting))
+          .value_or(OutputEncoding::utf8);
+  options.line_breaks = line_break_choice_named(setting_value(setting_values_, kLineBreaksSetting))
+                            .value_or(LineBreakChoice::crlf);
   return options;
 }
 

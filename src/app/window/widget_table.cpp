@@ -45,6 +45,7 @@ constexpr std::array<WidgetRow, kWidgetRoles> kWidgets = {{
     {rule_list_scroll_bar, "tk_scrollbar_rule_list", scroll_bar, {319, 305, 17, 270}, ""},
     {match_case_check, "tk_check_button_match_case", check_button, {290, 201, 100, 30}, "区分大小写", true},
     {whole_word_check, "tk_check_button_whole_word", check_button, {396, 201, 90, 30}, "全词匹配", false},
+    {settings_button, "tk_button_m4qsz7dv", button, {448, 566, 85, 30}, "设置…"},
 }};
 // clang-format on
 

@@ -43,11 +43,12 @@ enum class WidgetRole : std::size_t {
   rule_list_scroll_bar,
   match_case_check,
   whole_word_check,
+  settings_button,
 };
 
 // How many roles there are: the number of rows of the table.
 inline constexpr std::size_t kWidgetRoles =
-    static_cast<std::size_t>(WidgetRole::whole_word_check) + 1;
+    static_cast<std::size_t>(WidgetRole::settings_button) + 1;
 
 // A tree view is a table of rows (the rule list); a scroll bar is a vertical one, tied to
 // its list by the list's owner.

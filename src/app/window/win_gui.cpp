@@ -99,6 +99,7 @@ std::vector<RoleAction> WinGUI::role_actions() {
       // Read when a rule is added.
       {match_case_check, [] {}},
       {whole_word_check, [] {}},
+      {settings_button, [this] { open_settings(); }},
   };
 }
 
@@ -115,7 +116,7 @@ FileListWindow WinGUI::file_list_window() {
   window.open_preview = [this] { open_preview(); };
   window.name_filter = [this] {
     NameFilter filter;
-    filter.include = NamePatterns(file_filter_);
+    filter.include = NamePatterns(file_filter());
     return filter;
   };
   return window;

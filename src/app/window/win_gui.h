@@ -26,6 +26,7 @@
 #include "app/rule_list/rule_store.h"
 #include "app/run/run_controller.h"
 #include "app/run/run_report_window.h"
+#include "app/settings/settings_dialog.h"
 #include "app/window/desktop_actions.h"
 #include "app/window/window_settings.h"
 #include "app/window/window_widgets.h"
@@ -79,11 +80,13 @@ class WinGUI {
   ConversionOptions conversion_options() const;
   // "保留原文件名": copies in the output folder keep their sources' names; kept across
   // starts. It takes effect while the copies go into an output folder.
-  bool keep_names() const noexcept { return keep_names_; }
+  bool keep_names() const { return setting_value(setting_values_, kKeepNamesSetting) == "1"; }
   void set_keep_names(bool on);
   // The patterns a folder's walk takes ("*.txt;*.md;*.log", ASCII case ignored; "" takes
   // every file); kept across starts.
-  const std::string& file_filter() const noexcept { return file_filter_; }
+  std::string file_filter() const {
+    return std::string(setting_value(setting_values_, kFileFilterSetting));
+  }
   void set_file_filter(std::string patterns);
   // "预览" (the button), "预览替换" (the file list's menu) and F5: what a run would do, in a window of its own; while that window is
   // open, it previews again with the files and rules as they stand now.
@@ -94,6 +97,13 @@ class WinGUI {
   const PreviewWindow* preview() const noexcept { return preview_.get(); }
   // The report of the last run, while there is one (it may have been closed).
   const RunReportWindow* report() const noexcept { return report_.get(); }
+  // "设置…": the settings dialog over the window; 确定 keeps its values in the settings
+  // file, and the next run and preview read and write as they say.
+  void open_settings();
+  // The settings dialog, while there is one (it may have been closed).
+  SettingsDialog* settings_dialog() noexcept { return settings_dialog_.get(); }
+  // The dialog's values as they stand (a key not among them has its row's default).
+  const SettingValues& setting_values() const noexcept { return setting_values_; }
 
   // The rule list and the rule files (see RuleListController).
   void save_current_rules() { rule_commands_.save(); }
@@ -160,8 +170,7 @@ class WinGUI {
   RuleListController rule_commands_;
   std::optional<std::string> output_folder_;
   std::optional<std::string> dialog_folder_;  // the folder the file dialogs used last
-  bool keep_names_ = false;
-  std::string file_filter_{kDefaultFilePatterns};
+  SettingValues setting_values_;              // the settings dialog's
   bool drag_and_drop_ = false;  // tkdnd loaded
 
   WindowWidgets widgets_;
@@ -170,6 +179,7 @@ class WinGUI {
   // The usage page handed to the desktop and watched for a moment (open_usage_url).
   tk::BackgroundWork usage_opening_{interp_};
   std::unique_ptr<RunReportWindow> report_;
+  std::unique_ptr<SettingsDialog> settings_dialog_;
 
   // Last, so that a run or a walk still going on is stopped before anything else is taken
   // down; made once the widgets are there.

@@ -1,6 +1,8 @@
 // The window's own settings file.
 #include "app/window/window_settings.h"
 
+#include <algorithm>
+
 #include "fs/file_io.h"
 #include "text/utf8_check.h"
 
@@ -27,12 +29,11 @@ std::string settings_text(const WindowSettings& settings) {
   text += std::string("beside_sources=") + (settings.beside_sources ? "1" : "0") + "\n";
   if (settings.dialog_folder && settings.dialog_folder->find_first_of("\r\n") == std::string::npos)
     text += "dialog_folder=" + *settings.dialog_folder + "\n";
-  // The later settings only when they are not their defaults, so that a file of a window
-  // that never changed them reads as before.
-  if (settings.keep_names) text += "keep_names=1\n";
-  if (settings.file_filter != kDefaultFilePatterns &&
-      settings.file_filter.find_first_of("\r\n") == std::string::npos)
-    text += "file_filter=" + settings.file_filter + "\n";
+  for (const SettingRow& row : settings_rows()) {
+    const auto kept = settings.values.find(row.key);
+    if (kept != settings.values.end() && takes_value(row, kept->second))
+      text += std::string(row.key) + "=" + kept->second + "\n";
+  }
   return text;
 }
 
@@ -57,10 +58,9 @@ WindowSettings settings_from_text(std::string_view text) noexcept {
       settings.dialog_folder = std::string(value);
     } else if (name == "beside_sources" && (value == "0" || value == "1")) {
       settings.beside_sources = value == "1";
-    } else if (name == "keep_names" && (value == "0" || value == "1")) {
-      settings.keep_names = value == "1";
-    } else if (name == "file_filter") {
-      settings.file_filter = std::string(value);
+    } else if (const auto row = std::ranges::find(settings_rows(), name, &SettingRow::key);
+               row != settings_rows().end() && takes_value(*row, value)) {
+      settings.values[std::string(name)] = std::string(value);
     }
   }
   return settings;
