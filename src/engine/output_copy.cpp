@@ -77,6 +77,9 @@ constexpr size_t kBuffer = 136 * 1024;
 // copy into the buffer. From this much on the buffer's whole pages go out.
 constexpr size_t kPage = 4096;
 constexpr size_t kWriteFrom = 64 * 1024;
+// Text goes through a copy's encoder in slices of this size, so that a whole text's bytes
+// are never held twice (the encoder puts a character cut between two slices together).
+constexpr size_t kEncodedSlice = 64 * 1024;
 // Room past the end of what is written, for whole blocks stored at once.
 constexpr size_t kSlack = 32;
 
@@ -191,9 +194,11 @@ void OutputCopyWriter::append(std::string_view bytes) {
 // Each byte becomes at most two: a piece goes in as large parts as the buffer's room takes.
 void OutputCopyWriter::write(std::string_view piece) {
   if (encoder_) {
-    encoded_.clear();
-    encoder_->encode(piece, encoded_);
-    append(encoded_);
+    for (size_t at = 0; at < piece.size(); at += kEncodedSlice) {
+      encoded_.clear();
+      encoder_->encode(piece.substr(at, kEncodedSlice), encoded_);
+      append(encoded_);
+    }
     return;
   }
   if (form_.line_break == LineBreak::lf) {
@@ -240,8 +245,10 @@ void OutputCopyWriter::finish() {
 }
 
 void CopyEncodingCheck::write(std::string_view piece) {
-  scratch_.clear();
-  encoder_.encode(piece, scratch_);
+  for (size_t at = 0; at < piece.size(); at += kEncodedSlice) {
+    scratch_.clear();
+    encoder_.encode(piece.substr(at, kEncodedSlice), scratch_);
+  }
 }
 
 void CopyEncodingCheck::finish() {

@@ -60,6 +60,8 @@ TEST(CopyForm, TheChoicesAndTheSourceMakeTheForm) {
 TEST(CopyBytes, EachFormWritesItsBytes) {
   testing::TempDir dir;
   const std::string copy = dir.file("xOK.txt");
+  std::string long_text, long_gbk;  // past the encoder's slices, which cut characters
+  for (int i = 0; i < 100000; ++i) long_text += "中", long_gbk += "\xD6\xD0";
   const struct {
     const char* what;
     std::string text;
@@ -81,6 +83,8 @@ TEST(CopyBytes, EachFormWritesItsBytes) {
        "\x94\x39\xFC\x36"},
       {"Windows-1252", "€é\n", {Target::charset, Charset::windows_1252, false, LineBreak::lf},
        "\x80\xE9\n"},
+      {"GBK, a long text", long_text, {Target::charset, Charset::gbk, false, LineBreak::crlf},
+       long_gbk},
       // clang-format on
   };
   for (const auto& c : cases) {
