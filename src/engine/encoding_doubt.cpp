@@ -154,47 +154,16 @@ std::optional<EncodingDoubt> gb_family_doubt(std::string_view bytes, bool read_a
   return detector_doubt(bytes);
 }
 
-// A switch without a default: a read encoding added later must be placed here. Only the
-// Chinese national sets are doubted; the others are read so only when the user chose them.
-std::optional<EncodingDoubt> encoding_doubt(ReadEncoding read, std::string_view bytes) {
-  switch (read) {
-    case ReadEncoding::gbk:
-    case ReadEncoding::gb2312:
-      return gb_family_doubt(bytes, false);
-    case ReadEncoding::gb18030:
-      return gb_family_doubt(bytes, true);
-    case ReadEncoding::utf8:
-    case ReadEncoding::utf8_bom:
-    case ReadEncoding::utf16le:
-    case ReadEncoding::utf16be:
-    case ReadEncoding::big5:
-    case ReadEncoding::shift_jis:
-    case ReadEncoding::euc_jp:
-    case ReadEncoding::euc_kr:
-    case ReadEncoding::windows_1252:
-      return std::nullopt;
-  }
-  return std::nullopt;
+// Only the Chinese national sets are doubted; the others are read so only when the user
+// chose them.
+bool can_be_doubted(ReadEncoding read) {
+  return read == ReadEncoding::gbk || read == ReadEncoding::gb2312 ||
+         read == ReadEncoding::gb18030;
 }
 
-bool can_be_doubted(ReadEncoding read) {
-  switch (read) {
-    case ReadEncoding::gbk:
-    case ReadEncoding::gb2312:
-    case ReadEncoding::gb18030:
-      return true;
-    case ReadEncoding::utf8:
-    case ReadEncoding::utf8_bom:
-    case ReadEncoding::utf16le:
-    case ReadEncoding::utf16be:
-    case ReadEncoding::big5:
-    case ReadEncoding::shift_jis:
-    case ReadEncoding::euc_jp:
-    case ReadEncoding::euc_kr:
-    case ReadEncoding::windows_1252:
-      return false;
-  }
-  return false;
+std::optional<EncodingDoubt> encoding_doubt(ReadEncoding read, std::string_view bytes) {
+  if (!can_be_doubted(read)) return std::nullopt;
+  return gb_family_doubt(bytes, read == ReadEncoding::gb18030);
 }
 
 std::optional<EncodingDoubt> file_encoding_doubt(std::string_view utf8_path, ReadEncoding read) {
