@@ -6,13 +6,8 @@
 #include <string>
 #include <system_error>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "fs/file_io.h"
+#include "fs/folder_access.h"
 
 namespace quillmere {
 namespace {
@@ -26,35 +21,15 @@ SystemError system_error_of(const std::error_code& error) {
   return SystemError::of_errno(error.value());
 }
 
-int process_number() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return static_cast<int>(getpid());
-#endif
-}
-
 }  // namespace
 
 OutputFolderState check_output_folder(std::string_view folder) {
   using Kind = OutputFolderState::Kind;
   if (!path_exists(folder)) return {Kind::missing, {}};
   if (!is_directory(folder)) return {Kind::not_a_folder, {}};
-  const std::filesystem::path probe =
-      native_path(folder) / native_path("quillmere-output-check" + std::string(kTemporaryMark) +
-                                        std::to_string(process_number()));
-  const std::u8string probe_text = probe.u8string();
-  const std::string probe_path(probe_text.begin(), probe_text.end());
-  try {
-    // Something of that name left behind by a crash is a file there too: the folder holds
-    // files, and the probe is removed all the same.
-    create_file_exclusively(probe_path, "");
-  } catch (const FileError& failure) {
-    const FileFailure* refused = failure.failure().get<FileFailure>();
-    return {Kind::not_writable, refused ? refused->system_error : SystemError{}};
-  }
-  std::error_code ignored;
-  std::filesystem::remove(probe, ignored);
+  // Something of the probe's name left behind by a crash is a file there too.
+  if (const std::optional<SystemError> refusal = folder_write_refusal(folder))
+    return {Kind::not_writable, *refusal};
   return {Kind::usable, {}};
 }
 
