@@ -71,6 +71,8 @@ struct FileOutcome {
   // the text as it stands when that rule runs.
   std::optional<ReadEncoding> encoding;
   std::vector<std::size_t> replacements_by_rule;
+  // For an undecodable file read in a chosen encoding (not the read order): that encoding.
+  std::optional<ReadEncoding> chosen_encoding;
 
   bool converted() const { return result == FileResult::changed || result == FileResult::unchanged; }
   std::size_t replacements() const;

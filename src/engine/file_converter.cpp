@@ -236,7 +236,11 @@ struct FileConverter::Impl {
     Receiver receiver(*this, path, copy_path, watched ? &*watched : nullptr);
     const bool decoded = read_text_by_order(path, receiver, read_order(options.read_choice));
     if (receiver.given_up()) return std::nullopt;
-    if (!decoded) return FileOutcome{path, FileResult::undecodable, std::nullopt};
+    if (!decoded) {
+      FileOutcome outcome{path, FileResult::undecodable, std::nullopt};
+      outcome.chosen_encoding = chosen_read_encoding(options.read_choice);
+      return outcome;
+    }
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     outcome.encoding = receiver.encoding;
