@@ -38,7 +38,8 @@ std::string failure_reason(const FileOutcome& outcome) {
       return "文件不存在";
     case FileResult::undecodable:
       if (outcome.chosen_encoding)
-        return std::string("无法读取文件（不是 ") + read_encoding_label(*outcome.chosen_encoding) + "）";
+        return std::string("无法读取文件（不是 ") + read_encoding_label(*outcome.chosen_encoding) +
+               "）";
       return "无法读取文件（不是 UTF-8、GBK、GB2312、GB18030 或 UTF-16）";
     case FileResult::failed:
       return failure_description(outcome);
