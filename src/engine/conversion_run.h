@@ -83,9 +83,11 @@ struct FileOutcome {
   // the text as it stands when that rule runs.
   std::optional<ReadEncoding> encoding;
   std::vector<std::size_t> replacements_by_rule;
-  // For a converted file read as GBK or GB2312: what it more likely is, when that is to be
+  // For a converted file read as GBK, GB2312 or GB18030: what it more likely is, when that is to be
   // trusted (encoding_doubt.h). The file was converted as read all the same.
   std::optional<EncodingDoubt> doubt;
+  // For an undecodable file read in a chosen encoding (not the read order): that encoding.
+  std::optional<ReadEncoding> chosen_encoding;
 
   bool converted() const { return result == FileResult::changed || result == FileResult::unchanged; }
   std::size_t replacements() const;

@@ -282,7 +282,11 @@ struct FileConverter::Impl {
       throw;
     }
     if (receiver.given_up()) return std::nullopt;
-    if (!decoded) return FileOutcome{path, FileResult::undecodable, std::nullopt};
+    if (!decoded) {
+      FileOutcome outcome{path, FileResult::undecodable, std::nullopt};
+      outcome.chosen_encoding = chosen_read_encoding(options.read_choice);
+      return outcome;
+    }
     FileOutcome outcome{path, FileResult::unchanged, std::nullopt};
     outcome.replacements_by_rule.assign(rules.size(), 0);
     outcome.encoding = receiver.encoding;

@@ -172,6 +172,34 @@ ReadOrder read_order(ReadChoice choice) {
   return {std::span(kChosen).subspan(index, 1), false};
 }
 
+std::optional<ReadEncoding> chosen_read_encoding(ReadChoice choice) {
+  switch (choice) {
+    case ReadChoice::automatic:
+      return std::nullopt;
+    case ReadChoice::utf8:
+      return ReadEncoding::utf8;
+    case ReadChoice::gbk:
+      return ReadEncoding::gbk;
+    case ReadChoice::gb18030:
+      return ReadEncoding::gb18030;
+    case ReadChoice::big5:
+      return ReadEncoding::big5;
+    case ReadChoice::shift_jis:
+      return ReadEncoding::shift_jis;
+    case ReadChoice::euc_jp:
+      return ReadEncoding::euc_jp;
+    case ReadChoice::euc_kr:
+      return ReadEncoding::euc_kr;
+    case ReadChoice::utf16le:
+      return ReadEncoding::utf16le;
+    case ReadChoice::utf16be:
+      return ReadEncoding::utf16be;
+    case ReadChoice::windows_1252:
+      return ReadEncoding::windows_1252;
+  }
+  return std::nullopt;
+}
+
 LineBreak first_line_break_in_file(std::string_view utf8_path, const TextStart& start) {
   FileReader file(utf8_path);
   const bool utf16 = start.encoding == Encoding::utf16;

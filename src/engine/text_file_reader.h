@@ -88,6 +88,10 @@ inline constexpr std::size_t kReadPieceSize = 64 * 1024;
 // encoding: that one alone.
 ReadOrder read_order(ReadChoice choice = ReadChoice::automatic);
 
+// The encoding a choice other than automatic reads in, as the preview and the dry run name it
+// (UTF-8 without a mark); nothing for automatic.
+std::optional<ReadEncoding> chosen_read_encoding(ReadChoice choice);
+
 // The source: tries the order on the file and hands the text of each entry it tries to
 // `receiver`, abandoning each that fails part-way (or that fitted, when the file's NULs
 // then turn out to make it UTF-16). The bytes are read whole (once) only for an entry that

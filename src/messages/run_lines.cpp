@@ -37,7 +37,10 @@ std::string failure_reason(const FileOutcome& outcome) {
     case FileResult::missing:
       return "文件不存在";
     case FileResult::undecodable:
-      return "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）";
+      if (outcome.chosen_encoding)
+        return std::string("无法读取文件（不是 ") + read_encoding_label(*outcome.chosen_encoding) +
+               "）";
+      return "无法读取文件（不是 UTF-8、GBK、GB2312、GB18030 或 UTF-16）";
     case FileResult::failed:
       return failure_description(outcome);
   }

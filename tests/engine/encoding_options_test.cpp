@@ -47,7 +47,9 @@ TEST_F(EncodingOptions, AChosenReadEncodingIsTheOnlyOneTried) {
   EXPECT_EQ(read_bytes(path("big5OK.txt")), "乙\r\n");
 
   options.read_choice = ReadChoice::utf8;
-  EXPECT_EQ(convert("big5.txt", options).result, FileResult::undecodable);
+  const FileOutcome unread = convert("big5.txt", options);
+  EXPECT_EQ(unread.result, FileResult::undecodable);
+  EXPECT_EQ(unread.chosen_encoding, ReadEncoding::utf8);
   options.read_choice = ReadChoice::automatic;
   EXPECT_EQ(convert("big5.txt", options).encoding, ReadEncoding::gbk);
 }

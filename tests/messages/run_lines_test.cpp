@@ -19,7 +19,7 @@ TEST(RunLines, OneLineAtMostPerOutcome) {
       {{"/in/b.txt", FileResult::missing, std::nullopt}, "文件不存在: /in/b.txt", "文件不存在"},
       {{"/in/c.txt", FileResult::undecodable, std::nullopt},
        "无法读取文件: /in/c.txt",
-       "无法读取文件（不是 UTF-8、GBK、GB2312 或 UTF-16）"},
+       "无法读取文件（不是 UTF-8、GBK、GB2312、GB18030 或 UTF-16）"},
       {{"/in/d", FileResult::failed, folder},
        "处理文件时出错: /in/d, 错误: 无法读取 /in/d: 这是一个文件夹，不是文件",
        "无法读取 /in/d: 这是一个文件夹，不是文件"},
@@ -31,6 +31,11 @@ TEST(RunLines, OneLineAtMostPerOutcome) {
     EXPECT_EQ(console_line(c.outcome), c.line) << c.outcome.path;
     EXPECT_EQ(failure_reason(c.outcome), c.reason) << c.outcome.path;
   }
+  // Read in a chosen encoding, the console line stays; the reason names the encoding.
+  FileOutcome chosen{"/in/big5.txt", FileResult::undecodable, std::nullopt};
+  chosen.chosen_encoding = ReadEncoding::big5;
+  EXPECT_EQ(console_line(chosen), "无法读取文件: /in/big5.txt");
+  EXPECT_EQ(failure_reason(chosen), "无法读取文件（不是 Big5）");
 }
 
 TEST(RunLines, ConsoleLinesObserverWritesAsFilesFinish) {
