@@ -60,7 +60,7 @@ void WinGUI::open_settings() {
 }
 
 void WinGUI::set_keep_names(bool on) {
-  setting_values_[std::string(kKeepNamesSetting)] = on ? "1" : "0";
+  setting_values_.insert_or_assign(std::string(kKeepNamesSetting), std::string(on ? "1" : "0"));
   save_settings();
 }
 
