@@ -64,12 +64,12 @@ opencc::DictPtr dictionary_file(const std::string& folder, const std::string& fi
 }
 
 // A "dict" member of a configuration: an ocd2 file, or a group of dictionaries.
-opencc::DictPtr dictionary(const std::string& folder, const json& spec) {
-  const std::string type = spec.at("type").get<std::string>();
-  if (type == "ocd2") return dictionary_file(folder, spec.at("file").get<std::string>());
+opencc::DictPtr dictionary(const std::string& folder, const json& entry) {
+  const std::string type = entry.at("type").get<std::string>();
+  if (type == "ocd2") return dictionary_file(folder, entry.at("file").get<std::string>());
   if (type == "group") {
     std::list<opencc::DictPtr> dicts;
-    for (const json& member : spec.at("dicts")) dicts.push_back(dictionary(folder, member));
+    for (const json& member : entry.at("dicts")) dicts.push_back(dictionary(folder, member));
     return std::make_shared<opencc::DictGroup>(dicts);
   }
   throw BadConfiguration{"unsupported dictionary type " + type};

@@ -2,6 +2,7 @@
 #include "engine/copy_encoding.h"
 
 #include "engine/charset_codec.h"
+#include "engine/decoding.h"
 #include "engine/failure.h"
 #include "engine/text_file_reader.h"
 #include "text/utf8_decode.h"
@@ -12,29 +13,11 @@ namespace quillmere {
 
 namespace {
 
-// The set a source read in `encoding` is written back in.
+// The set a source read in `encoding` is written back in: GB2312 as GBK, its superset.
 std::optional<Charset> source_charset(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::gbk:
-    case Encoding::gb2312:
-      return Charset::gbk;
-    case Encoding::gb18030:
-      return Charset::gb18030;
-    case Encoding::big5:
-      return Charset::big5;
-    case Encoding::shift_jis:
-      return Charset::shift_jis;
-    case Encoding::euc_jp:
-      return Charset::euc_jp;
-    case Encoding::euc_kr:
-      return Charset::euc_kr;
-    case Encoding::windows_1252:
-      return Charset::windows_1252;
-    case Encoding::utf8:
-    case Encoding::utf16:
-      break;
-  }
-  return std::nullopt;
+  const std::optional<Charset> charset = charset_of(encoding);
+  if (charset == Charset::gb2312) return Charset::gbk;
+  return charset;
 }
 
 }  // namespace

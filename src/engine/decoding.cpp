@@ -12,8 +12,6 @@
 
 namespace quillmere {
 
-namespace {
-
 std::optional<Charset> charset_of(Encoding encoding) {
   switch (encoding) {
     case Encoding::gbk:
@@ -38,6 +36,8 @@ std::optional<Charset> charset_of(Encoding encoding) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // UTF-16 bytes without their mark, in the given order, as a working text.
 std::optional<DecodedText> utf16_text(std::string_view bytes, Utf16ByteOrder order) {

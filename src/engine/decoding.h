@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/charset_data.h"
 #include "text/line_breaks.h"
 #include "text/utf16.h"
 
@@ -30,6 +31,9 @@ enum class Encoding {
 // "utf-8", "gbk", "gb2312", "gb18030", "utf-16", "big5", "shift_jis", "euc-jp", "euc-kr",
 // "windows-1252"
 const char* encoding_name(Encoding e);
+
+// The legacy set an encoding decodes through; nothing for UTF-8 and UTF-16.
+std::optional<Charset> charset_of(Encoding encoding);
 
 struct DecodedText {
   std::string text;  // UTF-8, LF line breaks only
