@@ -24,9 +24,12 @@ namespace quillmere::fs_detail {
 // Opens the file with a C stdio mode; "x" creates it only when nothing is there.
 std::FILE* open_file(std::string_view utf8_path, const char* mode);
 
+#ifdef _WIN32
 // Creates the file only when nothing is there and opens it for writing; nullptr (errno
-// set, EEXIST when something is there) when that fails.
+// set, EEXIST when something is there) when that fails. (On POSIX the writers work on file
+// descriptors.)
 std::FILE* create_new_file(const std::filesystem::path& path);
+#endif
 
 // The number of the next temporary name.
 std::uint64_t next_temporary_number();

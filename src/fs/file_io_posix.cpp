@@ -20,10 +20,6 @@ std::FILE* fs_detail::open_file(std::string_view utf8_path, const char* mode) {
   return std::fopen(std::string(utf8_path).c_str(), mode);
 }
 
-std::FILE* fs_detail::create_new_file(const std::filesystem::path& path) {
-  return std::fopen(path.c_str(), "wbx");
-}
-
 std::filesystem::path native_path(std::string_view utf8_path) {
   return std::filesystem::path(std::string(utf8_path));
 }
