@@ -85,6 +85,23 @@ class WholeInput {
   bool adopted_ = false;
 };
 
+// A stage that works on the whole text: it keeps what comes to it until finish(), and then
+// hands its result on to `next_`.
+class WholeTextStage : public RuleStage {
+ public:
+  bool buffers() const override { return true; }
+  void write(std::string_view piece) override { input_.append(piece); }
+  void write_whole(std::string_view text) override { input_.adopt(text); }
+
+ protected:
+  WholeTextStage(TextSink& next, ProgressPart progress, size_t size_hint)
+      : next_(next), progress_(progress), input_(size_hint) {}
+
+  TextSink& next_;
+  ProgressPart progress_;
+  WholeInput input_;
+};
+
 // Up to kStreamedRules plain rules, each a stage of a chain the text streams through.
 class StreamedPlainStage : public RuleStage {
  public:
@@ -107,15 +124,11 @@ class StreamedPlainStage : public RuleStage {
 // More plain rules: the whole text first, so that only the rules that can apply to it
 // take part. It then goes through their chain in pieces, as a streamed text does, and
 // no second copy of it is made.
-class BufferedPlainStage : public RuleStage {
+class BufferedPlainStage : public WholeTextStage {
  public:
   BufferedPlainStage(const PlainChainPlan& plan, TextSink& next, ProgressPart progress,
                      size_t size_hint)
-      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
-  bool buffers() const override { return true; }
-  void write(std::string_view piece) override { input_.append(piece); }
-  void write_whole(std::string_view text) override { input_.adopt(text); }
-
+      : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     const std::string_view text = input_.text();
     const std::vector<bool> can_apply = plan_.filter->rules_that_can_apply(text);
@@ -143,9 +156,6 @@ class BufferedPlainStage : public RuleStage {
 
  private:
   const PlainChainPlan& plan_;
-  TextSink& next_;
-  ProgressPart progress_;
-  WholeInput input_;
   std::vector<size_t> applied_;  // the rules that took part, by their place in the rule set
   std::vector<size_t> made_;
 };
@@ -172,14 +182,10 @@ class PatternProgress : public ProgressHook {
 
 // Pattern rules one after the other on the whole text. A new text is made only once a
 // rule matches; the last one (or the text as it came) goes on whole.
-class PatternStage : public RuleStage {
+class PatternStage : public WholeTextStage {
  public:
   PatternStage(PatternPlan& plan, TextSink& next, ProgressPart progress, size_t size_hint)
-      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
-  bool buffers() const override { return true; }
-  void write(std::string_view piece) override { input_.append(piece); }
-  void write_whole(std::string_view text) override { input_.adopt(text); }
-
+      : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     PatternProgress progress(progress_, plan_.rules.size());
     for (size_t k = 0; k < plan_.rules.size(); ++k) {
@@ -206,23 +212,16 @@ class PatternStage : public RuleStage {
 
  private:
   PatternPlan& plan_;
-  TextSink& next_;
-  ProgressPart progress_;
-  WholeInput input_;
   std::optional<std::string> working_;
   std::vector<size_t> made_;
 };
 
 // A conversion rule on the whole text; its count is the lines it changed.
-class ChineseConversionStage : public RuleStage {
+class ChineseConversionStage : public WholeTextStage {
  public:
   ChineseConversionStage(const ChineseConversionPlan& plan, TextSink& next, ProgressPart progress,
                          size_t size_hint)
-      : plan_(plan), next_(next), progress_(progress), input_(size_hint) {}
-  bool buffers() const override { return true; }
-  void write(std::string_view piece) override { input_.append(piece); }
-  void write_whole(std::string_view text) override { input_.adopt(text); }
-
+      : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     converted_ =
         plan_.converter->convert_counting(input_.text(), progress_.heard() ? &progress_ : nullptr);
@@ -237,9 +236,6 @@ class ChineseConversionStage : public RuleStage {
 
  private:
   const ChineseConversionPlan& plan_;
-  TextSink& next_;
-  ProgressPart progress_;
-  WholeInput input_;
   std::optional<ChineseConverter::Converted> converted_;
 };
 
