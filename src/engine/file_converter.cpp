@@ -3,6 +3,8 @@
 // dry run) takes what comes out; a watch that wants the texts gets a tee in front of it.
 #include "engine/file_converter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/encoding_doubt.h"
+#include "engine/line_stretches.h"
 #include "engine/output_copy.h"
 #include "engine/rule_stages.h"
 #include "engine/stream_change_check.h"
@@ -92,6 +95,40 @@ class TextTee : public TextSink {
   std::optional<std::string_view> whole_after_;
 };
 
+// The end of a stretch's rules: what comes out is compared with the stretch's text as it
+// went in, and kept in the room, its line breaks as CR LF where the copy takes it as it is.
+class StretchSink : public TextSink {
+ public:
+  StretchSink(std::string_view input, bool crlf, std::string& room)
+      : input_(input), crlf_(crlf), room_(room) {}
+  void write(std::string_view piece) override {
+    if (!differs_)
+      differs_ = at_ + piece.size() > input_.size() || input_.compare(at_, piece.size(), piece) != 0;
+    at_ += piece.size();
+    const size_t need = used_ + (crlf_ ? crlf_room(piece.size()) : piece.size());
+    if (room_.size() < need) room_.resize(std::max(need, room_.size() + room_.size() / 2));
+    if (crlf_) {
+      used_ += copy_with_crlf(piece.data(), piece.size(), room_.data() + used_);
+    } else {
+      std::memcpy(room_.data() + used_, piece.data(), piece.size());
+      used_ += piece.size();
+    }
+  }
+  void finish() override {
+    if (at_ != input_.size()) differs_ = true;
+  }
+  std::string_view result() const { return std::string_view(room_.data(), used_); }
+  bool differs() const { return differs_; }
+
+ private:
+  std::string_view input_;
+  bool crlf_;
+  std::string& room_;
+  size_t at_ = 0;
+  size_t used_ = 0;
+  bool differs_ = false;
+};
+
 // Where the text a whole decoder gave goes in, into stages that stream: pieces of this size.
 constexpr size_t kFedPiece = 64 * 1024;
 
@@ -119,11 +156,18 @@ class GivingUpWatch : public FileWatch {
 // stream into the stages, unless the first stage wants the whole text: then they are kept
 // here, and that one whole text is also what the check and the tee compare and show.
 // Destroyed before finish(), it leaves no copy behind.
-class FileRun {
+// A big file's text may come in stretches instead, each through the rules on its own (where
+// the rules allow it and nothing wants the whole texts): the copy then takes the results
+// as they come, and their counts and changes are added up here.
+class FileRun : public StretchWork {
  public:
-  FileRun(StageList& stage_list, const TextStart& start, const CopyForm& form,
+  FileRun(StageList& stage_list, size_t rule_count, const TextStart& start, const CopyForm& form,
           const std::string& copy_path, bool write_copy, bool make_folder, GivingUpWatch* watch)
-      : watch_(watch), size_hint_(start.size_hint), as_is_(form.plain_utf8_crlf()) {
+      : stage_list_(stage_list),
+        rule_count_(rule_count),
+        watch_(watch),
+        size_hint_(start.size_hint),
+        as_is_(form.plain_utf8_crlf()) {
     if (write_copy) {
       copy_.emplace(copy_path, form, make_folder);
     } else if (form.target == CopyForm::Target::charset) {
@@ -132,6 +176,7 @@ class FileRun {
     TextSink& end = copy_             ? static_cast<TextSink&>(*copy_)
                     : encoding_check_ ? static_cast<TextSink&>(*encoding_check_)
                                       : no_copy_;
+    end_ = &end;
     if (watch && watch->wants_texts()) tee_.emplace(end);
     check_.emplace(tee_ ? static_cast<TextSink&>(*tee_) : end);
     stages_ = stage_list.build(*check_, watch, start.size_hint);
@@ -171,9 +216,47 @@ class FileRun {
     }
   }
 
+  StretchWork* stretch_work() {
+    if (tee_ || !stage_list_.splits_at_lines()) return nullptr;
+    stretched_ = true;
+    stretch_counts_.assign(rule_count_, 0);
+    return this;
+  }
+  bool takes_crlf_bytes() const override { return as_is_ && stages_.stages.empty(); }
+  void work(std::string_view text, StretchResult& result) const override {
+    if (stages_.stages.empty() && !as_is_) {  // the text goes on as it came
+      result.bytes = text;
+      return;
+    }
+    result.counts.assign(rule_count_, 0);
+    StretchSink sink(text, as_is_, result.room);
+    stage_list_.run_stretch(text, sink, result.counts);
+    result.bytes = sink.result();
+    result.as_is = as_is_;
+    result.differs = sink.differs();
+  }
+  bool take(const StretchResult& result, double fraction) override {
+    if (result.as_is) {
+      if (copy_) copy_->write_as_is(result.bytes);
+    } else if (!result.bytes.empty()) {
+      end_->write(result.bytes);
+    }
+    if (result.differs) stretch_differs_ = true;
+    for (size_t k = 0; k < result.counts.size() && k < stretch_counts_.size(); ++k)
+      stretch_counts_[k] += result.counts[k];
+    return !watch_ || watch_->progress(fraction);
+  }
+
   // Returns whether the text changed; each rule's replacements go into by_rule. A file
   // given up on the way is left there: nothing is counted or shown.
   bool finish(std::vector<size_t>& by_rule) {
+    if (stretched_) {
+      end_->finish();
+      if (watch_ && watch_->given_up()) return false;
+      for (size_t k = 0; k < stretch_counts_.size() && k < by_rule.size(); ++k)
+        by_rule[k] = stretch_counts_[k];
+      return stretch_differs_;
+    }
     if (stages_.first_buffers()) {
       check_->went_in_whole(whole_);
       if (tee_) tee_->went_in_whole(whole_);
@@ -191,6 +274,8 @@ class FileRun {
     return stages_.stages.empty() ? static_cast<TextSink&>(*check_) : *stages_.stages.front();
   }
 
+  const StageList& stage_list_;
+  size_t rule_count_;
   GivingUpWatch* watch_;
   size_t size_hint_;
   bool as_is_;  // the copy's bytes are UTF-8 with CR LF, as a piece with only CR LF is
@@ -201,6 +286,10 @@ class FileRun {
   std::optional<StreamChangeCheck> check_;
   FileStages stages_;
   std::string whole_;  // the text as read, where it is kept whole
+  TextSink* end_ = nullptr;  // the copy, its encoding's check in a dry run, or nothing
+  bool stretched_ = false;   // the text comes in stretches
+  std::vector<size_t> stretch_counts_;
+  bool stretch_differs_ = false;
 };
 
 }  // namespace
@@ -232,7 +321,8 @@ struct FileConverter::Impl {
             start.first_break ? *start.first_break : first_line_break_in_file(path_, start);
       const CopyForm form =
           copy_form(options.output_encoding, options.line_breaks, start, source_break);
-      run.emplace(impl_.stage_list, start, form, copy_path_, options.write_copies,
+      run.emplace(impl_.stage_list, impl_.rules.size(), start, form, copy_path_,
+                  options.write_copies,
                   options.output_folder.has_value(), watch_);
     }
     void piece(std::string_view text, double fraction) override {
@@ -244,6 +334,9 @@ struct FileConverter::Impl {
     bool takes_crlf_pieces() const override { return run && run->takes_crlf_pieces(); }
     void crlf_piece(std::string_view bytes, double fraction) override {
       if (!given_up()) run->crlf_piece(bytes, fraction);
+    }
+    StretchWork* stretch_work() override {
+      return run && !given_up() ? run->stretch_work() : nullptr;
     }
     void abandon() override { run.reset(); }
     bool given_up() const { return watch_ && watch_->given_up(); }

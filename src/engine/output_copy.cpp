@@ -82,6 +82,7 @@ constexpr size_t kWriteFrom = 64 * 1024;
 constexpr size_t kEncodedSlice = 64 * 1024;
 // Room past the end of what is written, for whole blocks stored at once.
 constexpr size_t kSlack = 32;
+static_assert(crlf_room(0) == kSlack);
 
 #if defined(QUILLMERE_CRLF_AVX2)
 // The loop of copy_with_crlf with 32 bytes at a time, while 32 are left.
@@ -106,8 +107,8 @@ __attribute__((target("avx2"))) void crlf_blocks_avx2(const char*& src, const ch
 }
 #endif
 
-// Copies [src, src + size) to dst with every LF as CR LF; dst has room for twice the size
-// and kSlack bytes more. Returns how many bytes were written.
+}  // namespace
+
 size_t copy_with_crlf(const char* src, size_t size, char* dst) {
   const char* const end = src + size;
   char* out = dst;
@@ -141,7 +142,6 @@ size_t copy_with_crlf(const char* src, size_t size, char* dst) {
   return static_cast<size_t>(out - dst);
 }
 
-}  // namespace
 
 OutputCopyWriter::OutputCopyWriter(std::string_view path, bool utf8_bom)
     : OutputCopyWriter(path, CopyForm{CopyForm::Target::utf8, Charset::gbk, utf8_bom}) {}

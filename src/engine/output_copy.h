@@ -25,6 +25,12 @@ std::string output_copy_path(std::string_view input_path);
 std::string output_copy_path_in(std::string_view folder, std::string_view input_path,
                                 std::string_view place = {}, bool keep_name = false);
 
+// Copies [src, src + size) to dst with every LF as CR LF; dst has room for
+// crlf_room(size) bytes (whole blocks are stored at once, past the end too). Returns how
+// many bytes were written.
+std::size_t copy_with_crlf(const char* src, std::size_t size, char* dst);
+constexpr std::size_t crlf_room(std::size_t size) { return 2 * size + 32; }
+
 // Writes the working text, as it arrives in pieces, in the copy's form: by default UTF-8
 // with every LF as CR LF. The copy appears whole or not at all: the new copy replaces the
 // old one once finish() has returned; a writer destroyed before that (also after a

@@ -1,6 +1,7 @@
 // The stage list of a rule set and its stages: plain chains, pattern stages, failing rules.
 #include "engine/rule_stages.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -276,6 +277,7 @@ struct StageList::Plans {
   // What a list made for all was made from: the rules as written and their kinds.
   RuleSet source;
   std::vector<RuleKind> kinds;
+  bool splits_at_lines = false;
 
   Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds);
 };
@@ -339,6 +341,14 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
     if (auto* plain = std::get_if<PlainChainPlan>(&plan->stage); plain && plain->buffers())
       plain->filter.emplace(plain->rules);
   }
+  splits_at_lines =
+      stages.empty() ||
+      (stages.size() == 1 && std::holds_alternative<PlainChainPlan>(stages.front()->stage) &&
+       std::none_of(std::get<PlainChainPlan>(stages.front()->stage).rules.begin(),
+                    std::get<PlainChainPlan>(stages.front()->stage).rules.end(),
+                    [](const Rule& rule) {
+                      return rule.find.find_first_of("\r\n") != std::string::npos;
+                    }));
 }
 
 StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
@@ -385,6 +395,37 @@ std::vector<StageList::Outline> StageList::outline() const {
     outline.push_back(std::move(stage));
   }
   return outline;
+}
+
+bool StageList::splits_at_lines() const { return plans_->splits_at_lines; }
+
+void StageList::run_stretch(std::string_view text, TextSink& end,
+                            std::vector<size_t>& by_rule) const {
+  if (plans_->stages.empty()) {
+    end.write(text);
+    end.finish();
+    return;
+  }
+  const PlainChainPlan& plan = std::get<PlainChainPlan>(plans_->stages.front()->stage);
+  const RuleSet* rules = &plan.rules;
+  const std::vector<size_t>* indices = &plan.indices;
+  RuleSet applying;
+  std::vector<size_t> applying_indices;
+  if (plan.filter) {
+    const std::vector<bool> can_apply = plan.filter->rules_that_can_apply(text);
+    for (size_t k = 0; k < plan.rules.size(); ++k) {
+      if (!can_apply[k]) continue;
+      applying.push_back(plan.rules[k]);
+      applying_indices.push_back(plan.indices[k]);
+    }
+    rules = &applying;
+    indices = &applying_indices;
+  }
+  PlainRuleChain chain(*rules, end);
+  chain.write(text);
+  chain.finish();
+  const std::vector<size_t> made = chain.replacements();
+  for (size_t k = 0; k < made.size() && k < indices->size(); ++k) by_rule[(*indices)[k]] += made[k];
 }
 
 FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {

@@ -99,6 +99,16 @@ class StageList {
   // The stages for one file's text of about `size_hint` bytes, the last writing into `end`.
   FileStages build(TextSink& end, FileWatch* watch, std::size_t size_hint);
 
+  // Whether a text cut after any of its LFs may go through the stages stretch by stretch,
+  // each on its own, with the same result: only plain rules whose find texts hold no line
+  // break (no occurrence then spans an LF, and the LF stays), none at all too.
+  bool splits_at_lines() const;
+  // One such stretch through the stages into `end` (finished), on any thread, at the same
+  // time as others; each rule's replacements are added to by_rule (one count per rule of
+  // the rule set). With more than kStreamedRules rules, the shared look picks the rules
+  // that can apply to the stretch.
+  void run_stretch(std::string_view text, TextSink& end, std::vector<std::size_t>& by_rule) const;
+
  private:
   struct Plan;
   struct Plans;

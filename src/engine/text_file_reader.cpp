@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/line_stretches.h"
 #include "fs/file_io.h"
 #include "text/large_buffer.h"
 #include "text/line_breaks.h"
@@ -36,6 +37,13 @@ size_t settled_prefix(const unsigned char* buffer, size_t size) {
   return size;
 }
 
+// Whether a file whose first piece has this line break is read in stretches: those end
+// after an LF, so its lines must end with one and the first be shorter than a piece (a text
+// of one long line, or of CRs only, is read piece by piece).
+bool has_short_lines(std::optional<LineBreak> first_break) {
+  return first_break == LineBreak::lf || first_break == LineBreak::crlf;
+}
+
 // How much of the file had been read before a piece (`before` of `read` bytes so far),
 // from 0 to 1: the file may have grown past the size it had when it was opened.
 double read_fraction(size_t before, size_t read, const FileReader& file) {
@@ -61,20 +69,33 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get() + held, piece_size);
-    if (census) census->add(std::string_view(buffer.get() + held, got));
     read += got;
     const size_t available = held + got;
     const bool at_end = got < piece_size;
     const size_t settled = at_end ? available : settled_prefix(bytes, available);
     std::string_view piece(buffer.get(), settled);
-    if (!is_strict_utf8(piece)) return false;
+    if (!is_strict_utf8(piece)) {
+      if (census) census->add(std::string_view(buffer.get() + held, got));
+      return false;
+    }
     if (first) {
       const bool bom = piece.starts_with(kUtf8Bom);
       if (bom) piece.remove_prefix(kUtf8Bom.size());
-      receiver.begin(
-          {Encoding::utf8, bom, false, file.size_hint(), first_line_break(piece, at_end)});
+      const std::optional<LineBreak> first_break = first_line_break(piece, at_end);
+      receiver.begin({Encoding::utf8, bom, false, file.size_hint(), first_break});
       crlf_pieces = receiver.takes_crlf_pieces();
+      // A big file goes on in stretches that are worked on at once, from the text's start.
+      if (!at_end && file.size_hint() >= kStretchedFrom && has_short_lines(first_break)) {
+        if (StretchWork* work = receiver.stretch_work()) {
+          const size_t mark = bom ? kUtf8Bom.size() : 0;
+          if (census) census->add(std::string_view(buffer.get(), mark));
+          return read_in_stretches(file,
+                                   std::string_view(buffer.get() + mark, available - mark), read,
+                                   Encoding::utf8, *work, census);
+        }
+      }
     }
+    if (census) census->add(std::string_view(buffer.get() + held, got));
     if (!piece.empty()) {
       const double fraction = read_fraction(read_before, read, file);
       if (crlf_pieces && !unifier.after_cr() && has_only_crlf_breaks(piece)) {
@@ -108,9 +129,21 @@ bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, si
         decoder.decode(std::string_view(buffer.get(), got), text.get());
     if (!length) return false;
     // Two bytes become at most three: most GBK text is Chinese.
-    if (first)
-      receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3,
-                      first_line_break(std::string_view(buffer.get(), got), got < piece_size)});
+    if (first) {
+      const std::optional<LineBreak> first_break =
+          first_line_break(std::string_view(buffer.get(), got), got < piece_size);
+      receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3, first_break});
+      // A big file goes on in stretches that are worked on at once, from the text's start
+      // (the piece's bytes are counted by the census again there).
+      if (got == piece_size && file.size_hint() >= kStretchedFrom &&
+          has_short_lines(first_break)) {
+        if (StretchWork* work = receiver.stretch_work()) {
+          if (census) *census = NulCensus();
+          return read_in_stretches(file, std::string_view(buffer.get(), got), read, Encoding::gbk,
+                                   *work, census);
+        }
+      }
+    }
     if (*length != 0)
       receiver.piece(std::string_view(text.get(), *length), read_fraction(read_before, read, file));
     if (got < piece_size) break;
@@ -238,6 +271,7 @@ class BegunReceiver : public TextReceiver {
   void crlf_piece(std::string_view bytes, double fraction) override {
     next_.crlf_piece(bytes, fraction);
   }
+  StretchWork* stretch_work() override { return next_.stretch_work(); }
   void abandon() override { next_.abandon(); }
   bool begun() const { return begun_; }
 

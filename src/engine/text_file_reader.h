@@ -31,6 +31,8 @@ struct TextStart {
 
 // Takes a file's text from the source. Each encoding tried begins anew; one that fails
 // part-way is abandoned, and whatever came of it is void.
+class StretchWork;
+
 class TextReceiver {
  public:
   virtual ~TextReceiver() = default;
@@ -50,6 +52,9 @@ class TextReceiver {
     (void)bytes;
     (void)fraction;
   }
+  // Where the receiver can take a big file's text in stretches that are worked on at once
+  // (line_stretches.h), asked after begin(): the work it does on them. None by default.
+  virtual StretchWork* stretch_work() { return nullptr; }
   // The encoding begun turned out not to fit after all.
   virtual void abandon() = 0;
 };

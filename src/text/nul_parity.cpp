@@ -21,6 +21,15 @@ void NulCensus::add(std::string_view piece) {
   size_ += piece.size();
 }
 
+void NulCensus::append(const NulCensus& later) {
+  for (std::uint64_t i = 0; i < later.size_ && size_ + i < 2; ++i) first_[size_ + i] = later.first_[i];
+  // The later bytes' offsets are theirs plus size_: an odd size_ swaps the parities.
+  const bool swap = size_ % 2 != 0;
+  at_even_ += swap ? later.at_odd_ : later.at_even_;
+  at_odd_ += swap ? later.at_even_ : later.at_odd_;
+  size_ += later.size_;
+}
+
 std::optional<Utf16ByteOrder> NulCensus::utf16_order() const {
   if (size_ == 0 || size_ % 2 != 0) return std::nullopt;
   if ((first_[0] == 0xFF && first_[1] == 0xFE) || (first_[0] == 0xFE && first_[1] == 0xFF))

@@ -16,6 +16,8 @@ namespace quillmere {
 class NulCensus {
  public:
   void add(std::string_view piece);
+  // The census of the bytes that follow the ones counted so far, taken apart.
+  void append(const NulCensus& later);
 
   // The byte order the NULs point to: the file has no byte-order mark (FF FE or FE FF), an
   // even length, and NUL bytes that all stand at odd offsets (UTF-16LE) or all at even ones
