@@ -103,7 +103,7 @@ class StretchReader {
   void fill(Block& block, std::string_view carry) {
     std::size_t want = std::max(target_, carry.size() + kStretch);
     char* bytes = block.bytes.at_least(want);
-    std::memcpy(bytes, carry.data(), carry.size());
+    if (!carry.empty()) std::memcpy(bytes, carry.data(), carry.size());
     block.size = carry.size();
     block.at_end = false;
     for (;;) {
