@@ -158,6 +158,22 @@ def main():
         iconv = timed_shell(f"iconv -f GBK -t UTF-8 '{gbk}' > '{work}/iconv.txt'", runs)
         row("P3 3 plain rules, big_gbk", p3, "iconv -f GBK -t UTF-8", iconv, "<= 0.6 x", True)
 
+        # The same text in GB18030 and in Big5 (its Simplified characters outside Big5 in
+        # their Traditional forms), read in the encoding chosen.
+        text = open(crlf, encoding="utf-8", newline="").read()
+        traditional = str.maketrans({"们": "們", "时": "時", "间": "間", "标": "標", "题": "題"})
+        for label, name, codec, content in (("GB18030", "gb18030", "gb18030", text),
+                                            ("Big5", "big5", "big5", text.translate(traditional))):
+            source = os.path.join(work, f"big_{name}.txt")
+            with open(source, "w", encoding=codec, newline="") as f:
+                f.write(content)
+            ours = timed([BATCH, "--encoding", name, "--rules", PLAIN, source], runs)
+            theirs = timed_shell(f"iconv -f {label.upper()} -t UTF-8 '{source}' > '{work}/iconv.txt'",
+                                 runs)
+            row(f"3 plain rules, big_{name}", ours, f"iconv -f {label.upper()} -t UTF-8", theirs,
+                "<= 1 x", True)
+        del text
+
         p4 = timed([BATCH, "--rules", PLAIN] + small, runs)
         cp_small = os.path.join(work, "cp_small")
         cp4 = timed_shell(f"mkdir '{cp_small}' && cp {quoted(small)} '{cp_small}'", runs)

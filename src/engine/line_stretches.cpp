@@ -175,7 +175,7 @@ class StretchReader {
       const unsigned char* const end = p + raw.size();
       char* const start = slot.text.at_least(3 * raw.size() + 8);
       char* dst = start;
-      if (decoder_->decode_run(p, end, end, dst, true) != end) return;
+      if (decoder_->decode_run(p, end, end, dst, true) < end) return;
       length = static_cast<std::size_t>(dst - start);
     }
     slot.decoded = true;

@@ -151,6 +151,44 @@ bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, si
   return decoder.finish();
 }
 
+namespace {
+
+// A legacy set other than GBK: a big file whose lines are short goes in stretches where the
+// receiver takes them, any other is read and decoded whole.
+template <Encoding kEncoding>
+bool stream_charset_text_file(std::string_view utf8_path, TextReceiver& receiver,
+                              size_t piece_size, NulCensus* census) {
+  FileReader file(utf8_path);
+  if (file.size_hint() >= kStretchedFrom) {
+    piece_size = std::max<size_t>(piece_size, 1);
+    const std::unique_ptr<char[]> buffer(new char[piece_size]);
+    const size_t got = file.read(buffer.get(), piece_size);
+    const std::string_view piece(buffer.get(), got);
+    const std::optional<LineBreak> first_break = first_line_break(piece, got < piece_size);
+    if (got == piece_size && has_short_lines(first_break)) {
+      receiver.begin({kEncoding, false, false, file.size_hint() / 2 * 3, first_break});
+      if (StretchWork* work = receiver.stretch_work())
+        return read_in_stretches(file, piece, got, kEncoding, *work, census);
+      // Begun already: the whole text follows, or the encoding fails.
+      const std::string bytes = read_file_bytes(utf8_path);
+      if (census) census->add(bytes);
+      std::optional<DecodedText> decoded = decode_charset_text(bytes, kEncoding);
+      if (!decoded) return false;
+      receiver.whole(std::move(decoded->text));
+      return true;
+    }
+  }
+  const std::string bytes = read_file_bytes(utf8_path);
+  if (census) census->add(bytes);
+  std::optional<DecodedText> decoded = decode_charset_text(bytes, kEncoding);
+  if (!decoded) return false;
+  receiver.begin({decoded->encoding, false, false, decoded->text.size(), decoded->first_break});
+  receiver.whole(std::move(decoded->text));
+  return true;
+}
+
+}  // namespace
+
 ReadEncoding TextStart::read_encoding() const {
   return read_encoding_of(DecodedText{{}, encoding, utf8_bom, utf16_big_endian});
 }
@@ -179,14 +217,16 @@ constexpr ReadOrderEntry kAutomatic[] = {
 constexpr ReadOrderEntry kChosen[] = {
     {Encoding::utf8, stream_utf8_text_file, decode_utf8_text},
     {Encoding::gbk, stream_gbk_text_file, decode_gbk_text},
-    {Encoding::gb18030, nullptr, decode_gb18030_text},
-    {Encoding::big5, nullptr, decode_as<Encoding::big5>},
-    {Encoding::shift_jis, nullptr, decode_as<Encoding::shift_jis>},
-    {Encoding::euc_jp, nullptr, decode_as<Encoding::euc_jp>},
-    {Encoding::euc_kr, nullptr, decode_as<Encoding::euc_kr>},
+    {Encoding::gb18030, stream_charset_text_file<Encoding::gb18030>, decode_gb18030_text},
+    {Encoding::big5, stream_charset_text_file<Encoding::big5>, decode_as<Encoding::big5>},
+    {Encoding::shift_jis, stream_charset_text_file<Encoding::shift_jis>,
+     decode_as<Encoding::shift_jis>},
+    {Encoding::euc_jp, stream_charset_text_file<Encoding::euc_jp>, decode_as<Encoding::euc_jp>},
+    {Encoding::euc_kr, stream_charset_text_file<Encoding::euc_kr>, decode_as<Encoding::euc_kr>},
     {Encoding::utf16, nullptr, decode_utf16_as<Utf16ByteOrder::little_endian>},
     {Encoding::utf16, nullptr, decode_utf16_as<Utf16ByteOrder::big_endian>},
-    {Encoding::windows_1252, nullptr, decode_as<Encoding::windows_1252>},
+    {Encoding::windows_1252, stream_charset_text_file<Encoding::windows_1252>,
+     decode_as<Encoding::windows_1252>},
 };
 static_assert(std::size(kChosen) == static_cast<size_t>(ReadChoice::windows_1252));
 

@@ -140,6 +140,7 @@ struct BigCase {
   OutputEncoding output = OutputEncoding::utf8;
   LineBreakChoice breaks = LineBreakChoice::crlf;
   bool write_copies = true;
+  ReadChoice read = ReadChoice::automatic;
 };
 
 struct Result {
@@ -161,6 +162,7 @@ Result convert_big(const BigCase& c, bool piece_by_piece) {
   options.output_encoding = c.output;
   options.line_breaks = c.breaks;
   options.write_copies = c.write_copies;
+  options.read_choice = c.read;
   RunObserver quiet;
   TextsWanted texts;
   RunSummary summary =
@@ -186,13 +188,16 @@ std::string with_late_byte(std::string text, std::string_view bytes) {
   return text;
 }
 
-// 甲乙 in GBK, lines of them.
-std::string gbk_lines(std::size_t size) {
+// Lines of `pair` (a character of a legacy set) between Latin letters.
+std::string lines_with(std::string_view pair, std::size_t size) {
   std::string text;
   for (int line = 0; text.size() < size; ++line)
-    text += std::string(line % 7, 'a') + "\xBC\xD7\xD2\xD2 hello\r\n";
+    text += std::string(line % 7, 'a') + std::string(pair) + " hello" + (line % 3 ? "\r\n" : "\n");
   return text;
 }
+
+// 甲乙 in GBK, lines of them.
+std::string gbk_lines(std::size_t size) { return lines_with("\xBC\xD7\xD2\xD2", size); }
 
 // Latin lines of `size` bytes or a little more, with LF.
 std::string ascii_lines(std::size_t size) {
@@ -231,6 +236,14 @@ TEST(LineStretches, ABigFileComesOutAsItDoesReadPieceByPiece) {
       {"GBK copy", crlf, three, SearchMode::plain, OutputEncoding::gbk},
       {"dry run", crlf, three, SearchMode::plain, OutputEncoding::utf8, LineBreakChoice::crlf,
        false},
+      {"GB18030 chosen: its four-byte forms", lines_with("\x81\x30\x81\x30\xBC\xD7", kBig),
+       {{"甲", "乙"}, {"\u0080", "<>"}}, SearchMode::plain, OutputEncoding::utf8,
+       LineBreakChoice::crlf, true, ReadChoice::gb18030},
+      {"Big5 chosen", lines_with("\xA5\xD2", kBig), {{"甲", "乙"}}, SearchMode::plain,
+       OutputEncoding::utf8, LineBreakChoice::source, true, ReadChoice::big5},
+      {"Big5 chosen, not Big5 late", with_late_byte(lines_with("\xA5\xD2", kBig), "\x80"),
+       {{"甲", "乙"}}, SearchMode::plain, OutputEncoding::utf8, LineBreakChoice::crlf, true,
+       ReadChoice::big5},
       {"UTF-8 until late, then GBK", with_late_byte(ascii_lines(kBig), "\xD2\xD2"), three},
       {"fits no encoding late", with_late_byte(crlf, "\xFF"), three},
       {"UTF-16LE without a mark, by its NULs", utf16le_of_ascii(ascii_lines(kBig / 2)),
