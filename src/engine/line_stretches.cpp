@@ -1,6 +1,6 @@
-// Reading a big file in stretches of whole lines: blocks of a few stretches per thread,
-// cut after their last LF, are worked on by the pool while the next block is read and the
-// results of the one before are handed on.
+// Reading a big file in stretches of whole lines: blocks of a stretch per thread, cut
+// after their last LF, are worked on by the pool while it reads the next block and the
+// reading thread hands on the results of the one before.
 #include "engine/line_stretches.h"
 
 #include <algorithm>
@@ -76,17 +76,22 @@ class StretchReader {
         pool_(WorkPool::shared()),
         target_(kStretch * pool_.workers()) {}
 
+  // Three blocks go round: while the reading thread hands on the results of one, the pool
+  // works on the next and reads the one after it.
   bool run(std::string_view first) {
     fill(blocks_[0], first);
     hand_out(blocks_[0], groups_[0]);
-    for (std::size_t k = 0;; k ^= 1) {
+    if (!blocks_[0].at_end) read_after(blocks_[0], blocks_[1]);
+    for (std::size_t k = 0;; k = (k + 1) % 3) {
       Block& block = blocks_[k];
-      Block& next = blocks_[k ^ 1];
       const bool more = !block.at_end;
-      if (more) fill(next, std::string_view(block.bytes.get() + block.lines_end,
-                                            block.size - block.lines_end));
+      if (more) {
+        Block& next = blocks_[(k + 1) % 3];
+        reading_->wait();
+        if (!next.at_end) read_after(next, blocks_[(k + 2) % 3]);
+        hand_out(next, groups_[(k + 1) % 3]);
+      }
       groups_[k]->wait();
-      if (more) hand_out(next, groups_[k ^ 1]);
       for (std::size_t s = 0; s < block.used; ++s) {
         const Slot& slot = block.slots[s];
         if (census_) census_->append(slot.census);
@@ -124,6 +129,15 @@ class StretchReader {
       std::memcpy(grown.get(), block.bytes.get(), block.size);
       block.bytes = std::move(grown);
     }
+  }
+
+  // Reads the block after `block` into `into` on the pool (its stretches are handed out
+  // meanwhile; they lie before the bytes carried over).
+  void read_after(const Block& block, Block& into) {
+    if (!reading_) reading_.emplace(pool_);
+    reading_->run([this, &block, &into] {
+      fill(into, std::string_view(block.bytes.get() + block.lines_end, block.size - block.lines_end));
+    });
   }
 
   void hand_out(Block& block, std::optional<TaskGroup>& group) {
@@ -189,9 +203,10 @@ class StretchReader {
   NulCensus* census_;
   WorkPool& pool_;
   std::size_t target_;
-  Block blocks_[2];
+  Block blocks_[3];
   // After the blocks, so that they go first: no task outlives what it works on.
-  std::optional<TaskGroup> groups_[2];
+  std::optional<TaskGroup> groups_[3];
+  std::optional<TaskGroup> reading_;
 };
 
 }  // namespace
