@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/charset_codec.h"
-#include "engine/work_pool.h"
+#include "text/work_pool.h"
 #include "text/line_breaks.h"
 #include "text/utf8_check.h"
 

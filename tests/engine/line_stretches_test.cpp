@@ -17,7 +17,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/file_converter.h"
-#include "engine/work_pool.h"
+#include "text/work_pool.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {

@@ -1,5 +1,5 @@
 // The shared threads and the groups of tasks given to them.
-#include "engine/work_pool.h"
+#include "text/work_pool.h"
 
 #include <algorithm>
 #include <utility>
