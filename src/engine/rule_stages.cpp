@@ -2,6 +2,8 @@
 #include "engine/rule_stages.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -278,6 +280,13 @@ struct StageList::Plans {
   RuleSet source;
   std::vector<RuleKind> kinds;
   bool splits_at_lines = false;
+  // Tells this list from every other the process made, also one made later at the same place.
+  std::uint64_t id = next_id();
+
+  static std::uint64_t next_id() {
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
+  }
 
   Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds);
 };
@@ -399,6 +408,27 @@ std::vector<StageList::Outline> StageList::outline() const {
 
 bool StageList::splits_at_lines() const { return plans_->splits_at_lines; }
 
+namespace {
+
+// Hands a kept chain's text on to the stretch at hand.
+class ForwardingSink : public TextSink {
+ public:
+  void write(std::string_view piece) override { to->write(piece); }
+  void finish() override { to->finish(); }
+  TextSink* to = nullptr;
+};
+
+// The chain of a list without the shared look, kept by each thread for the next stretch
+// of the same list: a finished chain takes a new text, and its stages keep their buffers
+// (new ones for every stretch would be memory the system clears each time).
+struct KeptChain {
+  std::uint64_t list = 0;
+  ForwardingSink forward;
+  std::unique_ptr<PlainRuleChain> chain;
+};
+
+}  // namespace
+
 void StageList::run_stretch(std::string_view text, TextSink& end,
                             std::vector<size_t>& by_rule) const {
   if (plans_->stages.empty()) {
@@ -407,6 +437,27 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
     return;
   }
   const PlainChainPlan& plan = std::get<PlainChainPlan>(plans_->stages.front()->stage);
+  if (!plan.filter) {
+    thread_local KeptChain kept;
+    if (kept.list != plans_->id || !kept.chain) {
+      kept.chain.reset();
+      kept.chain = std::make_unique<PlainRuleChain>(plan.rules, kept.forward);
+      kept.list = plans_->id;
+    }
+    kept.forward.to = &end;
+    const std::vector<size_t> before = kept.chain->replacements();
+    try {
+      kept.chain->write(text);
+      kept.chain->finish();
+    } catch (...) {
+      kept.chain.reset();  // part-way through: not to be used again
+      throw;
+    }
+    const std::vector<size_t> after = kept.chain->replacements();
+    for (size_t k = 0; k < after.size() && k < plan.indices.size(); ++k)
+      by_rule[plan.indices[k]] += after[k] - before[k];
+    return;
+  }
   const RuleSet* rules = &plan.rules;
   const std::vector<size_t>* indices = &plan.indices;
   RuleSet applying;
