@@ -310,7 +310,8 @@ PatternRule& PatternRule::operator=(PatternRule&&) noexcept = default;
 
 std::size_t PatternRule::matches() const noexcept { return impl_->matches; }
 
-std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHook* progress) {
+std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHook* progress,
+                                              bool goes_on) {
   constexpr size_t kReportEvery = 4 << 20;
   size_t next_report = kReportEvery;
   impl_->matches = 0;
@@ -331,7 +332,8 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   size_t offset = 0;
   bool after_empty = false;
   long long number = 1;
-  while (offset <= text.size()) {
+  const size_t last_start = goes_on ? text.size() - 1 : text.size();  // where a match may begin
+  while (offset <= last_start && !(goes_on && text.empty())) {
     if (progress && offset >= next_report) {
       if (!progress->reached(offset, text.size())) return std::nullopt;  // given up
       next_report = offset + kReportEvery;
@@ -357,6 +359,7 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
     const size_t start = ovector[0];
     const size_t end = ovector[1];
     if (start < copied_to || end < start) throw FailureError(UnsupportedMatch{});
+    if (start > last_start) break;  // at the end of a text that goes on
     if (impl_->whole_word &&
         !stands_as_whole_word(text, start, end, impl_->word_match_data.get())) {
       // Not a whole word: passed over, and the search goes on one character after its start.
@@ -382,6 +385,66 @@ std::optional<std::string> PatternRule::apply(std::string_view text, ProgressHoo
   if (!matched) return std::nullopt;
   out.append(text.substr(copied_to));
   return out;
+}
+
+namespace {
+
+bool is_ascii_alnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The pattern half of rule_keeps_to_lines: a walk over its text that knows only what it
+// can vouch for.
+bool pattern_keeps_to_lines(std::string_view p) {
+  bool in_class = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\n' || c == '\r') return false;
+    if (c == '\\') {
+      if (++i == p.size()) return false;
+      const char e = p[i];
+      if (!is_ascii_alnum(e)) continue;  // escaped punctuation (or a byte of a character)
+      if (e >= '1' && e <= '9' && !in_class) {
+        if (i + 1 < p.size() && p[i + 1] >= '0' && p[i + 1] <= '9') return false;
+        continue;  // a back reference matches what its group did
+      }
+      if (std::string_view(in_class ? "dwtefa" : "dwbBtefa").find(e) == std::string_view::npos)
+        return false;
+      continue;
+    }
+    if (in_class) {
+      if (c == ']') in_class = false;
+      if (c == '[' && i + 1 < p.size() && p[i + 1] == ':') return false;
+      continue;
+    }
+    switch (c) {
+      case '.':
+      case '$':
+        return false;
+      case '[':
+        if (i + 1 < p.size() && p[i + 1] == '^') return false;
+        in_class = true;
+        if (i + 1 < p.size() && p[i + 1] == ']') ++i;  // a "]" first is one of the class
+        break;
+      case '(':
+        if (i + 1 < p.size() && p[i + 1] == '*') return false;
+        if (i + 1 < p.size() && p[i + 1] == '?') {
+          if (i + 2 >= p.size() || std::string_view(":=!").find(p[i + 2]) == std::string_view::npos)
+            return false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !in_class;
+}
+
+}  // namespace
+
+bool rule_keeps_to_lines(const Rule& rule, PatternText text) {
+  if (text == PatternText::literal) return rule.find.find_first_of("\r\n") == std::string::npos;
+  return !is_numbering_template(rule.replace) && pattern_keeps_to_lines(rule.find);
 }
 
 bool rule_makes_pattern_stage(const Rule& rule, SearchMode mode) {

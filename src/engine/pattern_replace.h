@@ -62,7 +62,10 @@ class PatternRule {
   // returns nothing at once.
   // Throws FailureError when a match exceeds the backtracking limits or the result would
   // pass the tuning's max_text.
-  std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr);
+  // `goes_on`: the text is the start of a longer one and ends just after an LF; a match
+  // that would begin at its end is left to the rest.
+  std::optional<std::string> apply(std::string_view text, ProgressHook* progress = nullptr,
+                                   bool goes_on = false);
   // How many matches the last apply replaced (empty matches included).
   std::size_t matches() const noexcept;
 
@@ -70,6 +73,14 @@ class PatternRule {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whether every match of the rule lies within one line whatever the text around it, and
+// its replacement does not depend on the matches before it: applied to each of a text's
+// stretches of whole lines on its own, it gives the same text. Told conservatively from the
+// pattern's text: no ".", "$", negated or POSIX class, lookbehind, inline option, verb,
+// and no escape other than \d \w \b \B \t \e \f \a, a single-digit back reference
+// and escaped punctuation; no line break; no numbering template.
+bool rule_keeps_to_lines(const Rule& rule, PatternText text = PatternText::pattern);
 
 // About how much memory the pattern rules of a rule set hold once compiled (the regex
 // engine's code, its JIT's machine code, the match state), measured with PCRE2 10.42: an

@@ -17,6 +17,7 @@
 #include "engine/plain_replace.h"
 #include "engine/plain_rule_filter.h"
 #include "text/large_buffer.h"
+#include "text/work_pool.h"
 
 namespace quillmere {
 
@@ -49,10 +50,40 @@ struct PlainChainPlan {
   bool buffers() const { return rules.size() > StageList::kStreamedRules; }
 };
 
+// More of one pattern rule, for the pool's threads to apply it to the stretches of a big
+// text at once: each compiled the first time a thread needs one, then lent again.
+class SpareRules {
+ public:
+  SpareRules(Rule rule, PatternText text) : rule_(std::move(rule)), text_(text) {}
+  std::unique_ptr<PatternRule> take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<PatternRule> spare = std::move(free_.back());
+        free_.pop_back();
+        return spare;
+      }
+    }
+    return std::make_unique<PatternRule>(rule_, PatternTuning{}, text_);
+  }
+  void give_back(std::unique_ptr<PatternRule> spare) {
+    const std::lock_guard lock(mutex_);
+    free_.push_back(std::move(spare));
+  }
+
+ private:
+  Rule rule_;
+  PatternText text_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<PatternRule>> free_;
+};
+
 struct PatternPlan {
   std::vector<PatternRule> rules;
   std::vector<size_t> indices;
   const RuleSet* written = nullptr;  // the rule set, to name a rule that fails while matching
+  // For each rule that keeps to lines (rule_keeps_to_lines), its spares; null for the others.
+  std::vector<std::unique_ptr<SpareRules>> spares;
 };
 
 struct FailedRulePlan {
@@ -183,6 +214,70 @@ class PatternProgress : public ProgressHook {
   bool given_up_ = false;
 };
 
+// From this size on, a rule that keeps to lines works on a text's stretches of whole lines
+// on the pool's threads at once.
+constexpr size_t kStretchedText = size_t{4} << 20;
+
+// A text's stretches of whole lines after a rule, each its own result or as it was.
+struct StretchedText {
+  std::vector<std::string_view> stretches;
+  std::vector<std::optional<std::string>> results;
+  size_t matches = 0;
+
+  bool matched() const {
+    return std::any_of(results.begin(), results.end(), [](const auto& r) { return r.has_value(); });
+  }
+  std::string_view piece(size_t i) const {
+    return results[i] ? std::string_view(*results[i]) : stretches[i];
+  }
+  std::string joined() const {
+    size_t size = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) size += piece(i).size();
+    std::string text;
+    reserve_large(text, size);
+    for (size_t i = 0; i < stretches.size(); ++i) text.append(piece(i));
+    return text;
+  }
+};
+
+// The rule on each stretch of whole lines of `text` at once, with a spare for each.
+StretchedText apply_in_stretches(SpareRules& spares, std::string_view text) {
+  WorkPool& pool = WorkPool::shared();
+  // Large enough for a stretch to be worth a start filter of its own (built from 1 MiB on).
+  const size_t stretch = std::max<size_t>(text.size() / (2 * pool.workers()), size_t{5} << 18);
+  StretchedText out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.size();
+    if (text.size() - at > stretch) {
+      const size_t lf = text.find('\n', at + stretch - 1);
+      if (lf != std::string_view::npos) end = lf + 1;
+    }
+    out.stretches.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  out.results.resize(out.stretches.size());
+  std::vector<size_t> counts(out.stretches.size(), 0);
+  {
+    TaskGroup group(pool);
+    for (size_t i = 0; i < out.stretches.size(); ++i) {
+      group.run([&, i] {
+        std::unique_ptr<PatternRule> rule = spares.take();
+        out.results[i] = rule->apply(out.stretches[i], nullptr, i + 1 < out.stretches.size());
+        counts[i] = rule->matches();
+        spares.give_back(std::move(rule));
+      });
+    }
+    group.wait();
+  }
+  size_t size = 0;
+  for (size_t i = 0; i < out.stretches.size(); ++i) {
+    out.matches += counts[i];
+    size += out.piece(i).size();
+  }
+  if (size > PatternTuning{}.max_text) throw FailureError(TextTooLong{PatternTuning{}.max_text});
+  return out;
+}
+
 // Pattern rules one after the other on the whole text. A new text is made only once a
 // rule matches; the last one (or the text as it came) goes on whole.
 class PatternStage : public WholeTextStage {
@@ -193,19 +288,38 @@ class PatternStage : public WholeTextStage {
     PatternProgress progress(progress_, plan_.rules.size());
     for (size_t k = 0; k < plan_.rules.size(); ++k) {
       PatternRule& rule = plan_.rules[k];
+      const std::string_view text = working_ ? std::string_view(*working_) : input_.text();
+      size_t matches = 0;
       try {
-        if (auto replaced = rule.apply(working_ ? *working_ : input_.text(),
-                                       progress_.heard() ? &progress : nullptr))
-          working_ = std::move(*replaced);
+        std::optional<std::string> replaced;
+        if (plan_.spares[k] && text.size() >= kStretchedText) {
+          StretchedText stretched = apply_in_stretches(*plan_.spares[k], text);
+          matches = stretched.matches;
+          if (!progress.reached(text.size(), text.size())) return;  // the file is given up
+          // The last rule's stretches go on as they are, not joined first.
+          if (k + 1 == plan_.rules.size() && stretched.matched()) {
+            last_ = std::move(stretched);
+          } else if (stretched.matched()) {
+            replaced = stretched.joined();
+          }
+        } else {
+          replaced = rule.apply(text, progress_.heard() ? &progress : nullptr);
+          matches = rule.matches();
+        }
+        if (replaced) working_ = std::move(*replaced);
       } catch (const FailureError& e) {  // while matching: the rule is named as well
         throw FailureError(
             failure_of_rule(e.failure(), plan_.indices[k], (*plan_.written)[plan_.indices[k]]));
       }
       if (progress.given_up()) return;  // the file is given up
-      made_.push_back(rule.matches());
+      made_.push_back(matches);
       progress.next_rule();
     }
-    next_.write_whole(working_ ? std::string_view(*working_) : input_.text());
+    if (last_) {
+      for (size_t i = 0; i < last_->stretches.size(); ++i) next_.write(last_->piece(i));
+    } else {
+      next_.write_whole(working_ ? std::string_view(*working_) : input_.text());
+    }
     next_.finish();
   }
 
@@ -216,6 +330,7 @@ class PatternStage : public WholeTextStage {
  private:
   PatternPlan& plan_;
   std::optional<std::string> working_;
+  std::optional<StretchedText> last_;  // the last rule's result, where it was stretched
   std::vector<size_t> made_;
 };
 
@@ -331,11 +446,15 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
     const bool pattern = rule_kinds[i] == RuleKind::pattern;
     if (pattern || !rule.match_case || rule.whole_word) {
       try {
-        PatternRule compiled(literal, {}, pattern ? PatternText::pattern : PatternText::literal);
+        const PatternText text = pattern ? PatternText::pattern : PatternText::literal;
+        PatternRule compiled(literal, {}, text);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
         plan.written = &rules;
+        plan.spares.push_back(rule_keeps_to_lines(literal, text)
+                                  ? std::make_unique<SpareRules>(literal, text)
+                                  : nullptr);
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;
