@@ -216,15 +216,23 @@ class FileRun : public StretchWork {
     }
   }
 
+  // Where the first stage takes the whole text, the stretches are only decoded at once and
+  // put together here; else they go through the rules too, where the rules allow that.
   StretchWork* stretch_work() {
+    if (stages_.first_buffers()) {
+      collecting_ = true;
+      return this;
+    }
     if (tee_ || !stage_list_.splits_at_lines()) return nullptr;
     stretched_ = true;
     stretch_counts_.assign(rule_count_, 0);
     return this;
   }
-  bool takes_crlf_bytes() const override { return as_is_ && stages_.stages.empty(); }
+  bool takes_crlf_bytes() const override {
+    return !collecting_ && as_is_ && stages_.stages.empty();
+  }
   void work(std::string_view text, StretchResult& result) const override {
-    if (stages_.stages.empty() && !as_is_) {  // the text goes on as it came
+    if (collecting_ || (stages_.stages.empty() && !as_is_)) {  // the text goes on as it came
       result.bytes = text;
       return;
     }
@@ -236,6 +244,11 @@ class FileRun : public StretchWork {
     result.differs = sink.differs();
   }
   bool take(const StretchResult& result, double fraction) override {
+    if (collecting_) {
+      if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
+      whole_.append(result.bytes);
+      return !(watch_ && watch_->given_up());
+    }
     if (result.as_is) {
       if (copy_) copy_->write_as_is(result.bytes);
     } else if (!result.bytes.empty()) {
@@ -287,7 +300,8 @@ class FileRun : public StretchWork {
   FileStages stages_;
   std::string whole_;  // the text as read, where it is kept whole
   TextSink* end_ = nullptr;  // the copy, its encoding's check in a dry run, or nothing
-  bool stretched_ = false;   // the text comes in stretches
+  bool stretched_ = false;   // the text comes in stretches through the rules
+  bool collecting_ = false;  // the text comes in stretches, kept whole for the first stage
   std::vector<size_t> stretch_counts_;
   bool stretch_differs_ = false;
 };

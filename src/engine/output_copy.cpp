@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "fs/file_io.h"
 #include "text/utf8_bom.h"
+#include "text/work_pool.h"
 
 #include "text/cpu_features.h"
 
@@ -191,8 +194,58 @@ void OutputCopyWriter::append(std::string_view bytes) {
   used_ += bytes.size();
 }
 
+namespace {
+
+// From this size on a piece's LFs become CR LF on the pool's threads, a slice each, while
+// the slices before are written.
+constexpr size_t kSlicedFrom = 1 << 20;
+constexpr size_t kSlice = 256 * 1024;
+
+}  // namespace
+
+void OutputCopyWriter::write_sliced(std::string_view piece) {
+  flush();
+  WorkPool& pool = WorkPool::shared();
+  const size_t per_round = pool.workers();
+  // Two rounds of slices: one being converted while the one before is written; their
+  // rooms are the writer's, for every big piece of the copy.
+  if (slices_.empty()) {
+    slices_.resize(2 * per_round);
+    for (Slice& slice : slices_) slice.room.reset(new char[crlf_room(kSlice)]);
+  }
+  std::vector<Slice>& slices = slices_;
+  std::optional<TaskGroup> groups[2];
+  size_t counts[2] = {0, 0};
+  auto start = [&](size_t round, std::string_view part) {
+    counts[round] = 0;
+    if (!groups[round]) groups[round].emplace(pool);
+    for (size_t at = 0; at < part.size(); at += kSlice) {
+      Slice* slice = &slices[round * per_round + counts[round]++];
+      const std::string_view text = part.substr(at, kSlice);
+      groups[round]->run([slice, text] {
+        slice->size = copy_with_crlf(text.data(), text.size(), slice->room.get());
+      });
+    }
+  };
+  const size_t round_bytes = per_round * kSlice;
+  size_t round = 0;
+  start(0, piece.substr(0, round_bytes));
+  for (size_t at = 0; at < piece.size(); at += round_bytes, round ^= 1) {
+    groups[round]->wait();
+    if (at + round_bytes < piece.size()) start(round ^ 1, piece.substr(at + round_bytes, round_bytes));
+    for (size_t i = 0; i < counts[round]; ++i) {
+      const Slice& slice = slices[round * per_round + i];
+      file_.write(std::string_view(slice.room.get(), slice.size));
+    }
+  }
+}
+
 // Each byte becomes at most two: a piece goes in as large parts as the buffer's room takes.
 void OutputCopyWriter::write(std::string_view piece) {
+  if (!encoder_ && form_.line_break != LineBreak::lf && piece.size() >= kSlicedFrom) {
+    write_sliced(piece);
+    return;
+  }
   if (encoder_) {
     for (size_t at = 0; at < piece.size(); at += kEncodedSlice) {
       encoded_.clear();

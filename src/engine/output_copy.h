@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <optional>
@@ -50,6 +51,7 @@ class OutputCopyWriter : public TextSink {
  private:
   void flush();
   void flush_whole_pages();
+  void write_sliced(std::string_view piece);  // a big piece, CR LF made on the pool
   void append(std::string_view bytes);
 
   AtomicFileWriter file_;
@@ -58,6 +60,11 @@ class OutputCopyWriter : public TextSink {
   std::size_t used_ = 0;
   std::optional<CopyEncoder> encoder_;  // for a form other than UTF-8 with CR LF or LF
   std::string encoded_;
+  struct Slice {
+    std::unique_ptr<char[]> room;
+    std::size_t size = 0;
+  };
+  std::vector<Slice> slices_;  // for a big piece's CR LF made on the pool
 };
 
 // A dry run's end for a copy in a legacy set: the text is encoded as a run would write

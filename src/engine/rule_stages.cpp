@@ -295,7 +295,8 @@ class PatternStage : public WholeTextStage {
         if (plan_.spares[k] && text.size() >= kStretchedText) {
           StretchedText stretched = apply_in_stretches(*plan_.spares[k], text);
           matches = stretched.matches;
-          if (!progress.reached(text.size(), text.size())) return;  // the file is given up
+          // Done with the rule; the whole file is done only once it is written.
+          if (!progress.reached(text.size() - 1, text.size())) return;  // the file is given up
           // The last rule's stretches go on as they are, not joined first.
           if (k + 1 == plan_.rules.size() && stretched.matched()) {
             last_ = std::move(stretched);

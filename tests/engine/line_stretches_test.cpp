@@ -17,6 +17,8 @@
 
 #include "engine/conversion_run.h"
 #include "engine/file_converter.h"
+#include "engine/pattern_replace.h"
+#include "text/line_breaks.h"
 #include "text/work_pool.h"
 #include "support/temp_dir.h"
 
@@ -300,6 +302,90 @@ TEST(LineStretches, ABigFileGivenUpPartWayLeavesNoCopy) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+TEST(PatternRules, WhatKeepsToLinesIsToldFromThePatternsText) {
+  struct Case {
+    const char* find;
+    const char* replace;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"(\\d+)", "<\\1>", true},
+      {"\\bhello\\b|world", "x", true},
+      {"^第", "#", true},  // "^" after the LF a stretch begins behind
+      {"[a-z0-9_]+", "w", true},
+      {"[]a]", "", true},
+      {"(a)(?=b)(?!c)\\1", "", true},
+      {"\\d*", "#", true},  // empty matches too
+      {"a.b", "", false},    // "." takes line breaks
+      {"a$", "", false},
+      {"[^a]", "", false},
+      {"\\s", "", false},
+      {"\\D", "", false},
+      {"\\n", "", false},
+      {"\\x0a", "", false},
+      {"\\12", "", false},  // an octal LF, not the twelfth group
+      {"(?<=a)b", "", false},
+      {"(?s)a", "", false},
+      {"(*CR)a", "", false},
+      {"[[:space:]]", "", false},
+      {"\\p{Cc}", "", false},
+      {"\\Aa", "", false},
+      {"a\\z", "", false},
+      {"x", "{counter}", false},  // numbering goes on from stretch to stretch
+      {"[a", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.find);
+    EXPECT_EQ(rule_keeps_to_lines(Rule{c.find, c.replace}), c.keeps);
+  }
+  EXPECT_TRUE(rule_keeps_to_lines(Rule{"a.b", ""}, PatternText::literal));
+  EXPECT_FALSE(rule_keeps_to_lines(Rule{"a\nb", ""}, PatternText::literal));
+}
+
+// The rules applied one after the other to the whole text, as the reference.
+std::string applied_whole(std::string text, const RuleSet& rules, std::vector<std::size_t>& counts) {
+  unify_line_breaks(text);
+  for (const Rule& rule : rules) {
+    PatternRule compiled(rule);
+    if (auto replaced = compiled.apply(text)) text = std::move(*replaced);
+    counts.push_back(compiled.matches());
+  }
+  std::string copy;
+  for (char c : text) {
+    if (c == '\n') copy += '\r';
+    copy += c;
+  }
+  return copy;
+}
+
+TEST(LineStretches, PatternRulesOnABigTextMatchAsOnTheWholeText) {
+  const std::string text = lines_of(kBig, "") + "hello 1";
+  const RuleSet cases[] = {
+      {{"(\\d+)", "<\\1>"}, {"\\bhello\\b", "hi"}},
+      {{"\\d*", "#"}},  // an empty match wherever no digit stands, at every stretch's end too
+      {{"^", ">"}},     // at every line's start, after the last LF as well
+      {{"^第.+?章", "x"}, {"(甲)(乙)", "\\2\\1"}},  // the first works on the whole text
+      {{.find = "HELLO", .replace = "h", .match_case = false},
+       {.find = "world", .replace = "w", .whole_word = true}},
+  };
+  for (const RuleSet& rules : cases) {
+    SCOPED_TRACE(rules.front().find);
+    std::vector<std::size_t> counts;
+    const std::string expected = applied_whole(text, rules, counts);
+    BigCase c{"pattern", text, rules, SearchMode::pattern};
+    const Result result = convert_big(c, false);
+    EXPECT_EQ(result.outcome.replacements_by_rule, counts);
+    ASSERT_TRUE(result.copy.has_value());
+    EXPECT_TRUE(*result.copy == expected);
+  }
 }
 
 }  // namespace
