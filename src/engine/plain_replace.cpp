@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/cpu_features.h"
@@ -116,6 +117,100 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   }
 }
 
+// Whether two occurrences of text can overlap: a proper prefix of it is also its suffix
+// ("aa", "aba"). Then which of them count depends on the left-to-right order; otherwise
+// every place where text matches is an occurrence.
+bool can_overlap_itself(std::string_view text) {
+  for (size_t size = 1; size < text.size(); ++size)
+    if (text.substr(0, size) == text.substr(text.size() - size)) return true;
+  return false;
+}
+
+#if defined(QUILLMERE_SCAN_AVX2)
+// The longest find text the branch-free writer below takes: it compares each of its bytes
+// at every start.
+constexpr size_t kDenseLongest = 8;
+
+// The match marks of a block moved J bytes up, those of the previous block coming in at
+// the bottom (`carry` holds its upper half and the block's lower half): the bytes that lie
+// J bytes into an occurrence.
+template <size_t J>
+__attribute__((target("avx2"))) inline __m256i moved_up(__m256i marks, __m256i carry) {
+  if constexpr (J == 0) {
+    return marks;
+  } else {
+    return _mm256_alignr_epi8(marks, carry, 16 - J);
+  }
+}
+
+// Writes in[at, size) to out with every occurrence of find (N bytes, no two occurrences
+// overlapping, none starting before `at`) replaced by replace of the same length, and
+// returns how many there were. No branch depends on the text: 32 starts at a time, each
+// marked where all N bytes match, and each byte J into a marked start is turned into the
+// replacement's byte by flipping the bits in which find's and replace's byte J differ.
+// Hits every few dozen bytes cost nothing extra.
+template <size_t N, size_t... J>
+__attribute__((target("avx2"))) size_t replace_dense_avx2(const char* in, char* out, size_t at,
+                                                          size_t size, const char* find,
+                                                          const char* replace,
+                                                          std::index_sequence<J...>) {
+  const __m256i want[N] = {_mm256_set1_epi8(find[J])...};
+  const __m256i flip[N] = {_mm256_set1_epi8(static_cast<char>(find[J] ^ replace[J]))...};
+  __m256i before = _mm256_setzero_si256();  // the previous block's marks
+  size_t count = 0;
+  size_t p = at;
+  for (; p + N + 31 <= size; p += 32) {
+    const __m256i bytes[N] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p + J))...};
+    __m256i marks = _mm256_set1_epi8(-1);
+    ((marks = _mm256_and_si256(marks, _mm256_cmpeq_epi8(bytes[J], want[J]))), ...);
+    count +=
+        static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(marks))));
+    const __m256i carry = _mm256_permute2x128_si256(before, marks, 0x21);
+    __m256i change = _mm256_setzero_si256();
+    ((change = _mm256_or_si256(change, _mm256_and_si256(moved_up<J>(marks, carry), flip[J]))), ...);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p), _mm256_xor_si256(bytes[0], change));
+    before = marks;
+  }
+  // The last few starts one by one; an occurrence in the last block may reach past p.
+  std::memcpy(out + p, in + p, size - p);
+  if (p != at) {
+    for (unsigned last = static_cast<unsigned>(_mm256_movemask_epi8(before)); last != 0;
+         last &= last - 1) {
+      const size_t start = p - 32 + static_cast<size_t>(__builtin_ctz(last));
+      if (start + N > p) std::memcpy(out + start, replace, N);
+    }
+  }
+  for (; p + N <= size; ++p) {
+    if (std::memcmp(in + p, find, N) == 0) {
+      std::memcpy(out + p, replace, N);
+      ++count;
+      p += N - 1;
+    }
+  }
+  return count;
+}
+
+// replace_dense_avx2 for a find text of `size` bytes (1 to kDenseLongest).
+size_t replace_dense(size_t size, const char* in, char* out, size_t at, size_t end,
+                     const char* find, const char* replace) {
+  switch (size) {
+#define QUILLMERE_DENSE_CASE(n) \
+  case n:                       \
+    return replace_dense_avx2<n>(in, out, at, end, find, replace, std::make_index_sequence<n>{});
+    QUILLMERE_DENSE_CASE(1)
+    QUILLMERE_DENSE_CASE(2)
+    QUILLMERE_DENSE_CASE(3)
+    QUILLMERE_DENSE_CASE(4)
+    QUILLMERE_DENSE_CASE(5)
+    QUILLMERE_DENSE_CASE(6)
+    QUILLMERE_DENSE_CASE(7)
+    QUILLMERE_DENSE_CASE(8)
+#undef QUILLMERE_DENSE_CASE
+  }
+  return 0;  // not reached: the stage checks the size
+}
+#endif
+
 }  // namespace
 
 std::size_t find_text(std::string_view haystack, std::string_view needle, std::size_t from) {
@@ -131,7 +226,12 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
 
 PlainReplaceStage::PlainReplaceStage(std::string_view find, std::string_view replace,
                                      size_t step_bound)
-    : find_(find), replace_(replace), step_bound_(step_bound) {}
+    : find_(find), replace_(replace), step_bound_(step_bound) {
+#if defined(QUILLMERE_SCAN_AVX2)
+  dense_ = cpu_has_avx2() && find.size() == replace.size() && find.size() <= kDenseLongest &&
+           !can_overlap_itself(find);
+#endif
+}
 
 SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
   SettledText settled;
@@ -211,16 +311,43 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
     // occurrence then only has its bytes overwritten where it lies in the copy (dense
     // occurrences, a common character every few dozen bytes, cost a few bytes each).
     const size_t n = find_.size();
-    scan_occurrences(data, find_, 0, [&](size_t at) {
-      if (count++ == 0) {
+    bool written = false;
+#if defined(QUILLMERE_SCAN_AVX2)
+    if (dense_) {
+      written = true;
+      // Up to the first occurrence the search is cheaper; from there on the text is written
+      // with its occurrences replaced in one branch-free pass.
+      const size_t first = find_text(data, find_);
+      if (first != std::string_view::npos) {
         ensure_room(out_from + data.size());
-        std::memcpy(out_.data() + out_from, data.data(), data.size());
+        char* out = out_.data() + out_from;
+        std::memcpy(out, data.data(), first);
+        count =
+            replace_dense(n, data.data(), out, first, data.size(), find_.data(), replace_.data());
+        // Only an occurrence that reaches into the held-back bytes matters below; as
+        // occurrences do not overlap, at most one does.
+        const size_t lowest =
+            std::max(first, data.size() + 2 > 2 * n ? data.size() + 2 - 2 * n : 0);
+        for (size_t at = data.size() - n + 1; at-- > lowest;) {
+          if (std::memcmp(data.data() + at, find_.data(), n) == 0) {
+            read = at + n;
+            break;
+          }
+        }
       }
-      char* to = out_.data() + out_from + at;
-      for (size_t i = 0; i < n; ++i) to[i] = replace_[i];
-      read = at + n;
-      return true;
-    });
+    }
+#endif
+    if (!written)
+      scan_occurrences(data, find_, 0, [&](size_t at) {
+        if (count++ == 0) {
+          ensure_room(out_from + data.size());
+          std::memcpy(out_.data() + out_from, data.data(), data.size());
+        }
+        char* to = out_.data() + out_from + at;
+        for (size_t i = 0; i < n; ++i) to[i] = replace_[i];
+        read = at + n;
+        return true;
+      });
     if (count != 0) used = out_from + read;
   } else {
     scan_occurrences(data, find_, 0, [&](size_t at) {

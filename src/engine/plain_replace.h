@@ -60,6 +60,9 @@ class PlainReplaceStage {
   std::string find_;
   std::string replace_;
   std::size_t step_bound_;
+  // Same length, short, and no two occurrences can overlap: the occurrences are replaced
+  // branch-free, 32 bytes at a time (where the processor has AVX2).
+  bool dense_ = false;
   std::string pending_;  // the end of the text so far, not settled yet
   std::string out_;      // room for each step's result, reused
   std::size_t replacements_ = 0;
