@@ -107,9 +107,9 @@ TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
 
 // Occurrences a few bytes apart over many 32-byte blocks, at the start and the end of the
 // text, and pieces cut anywhere, at occurrences and inside them: the result and the count
-// agree with a naive loop. Replacements of the same length by a short find text that cannot
-// overlap itself are written branch-free; find texts that can ("aa", "aba", "甲甲"), a long
-// one and replacements of other lengths go the way of the search.
+// agree with a naive loop. A short find text that cannot overlap itself, replaced by one of
+// the same length or a shorter one, is written 32 bytes at a time; find texts that can
+// ("aa", "aba", "甲甲"), a long one and longer replacements go the way of the search.
 TEST(PlainReplace, DenseOccurrencesAgreeWithANaiveLoop) {
   struct Pair {
     std::string find, replace;
@@ -122,6 +122,7 @@ TEST(PlainReplace, DenseOccurrencesAgreeWithANaiveLoop) {
       {"甲甲", "乙丙"},   {"abcdefghi", "ABCDEFGHI"},
       {"甲", "ab"},       {"甲", ""},
       {"a", "xy"},        {"hello", "hi"},
+      {"a", ""},          {"aba", "x"},
   };
   std::mt19937 rng(26);
   for (const Pair& pair : pairs) {
