@@ -117,6 +117,7 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   }
 }
 
+#if defined(QUILLMERE_SCAN_AVX2)
 // Whether two occurrences of text can overlap: a proper prefix of it is also its suffix
 // ("aa", "aba"). Then which of them count depends on the left-to-right order; otherwise
 // every place where text matches is an occurrence.
@@ -126,9 +127,8 @@ bool can_overlap_itself(std::string_view text) {
   return false;
 }
 
-#if defined(QUILLMERE_SCAN_AVX2)
-// The longest find text the branch-free writer below takes: it compares each of its bytes
-// at every start.
+// The longest find text the writers below take: they compare each of its bytes at every
+// start.
 constexpr size_t kDenseLongest = 8;
 
 // The match marks of a block moved J bytes up, those of the previous block coming in at
@@ -143,12 +143,6 @@ __attribute__((target("avx2"))) inline __m256i moved_up(__m256i marks, __m256i c
   }
 }
 
-// Writes in[at, size) to out with every occurrence of find (N bytes, no two occurrences
-// overlapping, none starting before `at`) replaced by replace of the same length, and
-// returns how many there were. No branch depends on the text: 32 starts at a time, each
-// marked where all N bytes match, and each byte J into a marked start is turned into the
-// replacement's byte by flipping the bits in which find's and replace's byte J differ.
-// Hits every few dozen bytes cost nothing extra.
 // The starts among 32 at p where all N bytes of find (in `want`, one byte per vector) match.
 template <size_t N, size_t... J>
 __attribute__((target("avx2"))) inline __m256i match_marks(const char* p, const __m256i* want,
@@ -161,6 +155,12 @@ __attribute__((target("avx2"))) inline __m256i match_marks(const char* p, const 
   return marks;
 }
 
+// Writes in[at, size) to out with every occurrence of find (N bytes, no two occurrences
+// overlapping, none starting before `at`) replaced by replace of the same length, and
+// returns how many there were. No branch depends on the text: 32 starts at a time, each
+// marked where all N bytes match, and each byte J into a marked start is turned into the
+// replacement's byte by flipping the bits in which find's and replace's byte J differ.
+// Hits every few dozen bytes cost nothing extra.
 template <size_t N, size_t... J>
 __attribute__((target("avx2"))) size_t replace_dense_avx2(const char* in, char* out, size_t at,
                                                           size_t size, const char* find,

@@ -54,7 +54,8 @@ class PlainReplaceStage {
  private:
   std::string_view process(std::string_view data, bool last, std::size_t out_from,
                            std::size_t& consumed);
-  // The result buffer keeps this much room beyond what is asked for, for emit_in_blocks.
+  // The result buffer keeps this much room beyond what is asked for: the copies in whole
+  // blocks of 32 bytes may write past the end of what they copy.
   static constexpr std::size_t kSpare = 64;
   void ensure_room(std::size_t size);
   std::size_t emit(std::size_t used, std::string_view text);
