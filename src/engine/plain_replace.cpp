@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/cpu_features.h"
@@ -116,6 +117,198 @@ void scan_occurrences(std::string_view text, std::string_view needle, size_t fro
   }
 }
 
+#if defined(QUILLMERE_SCAN_AVX2)
+// Whether two occurrences of text can overlap: a proper prefix of it is also its suffix
+// ("aa", "aba"). Then which of them count depends on the left-to-right order; otherwise
+// every place where text matches is an occurrence.
+bool can_overlap_itself(std::string_view text) {
+  for (size_t size = 1; size < text.size(); ++size)
+    if (text.substr(0, size) == text.substr(text.size() - size)) return true;
+  return false;
+}
+
+// The longest find text the writers below take: they compare each of its bytes at every
+// start.
+constexpr size_t kDenseLongest = 8;
+
+// The match marks of a block moved J bytes up, those of the previous block coming in at
+// the bottom (`carry` holds its upper half and the block's lower half): the bytes that lie
+// J bytes into an occurrence.
+template <size_t J>
+__attribute__((target("avx2"))) inline __m256i moved_up(__m256i marks, __m256i carry) {
+  if constexpr (J == 0) {
+    return marks;
+  } else {
+    return _mm256_alignr_epi8(marks, carry, 16 - J);
+  }
+}
+
+// The starts among 32 at p where all N bytes of find (in `want`, one byte per vector) match.
+template <size_t N, size_t... J>
+__attribute__((target("avx2"))) inline __m256i match_marks(const char* p, const __m256i* want,
+                                                           std::index_sequence<J...>) {
+  __m256i marks = _mm256_set1_epi8(-1);
+  ((marks = _mm256_and_si256(
+        marks,
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + J)), want[J]))),
+   ...);
+  return marks;
+}
+
+// Writes in[at, size) to out with every occurrence of find (N bytes, no two occurrences
+// overlapping, none starting before `at`) replaced by replace of the same length, and
+// returns how many there were. No branch depends on the text: 32 starts at a time, each
+// marked where all N bytes match, and each byte J into a marked start is turned into the
+// replacement's byte by flipping the bits in which find's and replace's byte J differ.
+// Hits every few dozen bytes cost nothing extra.
+template <size_t N, size_t... J>
+__attribute__((target("avx2"))) size_t replace_dense_avx2(const char* in, char* out, size_t at,
+                                                          size_t size, const char* find,
+                                                          const char* replace,
+                                                          std::index_sequence<J...>) {
+  const __m256i want[N] = {_mm256_set1_epi8(find[J])...};
+  const __m256i flip[N] = {_mm256_set1_epi8(static_cast<char>(find[J] ^ replace[J]))...};
+  __m256i before = _mm256_setzero_si256();  // the previous block's marks
+  size_t count = 0;
+  size_t p = at;
+  for (; p + N + 31 <= size; p += 32) {
+    const __m256i marks = match_marks<N>(in + p, want, std::index_sequence<J...>{});
+    count +=
+        static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(marks))));
+    const __m256i carry = _mm256_permute2x128_si256(before, marks, 0x21);
+    __m256i change = _mm256_setzero_si256();
+    ((change = _mm256_or_si256(change, _mm256_and_si256(moved_up<J>(marks, carry), flip[J]))), ...);
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p), _mm256_xor_si256(bytes, change));
+    before = marks;
+  }
+  // The last few starts one by one; an occurrence in the last block may reach past p.
+  std::memcpy(out + p, in + p, size - p);
+  if (p != at) {
+    for (unsigned last = static_cast<unsigned>(_mm256_movemask_epi8(before)); last != 0;
+         last &= last - 1) {
+      const size_t start = p - 32 + static_cast<size_t>(__builtin_ctz(last));
+      if (start + N > p) std::memcpy(out + start, replace, N);
+    }
+  }
+  for (; p + N <= size; ++p) {
+    if (std::memcmp(in + p, find, N) == 0) {
+      std::memcpy(out + p, replace, N);
+      ++count;
+      p += N - 1;
+    }
+  }
+  return count;
+}
+
+// Writes in[at, size) to out with every occurrence of find (N bytes, no two occurrences
+// overlapping, none starting before `at`) replaced by the shorter replace (`replace` is
+// readable for 32 bytes), and returns how many bytes it wrote; `count` is raised by the
+// occurrences. Each stretch between occurrences goes in one unaligned 32-byte copy and
+// each replacement in another, with no branch but the one per occurrence: from the cursor
+// `read`, which never lies more than a block behind, a copy of 32 bytes always reaches the
+// next occurrence in the block. Up to 32 bytes past the result are written; nothing is read
+// past `size`.
+template <size_t N, size_t... J>
+__attribute__((target("avx2"))) size_t replace_shrinking_avx2(const char* in, char* out, size_t at,
+                                                              size_t size, const char* find,
+                                                              const char* replace,
+                                                              size_t replace_size, size_t& count,
+                                                              std::index_sequence<J...> bytes) {
+  const __m256i want[N] = {_mm256_set1_epi8(find[J])...};
+  const __m256i replacement = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(replace));
+  size_t read = at;  // what of in is written, up to there
+  size_t used = at;  // the end of what is written
+  size_t p = at;
+  for (; p + N + 64 <= size; p += 32) {  // reads up to p + N + 63
+    for (unsigned marks =
+             static_cast<unsigned>(_mm256_movemask_epi8(match_marks<N>(in + p, want, bytes)));
+         marks != 0; marks &= marks - 1) {
+      const size_t hit = p + static_cast<size_t>(__builtin_ctz(marks));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + used),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + read)));
+      used += hit - read;
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + used), replacement);
+      used += replace_size;
+      read = hit + N;
+      ++count;
+    }
+    // The rest of the block; when an occurrence reaches past it, the copy is overwritten.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + used),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + read)));
+    const size_t block_end = p + 32;
+    used += read < block_end ? block_end - read : 0;
+    read = std::max(read, block_end);
+  }
+  for (size_t hit = read; hit + N <= size; ++hit) {  // the last starts one by one
+    if (std::memcmp(in + hit, find, N) != 0) continue;
+    std::memcpy(out + used, in + read, hit - read);
+    used += hit - read;
+    std::memcpy(out + used, replace, replace_size);
+    used += replace_size;
+    read = hit + N;
+    hit = read - 1;
+    ++count;
+  }
+  std::memcpy(out + used, in + read, size - read);
+  return used + (size - read);
+}
+
+// The end of the occurrence of find that reaches into the last find.size() - 1 bytes of
+// text (those held back), or 0 when none does. For a find text that cannot overlap itself,
+// whose occurrences are all the places where it matches; at most one of them does, none
+// starting before `from`.
+size_t end_in_held_back(std::string_view text, std::string_view find, size_t from) {
+  const size_t n = find.size();
+  const size_t lowest = std::max(from, text.size() + 2 > 2 * n ? text.size() + 2 - 2 * n : 0);
+  for (size_t at = text.size() - n + 1; at-- > lowest;)
+    if (text.compare(at, n, find) == 0) return at + n;
+  return 0;
+}
+
+// replace_dense_avx2 for a find text of `size` bytes (1 to kDenseLongest).
+size_t replace_dense(size_t size, const char* in, char* out, size_t at, size_t end,
+                     const char* find, const char* replace) {
+  switch (size) {
+#define QUILLMERE_DENSE_CASE(n) \
+  case n:                       \
+    return replace_dense_avx2<n>(in, out, at, end, find, replace, std::make_index_sequence<n>{});
+    QUILLMERE_DENSE_CASE(1)
+    QUILLMERE_DENSE_CASE(2)
+    QUILLMERE_DENSE_CASE(3)
+    QUILLMERE_DENSE_CASE(4)
+    QUILLMERE_DENSE_CASE(5)
+    QUILLMERE_DENSE_CASE(6)
+    QUILLMERE_DENSE_CASE(7)
+    QUILLMERE_DENSE_CASE(8)
+#undef QUILLMERE_DENSE_CASE
+  }
+  return 0;  // not reached: the stage checks the size
+}
+
+// replace_shrinking_avx2 for a find text of `size` bytes (1 to kDenseLongest).
+size_t replace_shrinking(size_t size, const char* in, char* out, size_t at, size_t end,
+                         const char* find, const char* replace, size_t replace_size,
+                         size_t& count) {
+  switch (size) {
+#define QUILLMERE_SHRINKING_CASE(n)                                                        \
+  case n:                                                                                  \
+    return replace_shrinking_avx2<n>(in, out, at, end, find, replace, replace_size, count, \
+                                     std::make_index_sequence<n>{});
+    QUILLMERE_SHRINKING_CASE(1)
+    QUILLMERE_SHRINKING_CASE(2)
+    QUILLMERE_SHRINKING_CASE(3)
+    QUILLMERE_SHRINKING_CASE(4)
+    QUILLMERE_SHRINKING_CASE(5)
+    QUILLMERE_SHRINKING_CASE(6)
+    QUILLMERE_SHRINKING_CASE(7)
+    QUILLMERE_SHRINKING_CASE(8)
+#undef QUILLMERE_SHRINKING_CASE
+  }
+  return 0;  // not reached: the stage checks the size
+}
+#endif
+
 }  // namespace
 
 std::size_t find_text(std::string_view haystack, std::string_view needle, std::size_t from) {
@@ -131,7 +324,14 @@ std::size_t find_text(std::string_view haystack, std::string_view needle, std::s
 
 PlainReplaceStage::PlainReplaceStage(std::string_view find, std::string_view replace,
                                      size_t step_bound)
-    : find_(find), replace_(replace), step_bound_(step_bound) {}
+    : find_(find), replace_(replace), step_bound_(step_bound), replace_block_(replace_) {
+  replace_block_.resize(std::max(replace_block_.size(), kSpare));
+#if defined(QUILLMERE_SCAN_AVX2)
+  if (cpu_has_avx2() && find.size() <= kDenseLongest && replace.size() <= find.size() &&
+      !can_overlap_itself(find))
+    dense_ = replace.size() == find.size() ? Dense::same_length : Dense::shrinking;
+#endif
+}
 
 SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
   SettledText settled;
@@ -180,12 +380,29 @@ SettledText PlainReplaceStage::step(std::string_view piece, bool last) {
 }
 
 void PlainReplaceStage::ensure_room(size_t size) {
-  if (out_.size() < size) out_.resize(size);
+  if (out_.size() < size + kSpare) out_.resize(size + kSpare);
 }
 
 size_t PlainReplaceStage::emit(size_t used, std::string_view text) {
   std::memcpy(out_.data() + used, text.data(), text.size());
   return used + text.size();
+}
+
+// Where occurrences lie a few dozen bytes apart, a call to copy each stretch between them
+// costs more than the copy: a short stretch goes in whole blocks of 32 bytes, inline, when
+// that many can be read from `from` (`readable`); up to 31 bytes past its end are written
+// into the room to spare.
+size_t PlainReplaceStage::emit_in_blocks(size_t used, const char* from, size_t size,
+                                         size_t readable) {
+  char* to = out_.data() + used;
+  constexpr size_t kBlock = 32;
+  const size_t whole = (size + kBlock - 1) & ~(kBlock - 1);
+  if (whole <= kSpare * 4 && whole <= readable) {
+    for (size_t at = 0; at < size; at += kBlock) std::memcpy(to + at, from + at, kBlock);
+  } else {
+    std::memcpy(to, from, size);
+  }
+  return used + size;
 }
 
 // Every occurrence that lies wholly in data is replaced. Whether one starts in the last
@@ -211,17 +428,53 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
     // occurrence then only has its bytes overwritten where it lies in the copy (dense
     // occurrences, a common character every few dozen bytes, cost a few bytes each).
     const size_t n = find_.size();
-    scan_occurrences(data, find_, 0, [&](size_t at) {
-      if (count++ == 0) {
+    bool written = false;
+#if defined(QUILLMERE_SCAN_AVX2)
+    if (dense_ == Dense::same_length) {
+      written = true;
+      // Up to the first occurrence the search is cheaper; from there on the text is written
+      // with its occurrences replaced in one branch-free pass.
+      const size_t first = find_text(data, find_);
+      if (first != std::string_view::npos) {
         ensure_room(out_from + data.size());
-        std::memcpy(out_.data() + out_from, data.data(), data.size());
+        char* out = out_.data() + out_from;
+        std::memcpy(out, data.data(), first);
+        count =
+            replace_dense(n, data.data(), out, first, data.size(), find_.data(), replace_.data());
+        // Only an occurrence that reaches into the held-back bytes matters below.
+        read = end_in_held_back(data, find_, first);
       }
-      char* to = out_.data() + out_from + at;
-      for (size_t i = 0; i < n; ++i) to[i] = replace_[i];
-      read = at + n;
-      return true;
-    });
+    }
+#endif
+    if (!written)
+      scan_occurrences(data, find_, 0, [&](size_t at) {
+        if (count++ == 0) {
+          ensure_room(out_from + data.size());
+          std::memcpy(out_.data() + out_from, data.data(), data.size());
+        }
+        char* to = out_.data() + out_from + at;
+        for (size_t i = 0; i < n; ++i) to[i] = replace_[i];
+        read = at + n;
+        return true;
+      });
     if (count != 0) used = out_from + read;
+  } else if (dense_ == Dense::shrinking) {
+#if defined(QUILLMERE_SCAN_AVX2)
+    // As with the same length, from the first occurrence on in one pass; the text written
+    // stands for all of data, of which the held-back bytes are then taken off again.
+    const size_t first = find_text(data, find_);
+    if (first != std::string_view::npos) {
+      const size_t n = find_.size();
+      ensure_room(out_from + data.size());
+      char* out = out_.data() + out_from;
+      std::memcpy(out, data.data(), first);
+      const size_t written =
+          replace_shrinking(n, data.data(), out, first, data.size(), find_.data(),
+                            replace_block_.data(), replace_.size(), count);
+      read = std::max(end_in_held_back(data, find_, first), held_from);
+      used = out_from + written - (data.size() - read);
+    }
+#endif
   } else {
     scan_occurrences(data, find_, 0, [&](size_t at) {
       const size_t after = used + (at - read) + replace_.size();
@@ -231,12 +484,12 @@ std::string_view PlainReplaceStage::process(std::string_view data, bool last, si
       }
       if (count == 0) {
         ensure_room(out_from + data.size() + (growth != 0 ? replace_.size() : 0));
-      } else if (growth != 0 && after > out_.size()) {
+      } else if (growth != 0 && after + kSpare > out_.size()) {
         ensure_room(std::max(after + (data.size() - at), out_.size() + out_.size() / 2));
       }
       ++count;
-      used = emit(used, data.substr(read, at - read));
-      used = emit(used, replace_);
+      used = emit_in_blocks(used, data.data() + read, at - read, data.size() - read);
+      used = emit_in_blocks(used, replace_block_.data(), replace_.size(), replace_block_.size());
       read = at + find_.size();
       return true;
     });

@@ -54,12 +54,23 @@ class PlainReplaceStage {
  private:
   std::string_view process(std::string_view data, bool last, std::size_t out_from,
                            std::size_t& consumed);
+  // The result buffer keeps this much room beyond what is asked for: the copies in whole
+  // blocks of 32 bytes may write past the end of what they copy.
+  static constexpr std::size_t kSpare = 64;
   void ensure_room(std::size_t size);
   std::size_t emit(std::size_t used, std::string_view text);
+  std::size_t emit_in_blocks(std::size_t used, const char* from, std::size_t size,
+                             std::size_t readable);
 
   std::string find_;
   std::string replace_;
   std::size_t step_bound_;
+  std::string replace_block_;  // replace_ followed by zeros up to kSpare bytes
+  // A short find text of which no two occurrences can overlap, replaced by one of the same
+  // length or a shorter one: the occurrences are replaced 32 bytes at a time with few or no
+  // branches (where the processor has AVX2).
+  enum class Dense { no, same_length, shrinking };
+  Dense dense_ = Dense::no;
   std::string pending_;  // the end of the text so far, not settled yet
   std::string out_;      // room for each step's result, reused
   std::size_t replacements_ = 0;

@@ -105,6 +105,76 @@ TEST(PlainReplace, AgreesWithANaiveReplaceOnRandomTexts) {
   }
 }
 
+// Occurrences a few bytes apart over many 32-byte blocks, at the start and the end of the
+// text, and pieces cut anywhere, at occurrences and inside them: the result and the count
+// agree with a naive loop. A short find text that cannot overlap itself, replaced by one of
+// the same length or a shorter one, is written 32 bytes at a time; find texts that can
+// ("aa", "aba", "甲甲"), a long one and longer replacements go the way of the search.
+TEST(PlainReplace, DenseOccurrencesAgreeWithANaiveLoop) {
+  struct Pair {
+    std::string find, replace;
+  };
+  const Pair pairs[] = {
+      {"a", "x"},         {"甲", "乙"},
+      {"hello", "HELLO"}, {"ab", "ba"},
+      {"甲a", "乙b"},     {"abcdefgh", "ABCDEFGH"},
+      {"aa", "bb"},       {"aba", "xyz"},
+      {"甲甲", "乙丙"},   {"abcdefghi", "ABCDEFGHI"},
+      {"甲", "ab"},       {"甲", ""},
+      {"a", "xy"},        {"hello", "hi"},
+      {"a", ""},          {"aba", "x"},
+  };
+  std::mt19937 rng(26);
+  for (const Pair& pair : pairs) {
+    const std::string& find = pair.find;
+    const size_t n = find.size();
+    // Pieces of the find text next to it make near misses and occurrences that touch.
+    const std::string tokens[] = {
+        find, find, find, find.substr(0, n - 1), find.substr(1), find.substr(0, 1),
+        "b",  "甲", "\n"};
+    for (int round = 0; round < 300; ++round) {
+      std::string text = round % 3 == 0 ? find : "";
+      for (size_t i = 0, count = rng() % 120; i < count; ++i)
+        text += tokens[rng() % std::size(tokens)];
+      if (round % 4 == 0) text += find;
+      std::string expected;
+      std::vector<size_t> hits;
+      size_t pos = 0;
+      for (size_t hit; (hit = text.find(find, pos)) != std::string::npos; pos = hit + n) {
+        expected += text.substr(pos, hit - pos) + pair.replace;
+        hits.push_back(hit);
+      }
+      expected += text.substr(pos);
+      for (int kind = 0; kind < 4; ++kind) {
+        std::vector<size_t> cuts;  // rising
+        if (kind == 1) {
+          for (size_t at = 1 + rng() % 100; at < text.size(); at += 1 + rng() % 100)
+            cuts.push_back(at);
+        } else if (kind == 2) {
+          for (size_t hit : hits) {
+            if (hit != 0 && (cuts.empty() || cuts.back() < hit)) cuts.push_back(hit);
+            if (hit + n < text.size()) cuts.push_back(hit + n);
+          }
+        } else if (kind == 3 && n > 1) {
+          for (size_t hit : hits) cuts.push_back(hit + 1 + rng() % (n - 1));
+        }
+        Collect sink;
+        PlainRuleChain chain({{find, pair.replace}}, sink);
+        size_t from = 0;
+        for (size_t cut : cuts) {
+          chain.write(std::string_view(text).substr(from, cut - from));
+          from = cut;
+        }
+        chain.write(std::string_view(text).substr(from));
+        chain.finish();
+        ASSERT_EQ(sink.text, expected) << find << " in " << text << ", cuts of kind " << kind;
+        ASSERT_EQ(chain.replacements(), std::vector<size_t>{hits.size()})
+            << find << " in " << text << ", cuts of kind " << kind;
+      }
+    }
+  }
+}
+
 // A glossary of many rules runs in constant stack depth: each rule hands its text to the
 // next without a call per rule.
 TEST(PlainReplace, TwoHundredThousandRulesInAChain) {
