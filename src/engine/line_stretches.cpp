@@ -66,10 +66,11 @@ std::size_t past_last_lf(const char* data, std::size_t size) {
 
 class StretchReader {
  public:
-  StretchReader(FileReader& file, std::size_t read, Encoding encoding, StretchWork& work,
-                NulCensus* census)
+  StretchReader(FileReader& file, std::size_t first_at, std::size_t position, Encoding encoding,
+                StretchWork& work, NulCensus* census)
       : file_(file),
-        read_(read),
+        read_(first_at),
+        read_offset_(position),
         decoder_(encoding == Encoding::utf8 ? nullptr : &charset_decoder(*charset_of(encoding))),
         work_(work),
         census_(census),
@@ -113,7 +114,7 @@ class StretchReader {
     block.at_end = false;
     for (;;) {
       const std::size_t asked = want - block.size;
-      const std::size_t got = file_.read(block.bytes.get() + block.size, asked);
+      const std::size_t got = read_into(block.bytes.get() + block.size, asked);
       block.size += got;
       if (got < asked) {
         block.at_end = true;
@@ -138,6 +139,39 @@ class StretchReader {
     reading_->run([this, &block, &into] {
       fill(into, std::string_view(block.bytes.get() + block.lines_end, block.size - block.lines_end));
     });
+  }
+
+  // The next `asked` bytes of the file, in parts read at once where the system reads at
+  // offsets (the copy from the system's cache is a good part of a big file's reading).
+  std::size_t read_into(char* into, std::size_t asked) {
+    constexpr std::size_t kPart = 512 * 1024;
+    if (!FileReader::reads_at_offsets() || asked < 2 * kPart) {
+      const std::size_t got = file_.read(into, asked);
+      read_offset_ += got;
+      return got;
+    }
+    const std::size_t parts = std::min<std::size_t>(4, asked / kPart);
+    const std::size_t part = (asked + parts - 1) / parts;
+    std::vector<std::size_t> got(parts, 0);
+    {
+      TaskGroup group(pool_);
+      for (std::size_t i = 0; i < parts; ++i) {
+        const std::size_t from = i * part;
+        const std::size_t size = std::min(part, asked - from);
+        group.run([this, &got, i, into, from, size] {
+          got[i] = file_.read_at(read_offset_ + from, into + from, size);
+        });
+      }
+      group.wait();
+    }
+    // A part that came short ends the file: what the parts after it read is not used.
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+      total += got[i];
+      if (got[i] < std::min(part, asked - i * part)) break;
+    }
+    read_offset_ += total;
+    return total;
   }
 
   void hand_out(Block& block, std::optional<TaskGroup>& group) {
@@ -198,6 +232,7 @@ class StretchReader {
 
   FileReader& file_;
   std::size_t read_;  // the file's bytes before the block handed out next
+  std::uint64_t read_offset_;  // where the file is read next
   const CharsetDecoder* decoder_;  // none for UTF-8
   StretchWork& work_;
   NulCensus* census_;
@@ -214,7 +249,7 @@ class StretchReader {
 bool read_in_stretches(FileReader& file, std::string_view first, std::size_t read,
                        Encoding encoding, StretchWork& work, NulCensus* census) {
   // `read` counts the bytes of `first`: the offsets are those of the block's bytes.
-  StretchReader reader(file, read - first.size(), encoding, work, census);
+  StretchReader reader(file, read - first.size(), read, encoding, work, census);
   return reader.run(first);
 }
 

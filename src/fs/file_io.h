@@ -4,6 +4,8 @@
 // are widened before they reach the system, elsewhere they go to the system as bytes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ class FileReader {
   std::size_t read(char* into, std::size_t most);
   // Back to the start of the file. Throws FileError.
   void rewind();
+  // Whether read_at() works here (not on Windows): several threads may then read parts of
+  // the file at once.
+  static bool reads_at_offsets();
+  // Up to `most` bytes from `offset` on, the file's position untouched; fewer only at the
+  // end of the file. Throws FileError.
+  std::size_t read_at(std::uint64_t offset, char* into, std::size_t most) const;
 
  private:
   std::string path_;

@@ -76,6 +76,23 @@ size_t FileReader::read(char* into, size_t most) {
   return got;
 }
 
+bool FileReader::reads_at_offsets() { return true; }
+
+size_t FileReader::read_at(std::uint64_t offset, char* into, size_t most) const {
+  size_t got = 0;
+  while (got < most) {
+    const ssize_t n = ::pread(fd_, into + got, most - got, static_cast<off_t>(offset + got));
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) break;
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+    fail(FileOperation::read, path_, errno);
+  }
+  return got;
+}
+
 void FileReader::rewind() {
   if (lseek(fd_, 0, SEEK_SET) != 0) fail(FileOperation::read, path_, errno);
 }

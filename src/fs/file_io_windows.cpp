@@ -78,6 +78,14 @@ size_t FileReader::read(char* into, size_t most) {
   return got;
 }
 
+// The file is read through the C library's buffered stream here, which has no reads at
+// an offset that leave its position alone.
+bool FileReader::reads_at_offsets() { return false; }
+
+size_t FileReader::read_at(std::uint64_t, char*, size_t) const {
+  fail(FileOperation::read, path_, EINVAL);
+}
+
 void FileReader::rewind() {
   std::FILE* f = static_cast<std::FILE*>(file_);
   if (std::fseek(f, 0, SEEK_SET) != 0) fail(FileOperation::read, path_, errno);
