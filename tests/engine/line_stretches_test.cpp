@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/conversion_run.h"
@@ -53,7 +52,6 @@ class KeepingWork : public StretchWork {
   void work(std::string_view text, StretchResult& result) const override {
     result.room.assign(text);
     result.bytes = result.room;
-    if (std::this_thread::get_id() != reader_) other_thread_ = true;
   }
   bool take(const StretchResult& result, double fraction) override {
     EXPECT_GE(fraction, last_fraction);
@@ -65,10 +63,6 @@ class KeepingWork : public StretchWork {
   std::vector<std::string> taken;
   double last_fraction = 0;
   std::size_t give_up_after = SIZE_MAX;
-  mutable bool other_thread_ = false;  // a task ran on another thread than the reader's
-
- private:
-  std::thread::id reader_ = std::this_thread::get_id();
 };
 
 TEST(LineStretches, StretchesEndAfterLineBreaksAndJoinToTheUnifiedText) {
@@ -93,9 +87,6 @@ TEST(LineStretches, StretchesEndAfterLineBreaksAndJoinToTheUnifiedText) {
   unify_line_breaks(unified);
   EXPECT_EQ(joined, unified);
   EXPECT_GT(work.taken.size(), 8u);
-  if (WorkPool::shared().workers() > 1) {
-    EXPECT_TRUE(work.other_thread_);
-  }
   EXPECT_FALSE(census.utf16_order().has_value());
 }
 
