@@ -145,12 +145,14 @@ class StretchReader {
   // offsets (the copy from the system's cache is a good part of a big file's reading).
   std::size_t read_into(char* into, std::size_t asked) {
     constexpr std::size_t kPart = 512 * 1024;
-    if (!FileReader::reads_at_offsets() || asked < 2 * kPart) {
-      const std::size_t got = file_.read(into, asked);
+    if (!FileReader::reads_at_offsets()) return file_.read(into, asked);
+    // Once read at offsets, always: the file's own position stays where the stretches began.
+    const std::size_t parts = std::clamp<std::size_t>(asked / kPart, 1, 4);
+    if (parts == 1) {
+      const std::size_t got = file_.read_at(read_offset_, into, asked);
       read_offset_ += got;
       return got;
     }
-    const std::size_t parts = std::min<std::size_t>(4, asked / kPart);
     const std::size_t part = (asked + parts - 1) / parts;
     std::vector<std::size_t> got(parts, 0);
     {

@@ -217,6 +217,8 @@ TEST(LineStretches, ABigFileComesOutAsItDoesReadPieceByPiece) {
       {"three rules, every kind of line break, LF copy", lines_of(kBig, ""), three,
        SearchMode::plain, OutputEncoding::utf8, LineBreakChoice::lf},
       {"no rule, CR LF: the bytes as they are", crlf, {}},
+      {"a line longer than the blocks", lines_of(2u << 20, "\r\n") + std::string(3u << 20, 'x') +
+           "\r\n" + lines_of(2u << 20, "\r\n", 8), three},
       {"no rule, a byte-order mark, mixed breaks", "\xEF\xBB\xBF" + lines_of(kBig, ""), {}},
       {"a rule that changes the text back", crlf, {{"甲", "丁"}, {"丁", "甲"}}},
       {"rules that grow and shrink the text", crlf, {{"甲", "甲甲甲甲"}, {"hello", ""}}},
