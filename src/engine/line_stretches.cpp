@@ -17,9 +17,10 @@ namespace quillmere {
 
 namespace {
 
-// A stretch ends at the first LF from this many bytes on: small enough that the blocks of all
-// threads stay a few megabytes, large enough that handing it out costs nothing.
-constexpr std::size_t kStretch = 256 * 1024;
+// A stretch ends at the first LF from this many bytes on: small enough that each thread's
+// buffers stay in its cache and the blocks of all threads a megabyte or two, large enough
+// that handing it out costs nothing.
+constexpr std::size_t kStretch = 128 * 1024;
 
 // Memory that keeps its size from one use to the next.
 class Room {
