@@ -403,6 +403,7 @@ bool pattern_keeps_to_lines(std::string_view p) {
     if (c == '\\') {
       if (++i == p.size()) return false;
       const char e = p[i];
+      if (e == '\n' || e == '\r') return false;
       if (!is_ascii_alnum(e)) continue;  // escaped punctuation (or a byte of a character)
       if (e >= '1' && e <= '9' && !in_class) {
         if (i + 1 < p.size() && p[i + 1] >= '0' && p[i + 1] <= '9') return false;

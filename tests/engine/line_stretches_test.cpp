@@ -323,6 +323,7 @@ TEST(PatternRules, WhatKeepsToLinesIsToldFromThePatternsText) {
       {"\\s", "", false},
       {"\\D", "", false},
       {"\\n", "", false},
+      {"a\\\nb", "", false},  // an escaped line break is one
       {"\\x0a", "", false},
       {"\\12", "", false},  // an octal LF, not the twelfth group
       {"(?<=a)b", "", false},
