@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/plain_replace.h"
@@ -113,6 +114,46 @@ std::uint64_t leading_key(std::string_view piece) {
   return key;
 }
 
+
+// Sorts [first, last) on up to `threads` threads: pieces sorted at once, then merged in
+// pairs, also at once. A thread that cannot be started leaves its work to this one.
+template <typename T, typename Less>
+void sort_on_threads(std::vector<T>& items, Less less, unsigned threads) {
+  constexpr size_t kAlone = size_t{1} << 16;  // fewer items are sorted on this thread
+  const size_t pieces =
+      std::min<size_t>(std::max(1u, threads), std::max<size_t>(1, items.size() / kAlone));
+  if (pieces <= 1) {
+    std::sort(items.begin(), items.end(), less);
+    return;
+  }
+  std::vector<size_t> bounds;
+  for (size_t k = 0; k <= pieces; ++k) bounds.push_back(items.size() * k / pieces);
+  const auto at = [&](size_t k) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[k]); };
+  // Runs work(k) for every k below `count`, each on a thread of its own where one starts.
+  const auto at_once = [](size_t count, auto&& work) {
+    std::vector<std::thread> started;
+    for (size_t k = 1; k < count; ++k) {
+      try {
+        started.emplace_back(work, k);
+      } catch (const std::system_error&) {
+        work(k);
+      }
+    }
+    work(0);
+    for (std::thread& thread : started) thread.join();
+  };
+  at_once(pieces, [&](size_t k) { std::sort(at(k), at(k + 1), less); });
+  for (size_t width = 1; width < pieces; width *= 2) {
+    const size_t merges = (pieces + 2 * width - 1) / (2 * width);
+    at_once(merges, [&, width](size_t m) {
+      const size_t from = 2 * width * m;
+      const size_t middle = std::min(pieces, from + width);
+      const size_t to = std::min(pieces, from + 2 * width);
+      if (middle < to) std::inplace_merge(at(from), at(middle), at(to), less);
+    });
+  }
+}
+
 }  // namespace
 
 bool could_make(std::string_view replace, std::string_view find) {
@@ -128,12 +169,25 @@ bool could_make(std::string_view replace, std::string_view find) {
   return false;
 }
 
-PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
-  anchor_of_.resize(rules_.size(), 0);
+PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules.size()) {
+  anchor_of_.resize(rules_, 0);
   size_t total = 0;
-  for (size_t j = 0; j < rules_.size(); ++j) {
-    const std::string& find = rules_[j].find;
-    total += find.size();
+  size_t total_replace = 0;
+  for (const Rule& rule : rules) {
+    total += rule.find.size();
+    total_replace += rule.replace.size();
+  }
+  finds_.reserve(total);
+  find_start_.reserve(rules_ + 1);
+  replaces_.reserve(total_replace);
+  replace_start_.reserve(rules_ + 1);
+  std::vector<std::uint32_t> hash_of;  // of each anchored rule, in rule order
+  for (size_t j = 0; j < rules_; ++j) {
+    const std::string& find = rules[j].find;
+    find_start_.push_back(finds_.size());
+    finds_ += find;
+    replace_start_.push_back(replaces_.size());
+    replaces_ += rules[j].replace;
     if (find.empty()) continue;
     ++with_find_;
     any_find_starts_inside_character_ |= is_continuation(find[0]);
@@ -141,49 +195,72 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules) {
       short_finds_.push_back(static_cast<std::uint32_t>(j));
     } else {
       anchor_of_[j] = anchor_at(find.data());
-      by_anchor_[anchor_hash(anchor_of_[j])].push_back(static_cast<std::uint32_t>(j));
+      hash_of.push_back(anchor_hash(anchor_of_[j]));
+      anchored_.push_back(static_cast<std::uint32_t>(j));
     }
   }
-  if (total >= std::numeric_limits<std::uint32_t>::max() ||
-      rules_.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    index_too_large_ = true;
-    return;
+  find_start_.push_back(finds_.size());
+  replace_start_.push_back(replaces_.size());
+  // The anchored rules grouped by hash, each group in rule order (a counting sort).
+  anchor_start_.assign((size_t{1} << kHashBits) + 1, 0);
+  anchor_hashes_.assign(((size_t{1} << kHashBits) + 63) / 64, 0);
+  for (const std::uint32_t hash : hash_of) {
+    ++anchor_start_[hash + 1];
+    anchor_hashes_[hash / 64] |= std::uint64_t{1} << (hash % 64);
   }
+  for (size_t h = 0; h < (size_t{1} << kHashBits); ++h) anchor_start_[h + 1] += anchor_start_[h];
+  {
+    std::vector<std::uint32_t> grouped(anchored_.size());
+    std::vector<std::uint32_t> place(anchor_start_.begin(), anchor_start_.end() - 1);
+    for (size_t k = 0; k < anchored_.size(); ++k) grouped[place[hash_of[k]]++] = anchored_[k];
+    anchored_ = std::move(grouped);
+  }
+  if (total >= std::numeric_limits<std::uint32_t>::max() ||
+      rules_ >= std::numeric_limits<std::uint32_t>::max()) {
+    index_too_large_ = true;
+  }
+}
+
+const PlainRuleFilter::Index& PlainRuleFilter::index() const {
+  std::call_once(index_->made, [this] { make_index(*index_); });
+  return *index_;
+}
+
+void PlainRuleFilter::make_index(Index& index) const {
+  if (index_too_large_) return;
   // The index of find texts: every suffix of every find text, sorted. Which later find
   // texts a replace text could make is then a few walks down that order (mark_made_by),
   // where comparing every pair of rules would cost the square of their number.
-  finds_.reserve(total);
-  find_start_.reserve(rules_.size() + 1);
-  for (const Rule& rule : rules_) {
-    find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
-    finds_ += rule.find;
-  }
-  find_start_.push_back(static_cast<std::uint32_t>(finds_.size()));
   struct Keyed {
     std::uint64_t key;
     Suffix suffix;
   };
   std::vector<Keyed> keyed;
-  keyed.reserve(total);
-  for (std::uint32_t r = 0; r < rules_.size(); ++r) {
-    for (std::uint32_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
-      keyed.push_back({leading_key(suffix_text({at, r})), {at, r}});
+  keyed.reserve(finds_.size());
+  for (std::uint32_t r = 0; r < rules_; ++r) {
+    for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
+      const Suffix suffix{static_cast<std::uint32_t>(at), r};
+      keyed.push_back({leading_key(suffix_text(suffix)), suffix});
+    }
   }
   // Most comparisons are settled by the first eight bytes, without reading the texts; with
   // those equal, a suffix of at most eight bytes is the other's start, and the shorter one
-  // comes first.
-  std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    const std::string_view x = suffix_text(a.suffix);
-    const std::string_view y = suffix_text(b.suffix);
-    if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
-    return x.substr(8) < y.substr(8);
-  });
-  suffixes_.reserve(keyed.size());
-  whole_finds_.reserve(with_find_);
+  // comes first. A glossary's million suffixes are sorted on several threads.
+  sort_on_threads(
+      keyed,
+      [this](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const std::string_view x = suffix_text(a.suffix);
+        const std::string_view y = suffix_text(b.suffix);
+        if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
+        return x.substr(8) < y.substr(8);
+      },
+      std::min(8u, std::thread::hardware_concurrency()));
+  index.suffixes.reserve(keyed.size());
+  index.whole_finds.reserve(with_find_);
   for (const Keyed& k : keyed) {
-    suffixes_.push_back(k.suffix);
-    if (k.suffix.at == find_start_[k.suffix.rule]) whole_finds_.push_back(k.suffix);
+    index.suffixes.push_back(k.suffix);
+    if (k.suffix.at == find_start_[k.suffix.rule]) index.whole_finds.push_back(k.suffix);
   }
 }
 
@@ -245,13 +322,14 @@ struct PlainRuleFilter::Marks {
 
 void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
   std::vector<bool>& overlapped = marks.overlapped;
-  const std::string_view replace = rules_[rule].replace;
-  if (replace.empty() || rules_[rule].find.empty()) return;
+  const std::string_view replace = replace_of(rule);
+  if (replace.empty() || find_of(rule).empty()) return;
   if (index_too_large_) {
-    for (size_t k = rule + 1; k < rules_.size(); ++k)
-      overlapped[k] = overlapped[k] || !rules_[k].find.empty();
+    for (size_t k = rule + 1; k < rules_; ++k)
+      overlapped[k] = overlapped[k] || !find_of(k).empty();
     return;
   }
+  const Index& made = index();
   const auto marking = [&](const std::vector<Suffix>& index, std::vector<std::uint32_t>& next) {
     return [&](size_t from, size_t to) {
       constexpr size_t kShortRange = 64;  // gone through at once, without keeping track
@@ -280,42 +358,37 @@ void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
   // A find text that holds the replace text, or whose end is the replace text's start
   // (or that is its start): suffixes of find texts that start with the replace text or
   // are its first bytes.
-  walk(suffixes_, replace, marking(suffixes_, marks.next[0]));
+  walk(made.suffixes, replace, marking(made.suffixes, marks.next[0]));
   // A find text that the replace text holds, or whose start is the replace text's end:
   // whole find texts that are the first bytes of one of the replace text's suffixes, or
   // that start with one.
   for (size_t from = 0; from < replace.size(); ++from)
-    walk(whole_finds_, replace.substr(from), marking(whole_finds_, marks.next[1]));
+    walk(made.whole_finds, replace.substr(from), marking(made.whole_finds, marks.next[1]));
 }
 
 std::vector<std::uint32_t> PlainRuleFilter::later_rules_made_by(std::uint32_t rule) const {
-  Marks marks(rules_.size());
+  Marks marks(rules_);
   mark_made_by(rule, marks);
   std::vector<std::uint32_t> later;
-  for (std::uint32_t k = 0; k < rules_.size(); ++k)
+  for (std::uint32_t k = 0; k < rules_; ++k)
     if (marks.overlapped[k]) later.push_back(k);
   return later;
 }
 
 std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const {
-  std::vector<bool> found(rules_.size(), false);
+  std::vector<bool> found(rules_, false);
   if (with_find_ <= kOneByOne) {
-    for (size_t r = 0; r < rules_.size(); ++r) {
-      found[r] =
-          !rules_[r].find.empty() && find_text(text, rules_[r].find) != std::string_view::npos;
+    for (size_t r = 0; r < rules_; ++r) {
+      found[r] = !find_of(r).empty() && find_text(text, find_of(r)) != std::string_view::npos;
     }
     return found;
   }
   for (const std::uint32_t r : short_finds_) {
-    found[r] = find_text(text, rules_[r].find) != std::string_view::npos;
+    found[r] = find_text(text, find_of(r)) != std::string_view::npos;
   }
   // The anchors still looked for, as bits; a bit goes once every rule behind it is found.
-  std::vector<std::uint64_t> wanted(((size_t{1} << kHashBits) + 63) / 64, 0);
-  size_t left = 0;
-  for (const auto& [hash, candidates] : by_anchor_) {
-    wanted[hash / 64] |= std::uint64_t{1} << (hash % 64);
-    left += candidates.size();
-  }
+  std::vector<std::uint64_t> wanted = anchor_hashes_;
+  size_t left = anchored_.size();
   const bool skip_inside = !any_find_starts_inside_character_;
   const char* const data = text.data();
   for (size_t at = 0; left != 0 && at + kAnchor <= text.size(); ++at) {
@@ -324,10 +397,11 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
     const std::uint32_t hash = anchor_hash(anchor);
     if ((wanted[hash / 64] >> (hash % 64) & 1) == 0) continue;
     bool waiting = false;
-    for (const std::uint32_t r : by_anchor_.find(hash)->second) {
+    for (std::uint32_t k = anchor_start_[hash]; k < anchor_start_[hash + 1]; ++k) {
+      const std::uint32_t r = anchored_[k];
       if (found[r]) continue;
       // Most candidates behind a hash have other first bytes: they cost no comparison.
-      if (anchor_of_[r] == anchor && text.substr(at).starts_with(rules_[r].find)) {
+      if (anchor_of_[r] == anchor && text.substr(at).starts_with(find_of(r))) {
         found[r] = true;
         --left;
       } else {
@@ -346,25 +420,25 @@ std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) c
   // texts and the text around them. That costs a look at the text's bytes (once) and a
   // few comparisons for each piece; past this many it is taken as able to apply.
   constexpr size_t kFormBudget = 1 << 16;
-  Marks marks(rules_.size());
+  Marks marks(rules_);
   const std::vector<bool>& overlapped = marks.overlapped;
   std::vector<std::string_view> inserted;
   std::optional<BytePairs> pairs;
-  for (size_t j = 0; j < rules_.size(); ++j) {
+  for (size_t j = 0; j < rules_; ++j) {
     if (!can[j]) {
       if (!overlapped[j]) continue;
-      const std::string& find = rules_[j].find;
+      const std::string_view find = find_of(j);
       if (find.size() * find.size() * (inserted.size() + 1) <= kFormBudget) {
         if (!pairs) pairs.emplace(text);
         if (!could_be_formed(find, inserted, *pairs)) continue;
       }
       can[j] = true;
     }
-    if (rules_[j].replace.empty()) {
-      for (size_t k = j + 1; k < rules_.size(); ++k) can[k] = !rules_[k].find.empty();
+    if (replace_of(j).empty()) {
+      for (size_t k = j + 1; k < rules_; ++k) can[k] = !find_of(k).empty();
       break;
     }
-    inserted.push_back(rules_[j].replace);
+    inserted.push_back(replace_of(j));
     mark_made_by(static_cast<std::uint32_t>(j), marks);
   }
   return can;

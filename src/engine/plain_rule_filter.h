@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/rule.h"
@@ -39,6 +40,14 @@ class PlainRuleFilter {
  private:
   std::vector<bool> rules_that_occur(std::string_view text) const;
 
+  std::string_view find_of(size_t rule) const {
+    return std::string_view(finds_).substr(find_start_[rule], find_start_[rule + 1] - find_start_[rule]);
+  }
+  std::string_view replace_of(size_t rule) const {
+    return std::string_view(replaces_).substr(replace_start_[rule],
+                                              replace_start_[rule + 1] - replace_start_[rule]);
+  }
+
   // Marks every rule after `rule` whose find text rule's replace text could make (see
   // could_make): found through the index of find texts, not rule by rule.
   struct Marks;
@@ -54,20 +63,35 @@ class PlainRuleFilter {
   template <typename OnRange>
   void walk(const std::vector<Suffix>& index, std::string_view text, OnRange&& on_range) const;
 
-  RuleSet rules_;
+  // The index of find texts, made the first time a look needs it (most texts make no rule
+  // that applies need one, and a glossary's index costs more than its other tables), once
+  // for all the threads that look at the same time.
+  struct Index {
+    std::once_flag made;
+    // Every suffix of every find text in byte order, and of them the find texts whole.
+    std::vector<Suffix> suffixes;
+    std::vector<Suffix> whole_finds;
+  };
+  const Index& index() const;
+  void make_index(Index& index) const;
+
+  size_t rules_ = 0;
   size_t with_find_ = 0;  // rules whose find text is not empty
   // Every find text one after the other; find_start_[r] is where rule r's begins (its end
-  // is find_start_[r + 1]).
+  // is find_start_[r + 1]); the replace texts likewise.
   std::string finds_;
-  std::vector<std::uint32_t> find_start_;
-  // Every suffix of every find text in byte order, and of them the find texts whole.
-  std::vector<Suffix> suffixes_;
-  std::vector<Suffix> whole_finds_;
+  std::vector<size_t> find_start_;
+  std::string replaces_;
+  std::vector<size_t> replace_start_;
+  std::unique_ptr<Index> index_ = std::make_unique<Index>();
   bool index_too_large_ = false;  // more find text than the index can address
   // The rules by the hash of their find text's first bytes (up to four), for the shared
-  // look; rules with shorter find texts than four bytes are looked for one by one.
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_anchor_;
-  std::vector<std::uint32_t> anchor_of_;  // each rule's first four bytes, where it has them
+  // look, those of hash h at anchored_[anchor_start_[h], anchor_start_[h + 1]) in rule
+  // order; rules with shorter find texts than four bytes are looked for one by one.
+  std::vector<std::uint32_t> anchor_start_;
+  std::vector<std::uint32_t> anchored_;
+  std::vector<std::uint64_t> anchor_hashes_;  // the hashes that some rule has, as bits
+  std::vector<std::uint32_t> anchor_of_;      // each rule's first four bytes, where it has them
   std::vector<std::uint32_t> short_finds_;
   bool any_find_starts_inside_character_ = false;
 };
