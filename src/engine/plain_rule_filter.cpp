@@ -3,10 +3,13 @@
 #include "engine/plain_rule_filter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -115,43 +118,31 @@ std::uint64_t leading_key(std::string_view piece) {
 }
 
 
-// Sorts [first, last) on up to `threads` threads: pieces sorted at once, then merged in
-// pairs, also at once. A thread that cannot be started leaves its work to this one.
+// Sorts each run of items, [start[k], start[k + 1]), on up to `threads` threads that take
+// the runs one after the other. A thread that cannot be started leaves its work to the
+// others.
 template <typename T, typename Less>
-void sort_on_threads(std::vector<T>& items, Less less, unsigned threads) {
-  constexpr size_t kAlone = size_t{1} << 16;  // fewer items are sorted on this thread
-  const size_t pieces =
-      std::min<size_t>(std::max(1u, threads), std::max<size_t>(1, items.size() / kAlone));
-  if (pieces <= 1) {
-    std::sort(items.begin(), items.end(), less);
-    return;
-  }
-  std::vector<size_t> bounds;
-  for (size_t k = 0; k <= pieces; ++k) bounds.push_back(items.size() * k / pieces);
-  const auto at = [&](size_t k) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[k]); };
-  // Runs work(k) for every k below `count`, each on a thread of its own where one starts.
-  const auto at_once = [](size_t count, auto&& work) {
-    std::vector<std::thread> started;
-    for (size_t k = 1; k < count; ++k) {
-      try {
-        started.emplace_back(work, k);
-      } catch (const std::system_error&) {
-        work(k);
-      }
+void sort_runs_on_threads(std::vector<T>& items, const std::vector<size_t>& start, Less less,
+                          unsigned threads) {
+  const size_t runs = start.size() - 1;
+  std::atomic<size_t> taken{0};
+  const auto work = [&] {
+    for (size_t k; (k = taken.fetch_add(1, std::memory_order_relaxed)) < runs;) {
+      if (start[k + 1] - start[k] > 1)
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                  items.begin() + static_cast<std::ptrdiff_t>(start[k + 1]), less);
     }
-    work(0);
-    for (std::thread& thread : started) thread.join();
   };
-  at_once(pieces, [&](size_t k) { std::sort(at(k), at(k + 1), less); });
-  for (size_t width = 1; width < pieces; width *= 2) {
-    const size_t merges = (pieces + 2 * width - 1) / (2 * width);
-    at_once(merges, [&, width](size_t m) {
-      const size_t from = 2 * width * m;
-      const size_t middle = std::min(pieces, from + width);
-      const size_t to = std::min(pieces, from + 2 * width);
-      if (middle < to) std::inplace_merge(at(from), at(middle), at(to), less);
-    });
+  std::vector<std::thread> started;
+  for (unsigned k = 1; k < threads; ++k) {
+    try {
+      started.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  work();
+  for (std::thread& thread : started) thread.join();
 }
 
 }  // namespace
@@ -235,19 +226,36 @@ void PlainRuleFilter::make_index(Index& index) const {
     std::uint64_t key;
     Suffix suffix;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(finds_.size());
+  // The suffixes are put in order of their first two bytes (a counting sort), and the
+  // suffixes of each two first bytes are then sorted on their own, a glossary's million of
+  // them on several threads.
+  constexpr size_t kRuns = size_t{1} << 16;
+  const auto top = [](std::uint64_t key) { return static_cast<size_t>(key >> 48); };
+  std::vector<size_t> start(kRuns + 1, 0);
   for (std::uint32_t r = 0; r < rules_; ++r) {
-    for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
-      const Suffix suffix{static_cast<std::uint32_t>(at), r};
-      keyed.push_back({leading_key(suffix_text(suffix)), suffix});
+    for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
+      ++start[top(leading_key(suffix_text({static_cast<std::uint32_t>(at), r}))) + 1];
+  }
+  for (size_t k = 0; k < kRuns; ++k) start[k + 1] += start[k];
+  std::vector<Keyed> keyed(finds_.size());
+  {
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t r = 0; r < rules_; ++r) {
+      for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
+        const Suffix suffix{static_cast<std::uint32_t>(at), r};
+        const std::uint64_t key = leading_key(suffix_text(suffix));
+        keyed[next[top(key)]++] = {key, suffix};
+      }
     }
   }
   // Most comparisons are settled by the first eight bytes, without reading the texts; with
   // those equal, a suffix of at most eight bytes is the other's start, and the shorter one
-  // comes first. A glossary's million suffixes are sorted on several threads.
-  sort_on_threads(
-      keyed,
+  // comes first.
+  const unsigned threads = keyed.size() < (size_t{1} << 16)
+                               ? 1u
+                               : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  sort_runs_on_threads(
+      keyed, start,
       [this](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;
         const std::string_view x = suffix_text(a.suffix);
@@ -255,7 +263,7 @@ void PlainRuleFilter::make_index(Index& index) const {
         if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
         return x.substr(8) < y.substr(8);
       },
-      std::min(8u, std::thread::hardware_concurrency()));
+      threads);
   index.suffixes.reserve(keyed.size());
   index.whole_finds.reserve(with_find_);
   for (const Keyed& k : keyed) {
@@ -307,35 +315,82 @@ void PlainRuleFilter::walk(const std::vector<Suffix>& index, std::string_view te
   }
 }
 
+// A flag per rule, 64 to a word, so that a look can go past the rules without one.
+class PlainRuleFilter::Flags {
+ public:
+  explicit Flags(size_t rules) : words_((rules + 63) / 64, 0) {}
+  bool operator[](size_t rule) const { return (words_[rule / 64] >> (rule % 64) & 1) != 0; }
+  void set(size_t rule) { words_[rule / 64] |= std::uint64_t{1} << (rule % 64); }
+  // The first rule at or after `from` flagged here or in `other`, or `end`.
+  size_t next_in_either(const Flags& other, size_t from, size_t end) const {
+    for (size_t word = from / 64; word < words_.size(); ++word) {
+      std::uint64_t bits = words_[word] | other.words_[word];
+      if (word == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+      if (bits != 0) return std::min(end, word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    }
+    return end;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
 // The rules marked so far in one look at a text. Rules come in rule order, so the places
 // of an index that an earlier rule marked need no look from a later one: what they hold
 // after the earlier rule is marked, and what they hold before it comes before the later
 // rule too. A long range of places is therefore gone through once, whichever rules name it.
 struct PlainRuleFilter::Marks {
-  explicit Marks(size_t rules) : overlapped(rules, false) {}
+  explicit Marks(size_t rules) : overlapped(rules) {}
 
-  std::vector<bool> overlapped;
+  Flags overlapped;
   // For each index, once a long range of it was marked: next[i], the first place at or
   // after i not gone through yet, as a chain that gets shorter as it is followed.
   std::vector<std::uint32_t> next[2];
 };
 
 void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
-  std::vector<bool>& overlapped = marks.overlapped;
+  Flags& overlapped = marks.overlapped;
   const std::string_view replace = replace_of(rule);
   if (replace.empty() || find_of(rule).empty()) return;
   if (index_too_large_) {
     for (size_t k = rule + 1; k < rules_; ++k)
-      overlapped[k] = overlapped[k] || !find_of(k).empty();
+      if (!find_of(k).empty()) overlapped.set(k);
     return;
   }
+  if (const std::vector<std::uint32_t>* made = made_pairwise(rule)) {
+    for (const std::uint32_t k : *made) overlapped.set(k);
+    return;
+  }
+  mark_made_by_index(rule, marks);
+}
+
+const std::vector<std::uint32_t>* PlainRuleFilter::made_pairwise(std::uint32_t rule) const {
+  Pairwise& pairwise = *pairwise_;
+  const std::lock_guard lock(pairwise.mutex);
+  if (const auto kept = pairwise.made.find(rule); kept != pairwise.made.end()) return &kept->second;
+  const size_t cost = rules_ - rule - 1;
+  if (pairwise.spent + cost > finds_.size()) return nullptr;
+  pairwise.spent += cost;
+  const std::string_view replace = replace_of(rule);
+  std::vector<std::uint32_t> made;
+  for (size_t k = rule + 1; k < rules_; ++k) {
+    const std::string_view find = find_of(k);
+    if (!find.empty() && could_make(replace, find)) made.push_back(static_cast<std::uint32_t>(k));
+  }
+  // The map's elements stay where they are as it grows: other threads read them unlocked.
+  return &pairwise.made.emplace(rule, std::move(made)).first->second;
+}
+
+void PlainRuleFilter::mark_made_by_index(std::uint32_t rule, Marks& marks) const {
+  Flags& overlapped = marks.overlapped;
+  const std::string_view replace = replace_of(rule);
   const Index& made = index();
   const auto marking = [&](const std::vector<Suffix>& index, std::vector<std::uint32_t>& next) {
     return [&](size_t from, size_t to) {
       constexpr size_t kShortRange = 64;  // gone through at once, without keeping track
       if (to - from < kShortRange) {
         for (size_t i = from; i < to; ++i)
-          if (index[i].rule > rule) overlapped[index[i].rule] = true;
+          if (index[i].rule > rule) overlapped.set(index[i].rule);
         return;
       }
       if (next.empty()) {
@@ -350,7 +405,7 @@ void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
       };
       for (std::uint32_t i = first_left(static_cast<std::uint32_t>(from)); i < to;
            i = first_left(i + 1)) {
-        if (index[i].rule > rule) overlapped[index[i].rule] = true;
+        if (index[i].rule > rule) overlapped.set(index[i].rule);
         next[i] = i + 1;
       }
     };
@@ -368,23 +423,25 @@ void PlainRuleFilter::mark_made_by(std::uint32_t rule, Marks& marks) const {
 
 std::vector<std::uint32_t> PlainRuleFilter::later_rules_made_by(std::uint32_t rule) const {
   Marks marks(rules_);
-  mark_made_by(rule, marks);
+  if (!replace_of(rule).empty() && !find_of(rule).empty() && !index_too_large_)
+    mark_made_by_index(rule, marks);
   std::vector<std::uint32_t> later;
   for (std::uint32_t k = 0; k < rules_; ++k)
     if (marks.overlapped[k]) later.push_back(k);
   return later;
 }
 
-std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const {
-  std::vector<bool> found(rules_, false);
+PlainRuleFilter::Flags PlainRuleFilter::rules_that_occur(std::string_view text) const {
+  Flags found(rules_);
   if (with_find_ <= kOneByOne) {
     for (size_t r = 0; r < rules_; ++r) {
-      found[r] = !find_of(r).empty() && find_text(text, find_of(r)) != std::string_view::npos;
+      if (!find_of(r).empty() && find_text(text, find_of(r)) != std::string_view::npos)
+        found.set(r);
     }
     return found;
   }
   for (const std::uint32_t r : short_finds_) {
-    found[r] = find_text(text, find_of(r)) != std::string_view::npos;
+    if (find_text(text, find_of(r)) != std::string_view::npos) found.set(r);
   }
   // The anchors still looked for, as bits; a bit goes once every rule behind it is found.
   std::vector<std::uint64_t> wanted = anchor_hashes_;
@@ -402,7 +459,7 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
       if (found[r]) continue;
       // Most candidates behind a hash have other first bytes: they cost no comparison.
       if (anchor_of_[r] == anchor && text.substr(at).starts_with(find_of(r))) {
-        found[r] = true;
+        found.set(r);
         --left;
       } else {
         waiting = true;
@@ -414,34 +471,44 @@ std::vector<bool> PlainRuleFilter::rules_that_occur(std::string_view text) const
 }
 
 std::vector<bool> PlainRuleFilter::rules_that_can_apply(std::string_view text) const {
-  std::vector<bool> can = rules_that_occur(text);
+  std::vector<bool> can(rules_, false);
+  for (const std::uint32_t rule : applying_rules(text)) can[rule] = true;
+  return can;
+}
+
+std::vector<std::uint32_t> PlainRuleFilter::applying_rules(std::string_view text) const {
+  const Flags occur = rules_that_occur(text);
   // A rule that does not occur but overlaps the replace text of one that can apply is
   // looked at more closely: whether its find text could be put together from the inserted
   // texts and the text around them. That costs a look at the text's bytes (once) and a
   // few comparisons for each piece; past this many it is taken as able to apply.
   constexpr size_t kFormBudget = 1 << 16;
   Marks marks(rules_);
-  const std::vector<bool>& overlapped = marks.overlapped;
+  const Flags& overlapped = marks.overlapped;
   std::vector<std::string_view> inserted;
   std::optional<BytePairs> pairs;
-  for (size_t j = 0; j < rules_; ++j) {
-    if (!can[j]) {
-      if (!overlapped[j]) continue;
+  std::vector<std::uint32_t> applying;
+  // Only the rules that occur or that an earlier one marked are looked at: a glossary's
+  // other rules cost a bit each.
+  for (size_t j = occur.next_in_either(overlapped, 0, rules_); j < rules_;
+       j = occur.next_in_either(overlapped, j + 1, rules_)) {
+    if (!occur[j]) {
       const std::string_view find = find_of(j);
       if (find.size() * find.size() * (inserted.size() + 1) <= kFormBudget) {
         if (!pairs) pairs.emplace(text);
         if (!could_be_formed(find, inserted, *pairs)) continue;
       }
-      can[j] = true;
     }
+    applying.push_back(static_cast<std::uint32_t>(j));
     if (replace_of(j).empty()) {
-      for (size_t k = j + 1; k < rules_; ++k) can[k] = !find_of(k).empty();
+      for (size_t k = j + 1; k < rules_; ++k)
+        if (!find_of(k).empty()) applying.push_back(static_cast<std::uint32_t>(k));
       break;
     }
     inserted.push_back(replace_of(j));
     mark_made_by(static_cast<std::uint32_t>(j), marks);
   }
-  return can;
+  return applying;
 }
 
 }  // namespace quillmere

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/rule.h"
@@ -31,14 +32,19 @@ class PlainRuleFilter {
 
   // One flag per rule, in rule order.
   std::vector<bool> rules_that_can_apply(std::string_view text) const;
+  // The same rules as their places, in rule order.
+  std::vector<std::uint32_t> applying_rules(std::string_view text) const;
 
   // The rules after `rule` whose find text could_make says its replace text could make,
   // in rule order; none when its find or its replace text is empty (an empty replace
-  // text is taken as making every later rule possible).
+  // text is taken as making every later rule possible). Always found through the index
+  // (a look may find them pair by pair instead, see made_pairwise).
   std::vector<std::uint32_t> later_rules_made_by(std::uint32_t rule) const;
 
  private:
-  std::vector<bool> rules_that_occur(std::string_view text) const;
+  // A flag per rule, 64 to a word.
+  class Flags;
+  Flags rules_that_occur(std::string_view text) const;
 
   std::string_view find_of(size_t rule) const {
     return std::string_view(finds_).substr(find_start_[rule], find_start_[rule + 1] - find_start_[rule]);
@@ -49,9 +55,15 @@ class PlainRuleFilter {
   }
 
   // Marks every rule after `rule` whose find text rule's replace text could make (see
-  // could_make): found through the index of find texts, not rule by rule.
+  // could_make): those made_pairwise keeps, or found through the index of find texts.
   struct Marks;
   void mark_made_by(std::uint32_t rule, Marks& marks) const;
+  void mark_made_by_index(std::uint32_t rule, Marks& marks) const;
+  // The rules after `rule` that could_make says it could make, found pair by pair and kept
+  // for every later look, while all that is less work than the index would take (one
+  // comparison for each suffix of a find text); nothing past that. A glossary's texts most
+  // often have only a few of its rules that apply, the same ones again and again.
+  const std::vector<std::uint32_t>* made_pairwise(std::uint32_t rule) const;
 
   // A place in finds_ and the rule whose find text holds it: the find text from there on.
   struct Suffix {
@@ -74,6 +86,11 @@ class PlainRuleFilter {
   };
   const Index& index() const;
   void make_index(Index& index) const;
+  struct Pairwise {
+    std::mutex mutex;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> made;
+    size_t spent = 0;  // comparisons made so far
+  };
 
   size_t rules_ = 0;
   size_t with_find_ = 0;  // rules whose find text is not empty
@@ -84,6 +101,7 @@ class PlainRuleFilter {
   std::string replaces_;
   std::vector<size_t> replace_start_;
   std::unique_ptr<Index> index_ = std::make_unique<Index>();
+  std::unique_ptr<Pairwise> pairwise_ = std::make_unique<Pairwise>();
   bool index_too_large_ = false;  // more find text than the index can address
   // The rules by the hash of their find text's first bytes (up to four), for the shared
   // look, those of hash h at anchored_[anchor_start_[h], anchor_start_[h + 1]) in rule
