@@ -2,6 +2,7 @@
 #include "engine/rule_stages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -132,10 +133,8 @@ class BufferedPlainStage : public WholeTextStage {
       : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     const std::string_view text = input_.text();
-    const std::vector<bool> can_apply = plan_.filter->rules_that_can_apply(text);
     RuleSet rules;
-    for (size_t k = 0; k < plan_.rules.size(); ++k) {
-      if (!can_apply[k]) continue;
+    for (const std::uint32_t k : plan_.filter->applying_rules(text)) {
       rules.push_back(plan_.rules[k]);
       applied_.push_back(plan_.indices[k]);
     }
@@ -274,8 +273,9 @@ struct StageList::Plan {
 
 struct StageList::Plans {
   std::vector<std::unique_ptr<Plan>> stages;
-  // What a list made for all was made from: the rules as written and their kinds.
-  RuleSet source;
+  // What a list made for all was made from: the rules as written (they outlive every list
+  // made from them, and so this one) and their kinds.
+  const RuleSet* source = nullptr;
   std::vector<RuleKind> kinds;
   bool splits_at_lines = false;
 
@@ -306,22 +306,29 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     // The texts the rule works with: extended escapes expanded.
-    Rule literal = rule;
+    std::string find;
+    std::string replace;
     if (rule_kinds[i] == RuleKind::extended) {
       try {
-        literal.find = expand_extended_escapes(rule.find);
-        literal.replace = expand_extended_escapes(rule.replace);
+        find = expand_extended_escapes(rule.find);
+        replace = expand_extended_escapes(rule.replace);
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;  // no later rule is reached
       }
-      if (literal.find.empty()) continue;
+      if (find.empty()) continue;
+    } else {
+      find = rule.find;
+      replace = rule.replace;
     }
     // Patterns, and literal texts matched case-insensitively or as whole words, are
     // compiled; the plain chain takes literal texts as they are.
     const bool pattern = rule_kinds[i] == RuleKind::pattern;
     if (pattern || !rule.match_case || rule.whole_word) {
       try {
+        Rule literal = rule;
+        literal.find = std::move(find);
+        literal.replace = std::move(replace);
         PatternRule compiled(literal, {}, pattern ? PatternText::pattern : PatternText::literal);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
         plan.rules.push_back(std::move(compiled));
@@ -334,7 +341,7 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
-    plan.rules.push_back(Rule{std::move(literal.find), std::move(literal.replace)});
+    plan.rules.push_back(Rule{std::move(find), std::move(replace)});
     plan.indices.push_back(i);
   }
   for (auto& plan : stages) {
@@ -365,12 +372,13 @@ StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
   static std::mutex mutex;
   static std::weak_ptr<Plans> last;
   const std::lock_guard lock(mutex);
-  if (auto made = last.lock(); made && made->kinds == kinds && made->source == rules) {
+  if (auto made = last.lock();
+      made && made->kinds == kinds && (made->source == &rules || *made->source == rules)) {
     plans_ = std::move(made);
     return;
   }
   plans_ = std::make_shared<Plans>(rules, kinds);
-  plans_->source = rules;
+  plans_->source = &rules;
   plans_->kinds = kinds;
   last = plans_;
 }
@@ -412,9 +420,7 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
   RuleSet applying;
   std::vector<size_t> applying_indices;
   if (plan.filter) {
-    const std::vector<bool> can_apply = plan.filter->rules_that_can_apply(text);
-    for (size_t k = 0; k < plan.rules.size(); ++k) {
-      if (!can_apply[k]) continue;
+    for (const std::uint32_t k : plan.filter->applying_rules(text)) {
       applying.push_back(plan.rules[k]);
       applying_indices.push_back(plan.indices[k]);
     }
