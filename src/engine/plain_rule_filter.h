@@ -47,7 +47,8 @@ class PlainRuleFilter {
   Flags rules_that_occur(std::string_view text) const;
 
   std::string_view find_of(size_t rule) const {
-    return std::string_view(finds_).substr(find_start_[rule], find_start_[rule + 1] - find_start_[rule]);
+    return std::string_view(finds_).substr(find_start_[rule],
+                                           find_start_[rule + 1] - find_start_[rule]);
   }
   std::string_view replace_of(size_t rule) const {
     return std::string_view(replaces_).substr(replace_start_[rule],

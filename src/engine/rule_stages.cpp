@@ -283,22 +283,34 @@ struct StageList::Plans {
 };
 
 StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds) {
+  // A plain chain is made with room for every rule left (a glossary's hundred thousand
+  // rules then go in without moving), and gives back much room it did not take once the
+  // next stage starts or the list is done.
+  const auto give_back = [](PlainChainPlan& plain) {
+    if (plain.rules.capacity() - plain.rules.size() <= plain.rules.size() / 8) return;
+    plain.rules.shrink_to_fit();
+    plain.indices.shrink_to_fit();
+  };
+  auto push = [&](Plan plan) {
+    if (!stages.empty()) {
+      if (auto* plain = std::get_if<PlainChainPlan>(&stages.back()->stage)) give_back(*plain);
+    }
+    stages.push_back(std::make_unique<Plan>(std::move(plan)));
+  };
   // The plan of the kind asked for at the end of the list: the last one, or a new one.
   auto last = [&]<typename Kind>(std::in_place_type_t<Kind>) -> Kind& {
-    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage))
-      stages.push_back(std::make_unique<Plan>(Plan{Kind{}}));
+    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage)) push(Plan{Kind{}});
     return std::get<Kind>(stages.back()->stage);
   };
   auto fail = [&](Failure failure, size_t index) {
-    stages.push_back(std::make_unique<Plan>(Plan{FailedRulePlan{std::move(failure), index}}));
+    push(Plan{FailedRulePlan{std::move(failure), index}});
   };
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (is_skipped(rule)) continue;
     if (rule.convert) {  // a stage of its own: the rules around it are split by it
       try {
-        stages.push_back(std::make_unique<Plan>(
-            Plan{ChineseConversionPlan{ChineseConverter::of(*rule.convert), i}}));
+        push(Plan{ChineseConversionPlan{ChineseConverter::of(*rule.convert), i}});
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;
@@ -341,12 +353,18 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
+    if (plan.rules.empty()) {
+      plan.rules.reserve(rules.size() - i);
+      plan.indices.reserve(rules.size() - i);
+    }
     plan.rules.push_back(Rule{std::move(find), std::move(replace)});
     plan.indices.push_back(i);
   }
   for (auto& plan : stages) {
-    if (auto* plain = std::get_if<PlainChainPlan>(&plan->stage); plain && plain->buffers())
-      plain->filter.emplace(plain->rules);
+    auto* plain = std::get_if<PlainChainPlan>(&plan->stage);
+    if (!plain) continue;
+    give_back(*plain);
+    if (plain->buffers()) plain->filter.emplace(plain->rules);
   }
   splits_at_lines =
       stages.empty() ||

@@ -88,22 +88,18 @@ class PlainFormReader {
   bool escape(std::string& out) {
     if (at_ == text_.size()) return false;
     const char c = text_[at_++];
-    switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': break;
-      default: return false;
+    // The escapes of one character each, and the characters they stand for.
+    constexpr std::string_view kEscapes = "\"\\/bfnrt";
+    constexpr std::string_view kMeant = "\"\\/\b\f\n\r\t";
+    if (const std::size_t k = kEscapes.find(c); k != std::string_view::npos) {
+      out += kMeant[k];
+      return true;
     }
+    if (c != 'u') return false;
     std::uint32_t code = 0;
     if (!hex4(code)) return false;
     if (code >= 0xDC00 && code <= 0xDFFF) return false;  // the second half alone
-    if (code >= 0xD800 && code <= 0xDBFF) {             // the first half: the second follows
+    if (code >= 0xD800 && code <= 0xDBFF) {              // the first half: the second follows
       std::uint32_t low = 0;
       if (text_.substr(at_, 2) != "\\u") return false;
       at_ += 2;

@@ -40,14 +40,18 @@ TEST(PlainRuleForm, GivesTheFullReadersRulesAndLeavesEverythingElseToIt) {
     std::string bytes;
     bool plain;  // read without a document
   };
-  const std::string two = R"({"rules": [{"find": "a", "replace": "b"}, {"find": "c", "replace": "d"}]})";
+  const std::string two =
+      R"({"rules": [{"find": "a", "replace": "b"}, {"find": "c", "replace": "d"}]})";
   const Case cases[] = {
       {"two rules", two, true},
       {"no rule", R"({"rules": []})", true},
-      {"white space everywhere", " \r\n\t{ \"rules\" :\n[ {\n\"find\"\t: \"a\" , \"replace\" : \"\" } ]\r\n}\n",
-       true},
+      {"white space everywhere",
+       " \r\n\t{ \"rules\" :\n[ {\n\"find\"\t: \"a\" , \"replace\" : \"\" } ]\r\n}\n", true},
       {"replace before find", R"({"rules":[{"replace":"b","find":"a"}]})", true},
-      {"a byte-order mark", "\xEF\xBB\xBF" R"({"rules":[{"find":"甲","replace":"乙"}]})", true},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       R"({"rules":[{"find":"甲","replace":"乙"}]})",
+       true},
       {"every escape", R"({"rules":[{"find":"\"\\\/\b\f\n\r\t","replace":"\u0041\u00e9\u4E2D"}]})",
        true},
       {"a surrogate pair and a zero character",
@@ -85,7 +89,8 @@ TEST(PlainRuleForm, GivesTheFullReadersRulesAndLeavesEverythingElseToIt) {
       {"a second half alone", R"({"rules":[{"find":"\ude00","replace":"b"}]})", false},
       {"two first halves", R"({"rules":[{"find":"\ud83d\ud83d","replace":"b"}]})", false},
       {"not UTF-8", "{\"rules\":[{\"find\":\"\xC3(\",\"replace\":\"b\"}]}", false},
-      {"an encoded surrogate", "{\"rules\":[{\"find\":\"\xED\xA0\x80\",\"replace\":\"b\"}]}", false},
+      {"an encoded surrogate", "{\"rules\":[{\"find\":\"\xED\xA0\x80\",\"replace\":\"b\"}]}",
+       false},
       {"a single quote", R"({'rules':[]})", false},
       {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF{\"rules\":[]}", false},
   };
