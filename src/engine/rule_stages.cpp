@@ -372,7 +372,10 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
        std::none_of(std::get<PlainChainPlan>(stages.front()->stage).rules.begin(),
                     std::get<PlainChainPlan>(stages.front()->stage).rules.end(),
                     [](const Rule& rule) {
-                      return rule.find.find_first_of("\r\n") != std::string::npos;
+                      // Short texts: a look at each byte costs less than a search for each
+                      // line break.
+                      return std::any_of(rule.find.begin(), rule.find.end(),
+                                         [](char c) { return c == '\n' || c == '\r'; });
                     }));
 }
 

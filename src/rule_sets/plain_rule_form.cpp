@@ -3,6 +3,7 @@
 #include "rule_sets/plain_rule_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,14 @@
 namespace quillmere {
 
 namespace {
+
+// The bytes that stand for themselves inside a JSON string: all but the quote, the
+// backslash and the control characters.
+constexpr auto kTextByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 256; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
 
 // A cursor over strict UTF-8 JSON text that gives up (returns false) at the first thing
 // outside the plain form; it never says why, the full reader does.
@@ -45,9 +54,7 @@ class PlainFormReader {
     if (!take('"')) return false;
     for (;;) {
       const std::size_t from = at_;
-      while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' &&
-             static_cast<unsigned char>(text_[at_]) >= 0x20)
-        ++at_;
+      while (at_ < text_.size() && kTextByte[static_cast<unsigned char>(text_[at_])]) ++at_;
       out.append(text_, from, at_ - from);
       if (at_ == text_.size()) return false;
       const char c = text_[at_++];
