@@ -273,8 +273,8 @@ struct StageList::Plan {
 
 struct StageList::Plans {
   std::vector<std::unique_ptr<Plan>> stages;
-  // What a list made for all was made from: the rules as written (they outlive every list
-  // made from them, and so this one) and their kinds.
+  // What a list made for all was made from: the rule set (it outlives every list made from
+  // it, and so this one) and the rules' kinds.
   const RuleSet* source = nullptr;
   std::vector<RuleKind> kinds;
   bool splits_at_lines = false;
@@ -393,8 +393,9 @@ StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
   static std::mutex mutex;
   static std::weak_ptr<Plans> last;
   const std::lock_guard lock(mutex);
-  if (auto made = last.lock();
-      made && made->kinds == kinds && (made->source == &rules || *made->source == rules)) {
+  // Only the very rule set the list was made from: another one may be gone before the
+  // lists that would share it.
+  if (auto made = last.lock(); made && made->source == &rules && made->kinds == kinds) {
     plans_ = std::move(made);
     return;
   }
