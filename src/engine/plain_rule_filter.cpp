@@ -160,13 +160,36 @@ bool could_make(std::string_view replace, std::string_view find) {
   return false;
 }
 
-PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules.size()) {
+namespace {
+
+std::vector<std::string_view> finds_of(const RuleSet& rules) {
+  std::vector<std::string_view> finds;
+  finds.reserve(rules.size());
+  for (const Rule& rule : rules) finds.push_back(rule.find);
+  return finds;
+}
+
+std::vector<std::string_view> replaces_of(const RuleSet& rules) {
+  std::vector<std::string_view> replaces;
+  replaces.reserve(rules.size());
+  for (const Rule& rule : rules) replaces.push_back(rule.replace);
+  return replaces;
+}
+
+}  // namespace
+
+PlainRuleFilter::PlainRuleFilter(const RuleSet& rules)
+    : PlainRuleFilter(finds_of(rules), replaces_of(rules)) {}
+
+PlainRuleFilter::PlainRuleFilter(const std::vector<std::string_view>& finds,
+                                 const std::vector<std::string_view>& replaces)
+    : rules_(finds.size()) {
   anchor_of_.resize(rules_, 0);
   size_t total = 0;
   size_t total_replace = 0;
-  for (const Rule& rule : rules) {
-    total += rule.find.size();
-    total_replace += rule.replace.size();
+  for (size_t j = 0; j < rules_; ++j) {
+    total += finds[j].size();
+    total_replace += replaces[j].size();
   }
   finds_.reserve(total);
   find_start_.reserve(rules_ + 1);
@@ -174,11 +197,11 @@ PlainRuleFilter::PlainRuleFilter(const RuleSet& rules) : rules_(rules.size()) {
   replace_start_.reserve(rules_ + 1);
   std::vector<std::uint32_t> hash_of;  // of each anchored rule, in rule order
   for (size_t j = 0; j < rules_; ++j) {
-    const std::string& find = rules[j].find;
+    const std::string_view find = finds[j];
     find_start_.push_back(finds_.size());
     finds_ += find;
     replace_start_.push_back(replaces_.size());
-    replaces_ += rules[j].replace;
+    replaces_ += replaces[j];
     if (find.empty()) continue;
     ++with_find_;
     any_find_starts_inside_character_ |= is_continuation(find[0]);

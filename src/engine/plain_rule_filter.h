@@ -29,6 +29,9 @@ bool could_make(std::string_view replace, std::string_view find);
 class PlainRuleFilter {
  public:
   explicit PlainRuleFilter(const RuleSet& rules);
+  // The same for rules given by their texts alone (both lists of the same length).
+  PlainRuleFilter(const std::vector<std::string_view>& finds,
+                  const std::vector<std::string_view>& replaces);
 
   // One flag per rule, in rule order.
   std::vector<bool> rules_that_can_apply(std::string_view text) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,10 +43,18 @@ Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
 // Plain rules (extended ones expanded), with the shared look when there are too many to
 // stream.
 struct PlainChainPlan {
-  RuleSet rules;
+  // Each rule's texts: the rule set's own (it outlives the plan), or for an extended rule
+  // its expanded ones, kept in `expanded`, whose texts stay where they are as it grows.
+  std::vector<std::string_view> finds;
+  std::vector<std::string_view> replaces;
+  std::deque<std::string> expanded;
   std::vector<size_t> indices;  // of each rule in the rule set
+  // The rules as a chain takes them, for a chain that streams; a buffering chain makes
+  // those that apply to a text only (a glossary's others cost no copy of their texts).
+  RuleSet rules;
   std::optional<PlainRuleFilter> filter;
-  bool buffers() const { return rules.size() > StageList::kStreamedRules; }
+  bool buffers() const { return indices.size() > StageList::kStreamedRules; }
+  Rule rule(size_t k) const { return Rule{std::string(finds[k]), std::string(replaces[k])}; }
 };
 
 struct PatternPlan {
@@ -135,7 +144,7 @@ class BufferedPlainStage : public WholeTextStage {
     const std::string_view text = input_.text();
     RuleSet rules;
     for (const std::uint32_t k : plan_.filter->applying_rules(text)) {
-      rules.push_back(plan_.rules[k]);
+      rules.push_back(plan_.rule(k));
       applied_.push_back(plan_.indices[k]);
     }
     PlainRuleChain chain(rules, next_);
@@ -287,8 +296,9 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
   // rules then go in without moving), and gives back much room it did not take once the
   // next stage starts or the list is done.
   const auto give_back = [](PlainChainPlan& plain) {
-    if (plain.rules.capacity() - plain.rules.size() <= plain.rules.size() / 8) return;
-    plain.rules.shrink_to_fit();
+    if (plain.indices.capacity() - plain.indices.size() <= plain.indices.size() / 8) return;
+    plain.finds.shrink_to_fit();
+    plain.replaces.shrink_to_fit();
     plain.indices.shrink_to_fit();
   };
   auto push = [&](Plan plan) {
@@ -318,20 +328,18 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     // The texts the rule works with: extended escapes expanded.
-    std::string find;
-    std::string replace;
-    if (rule_kinds[i] == RuleKind::extended) {
+    const bool extended = rule_kinds[i] == RuleKind::extended;
+    std::string expanded_find;
+    std::string expanded_replace;
+    if (extended) {
       try {
-        find = expand_extended_escapes(rule.find);
-        replace = expand_extended_escapes(rule.replace);
+        expanded_find = expand_extended_escapes(rule.find);
+        expanded_replace = expand_extended_escapes(rule.replace);
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;  // no later rule is reached
       }
-      if (find.empty()) continue;
-    } else {
-      find = rule.find;
-      replace = rule.replace;
+      if (expanded_find.empty()) continue;
     }
     // Patterns, and literal texts matched case-insensitively or as whole words, are
     // compiled; the plain chain takes literal texts as they are.
@@ -339,8 +347,10 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
     if (pattern || !rule.match_case || rule.whole_word) {
       try {
         Rule literal = rule;
-        literal.find = std::move(find);
-        literal.replace = std::move(replace);
+        if (extended) {
+          literal.find = std::move(expanded_find);
+          literal.replace = std::move(expanded_replace);
+        }
         PatternRule compiled(literal, {}, pattern ? PatternText::pattern : PatternText::literal);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
         plan.rules.push_back(std::move(compiled));
@@ -353,28 +363,39 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
-    if (plan.rules.empty()) {
-      plan.rules.reserve(rules.size() - i);
+    if (plan.indices.empty()) {
+      plan.finds.reserve(rules.size() - i);
+      plan.replaces.reserve(rules.size() - i);
       plan.indices.reserve(rules.size() - i);
     }
-    plan.rules.push_back(Rule{std::move(find), std::move(replace)});
+    if (extended) {
+      plan.finds.push_back(plan.expanded.emplace_back(std::move(expanded_find)));
+      plan.replaces.push_back(plan.expanded.emplace_back(std::move(expanded_replace)));
+    } else {
+      plan.finds.push_back(rule.find);
+      plan.replaces.push_back(rule.replace);
+    }
     plan.indices.push_back(i);
   }
   for (auto& plan : stages) {
     auto* plain = std::get_if<PlainChainPlan>(&plan->stage);
     if (!plain) continue;
     give_back(*plain);
-    if (plain->buffers()) plain->filter.emplace(plain->rules);
+    if (plain->buffers()) {
+      plain->filter.emplace(plain->finds, plain->replaces);
+    } else {
+      for (size_t k = 0; k < plain->indices.size(); ++k) plain->rules.push_back(plain->rule(k));
+    }
   }
   splits_at_lines =
       stages.empty() ||
       (stages.size() == 1 && std::holds_alternative<PlainChainPlan>(stages.front()->stage) &&
-       std::none_of(std::get<PlainChainPlan>(stages.front()->stage).rules.begin(),
-                    std::get<PlainChainPlan>(stages.front()->stage).rules.end(),
-                    [](const Rule& rule) {
+       std::none_of(std::get<PlainChainPlan>(stages.front()->stage).finds.begin(),
+                    std::get<PlainChainPlan>(stages.front()->stage).finds.end(),
+                    [](std::string_view find) {
                       // Short texts: a look at each byte costs less than a search for each
                       // line break.
-                      return std::any_of(rule.find.begin(), rule.find.end(),
+                      return std::any_of(find.begin(), find.end(),
                                          [](char c) { return c == '\n' || c == '\r'; });
                     }));
 }
@@ -443,7 +464,7 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
   std::vector<size_t> applying_indices;
   if (plan.filter) {
     for (const std::uint32_t k : plan.filter->applying_rules(text)) {
-      applying.push_back(plan.rules[k]);
+      applying.push_back(plan.rule(k));
       applying_indices.push_back(plan.indices[k]);
     }
     rules = &applying;
