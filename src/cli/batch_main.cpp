@@ -72,7 +72,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     const std::optional<RuleSheetFormat> sheet = rule_sheet_format_of(rule_file);
     rules = sheet ? load_rule_sheet(rule_file, *sheet)
-                  : load_rule_file(rule_file, RuleFileStrictness::text_rules).rules();
+                  : load_rules(rule_file, RuleFileStrictness::text_rules);
   } catch (const RuleFileError& e) {
     err << "quillmere-batch: 无法使用规则文件 " << rule_file << ": "
         << describe(e, RuleFileWording::batch) << "\n";

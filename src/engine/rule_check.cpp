@@ -19,6 +19,8 @@ std::vector<Failure> unusable_rules(const RuleSet& rules, SearchMode mode) {
         (void)ChineseConverter::of(*rule.convert);
         continue;
       }
+      // A plain rule matched as it is written has nothing to check.
+      if (own != SearchMode::extended && !rule_makes_pattern_stage(rule, mode)) continue;
       Rule literal = rule;
       if (own == SearchMode::extended) {
         literal.find = expand_extended_escapes(rule.find);

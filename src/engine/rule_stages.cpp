@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,10 +45,18 @@ Failure failure_of_rule(Failure failure, size_t index, const Rule& rule) {
 // Plain rules (extended ones expanded), with the shared look when there are too many to
 // stream.
 struct PlainChainPlan {
-  RuleSet rules;
+  // Each rule's texts: the rule set's own (it outlives the plan), or for an extended rule
+  // its expanded ones, kept in `expanded`, whose texts stay where they are as it grows.
+  std::vector<std::string_view> finds;
+  std::vector<std::string_view> replaces;
+  std::deque<std::string> expanded;
   std::vector<size_t> indices;  // of each rule in the rule set
+  // The rules as a chain takes them, for a chain that streams; a buffering chain makes
+  // those that apply to a text only (a glossary's others cost no copy of their texts).
+  RuleSet rules;
   std::optional<PlainRuleFilter> filter;
-  bool buffers() const { return rules.size() > StageList::kStreamedRules; }
+  bool buffers() const { return indices.size() > StageList::kStreamedRules; }
+  Rule rule(size_t k) const { return Rule{std::string(finds[k]), std::string(replaces[k])}; }
 };
 
 // More of one pattern rule, for the pool's threads to apply it to the stretches of a big
@@ -165,11 +174,9 @@ class BufferedPlainStage : public WholeTextStage {
       : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     const std::string_view text = input_.text();
-    const std::vector<bool> can_apply = plan_.filter->rules_that_can_apply(text);
     RuleSet rules;
-    for (size_t k = 0; k < plan_.rules.size(); ++k) {
-      if (!can_apply[k]) continue;
-      rules.push_back(plan_.rules[k]);
+    for (const std::uint32_t k : plan_.filter->applying_rules(text)) {
+      rules.push_back(plan_.rule(k));
       applied_.push_back(plan_.indices[k]);
     }
     PlainRuleChain chain(rules, next_);
@@ -392,8 +399,9 @@ struct StageList::Plan {
 
 struct StageList::Plans {
   std::vector<std::unique_ptr<Plan>> stages;
-  // What a list made for all was made from: the rules as written and their kinds.
-  RuleSet source;
+  // What a list made for all was made from: the rule set (it outlives every list made from
+  // it, and so this one) and the rules' kinds.
+  const RuleSet* source = nullptr;
   std::vector<RuleKind> kinds;
   bool splits_at_lines = false;
   // Tells this list from every other the process made, also one made later at the same place.
@@ -408,22 +416,35 @@ struct StageList::Plans {
 };
 
 StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_kinds) {
+  // A plain chain is made with room for every rule left (a glossary's hundred thousand
+  // rules then go in without moving), and gives back much room it did not take once the
+  // next stage starts or the list is done.
+  const auto give_back = [](PlainChainPlan& plain) {
+    if (plain.indices.capacity() - plain.indices.size() <= plain.indices.size() / 8) return;
+    plain.finds.shrink_to_fit();
+    plain.replaces.shrink_to_fit();
+    plain.indices.shrink_to_fit();
+  };
+  auto push = [&](Plan plan) {
+    if (!stages.empty()) {
+      if (auto* plain = std::get_if<PlainChainPlan>(&stages.back()->stage)) give_back(*plain);
+    }
+    stages.push_back(std::make_unique<Plan>(std::move(plan)));
+  };
   // The plan of the kind asked for at the end of the list: the last one, or a new one.
   auto last = [&]<typename Kind>(std::in_place_type_t<Kind>) -> Kind& {
-    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage))
-      stages.push_back(std::make_unique<Plan>(Plan{Kind{}}));
+    if (stages.empty() || !std::holds_alternative<Kind>(stages.back()->stage)) push(Plan{Kind{}});
     return std::get<Kind>(stages.back()->stage);
   };
   auto fail = [&](Failure failure, size_t index) {
-    stages.push_back(std::make_unique<Plan>(Plan{FailedRulePlan{std::move(failure), index}}));
+    push(Plan{FailedRulePlan{std::move(failure), index}});
   };
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& rule = rules[i];
     if (is_skipped(rule)) continue;
     if (rule.convert) {  // a stage of its own: the rules around it are split by it
       try {
-        stages.push_back(std::make_unique<Plan>(
-            Plan{ChineseConversionPlan{ChineseConverter::of(*rule.convert), i}}));
+        push(Plan{ChineseConversionPlan{ChineseConverter::of(*rule.convert), i}});
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;
@@ -431,22 +452,29 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     // The texts the rule works with: extended escapes expanded.
-    Rule literal = rule;
-    if (rule_kinds[i] == RuleKind::extended) {
+    const bool extended = rule_kinds[i] == RuleKind::extended;
+    std::string expanded_find;
+    std::string expanded_replace;
+    if (extended) {
       try {
-        literal.find = expand_extended_escapes(rule.find);
-        literal.replace = expand_extended_escapes(rule.replace);
+        expanded_find = expand_extended_escapes(rule.find);
+        expanded_replace = expand_extended_escapes(rule.replace);
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;  // no later rule is reached
       }
-      if (literal.find.empty()) continue;
+      if (expanded_find.empty()) continue;
     }
     // Patterns, and literal texts matched case-insensitively or as whole words, are
     // compiled; the plain chain takes literal texts as they are.
     const bool pattern = rule_kinds[i] == RuleKind::pattern;
     if (pattern || !rule.match_case || rule.whole_word) {
       try {
+        Rule literal = rule;
+        if (extended) {
+          literal.find = std::move(expanded_find);
+          literal.replace = std::move(expanded_replace);
+        }
         const PatternText text = pattern ? PatternText::pattern : PatternText::literal;
         PatternRule compiled(literal, {}, text);
         PatternPlan& plan = last(std::in_place_type<PatternPlan>);
@@ -463,20 +491,40 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
       continue;
     }
     PlainChainPlan& plan = last(std::in_place_type<PlainChainPlan>);
-    plan.rules.push_back(Rule{std::move(literal.find), std::move(literal.replace)});
+    if (plan.indices.empty()) {
+      plan.finds.reserve(rules.size() - i);
+      plan.replaces.reserve(rules.size() - i);
+      plan.indices.reserve(rules.size() - i);
+    }
+    if (extended) {
+      plan.finds.push_back(plan.expanded.emplace_back(std::move(expanded_find)));
+      plan.replaces.push_back(plan.expanded.emplace_back(std::move(expanded_replace)));
+    } else {
+      plan.finds.push_back(rule.find);
+      plan.replaces.push_back(rule.replace);
+    }
     plan.indices.push_back(i);
   }
   for (auto& plan : stages) {
-    if (auto* plain = std::get_if<PlainChainPlan>(&plan->stage); plain && plain->buffers())
-      plain->filter.emplace(plain->rules);
+    auto* plain = std::get_if<PlainChainPlan>(&plan->stage);
+    if (!plain) continue;
+    give_back(*plain);
+    if (plain->buffers()) {
+      plain->filter.emplace(plain->finds, plain->replaces);
+    } else {
+      for (size_t k = 0; k < plain->indices.size(); ++k) plain->rules.push_back(plain->rule(k));
+    }
   }
   splits_at_lines =
       stages.empty() ||
       (stages.size() == 1 && std::holds_alternative<PlainChainPlan>(stages.front()->stage) &&
-       std::none_of(std::get<PlainChainPlan>(stages.front()->stage).rules.begin(),
-                    std::get<PlainChainPlan>(stages.front()->stage).rules.end(),
-                    [](const Rule& rule) {
-                      return rule.find.find_first_of("\r\n") != std::string::npos;
+       std::none_of(std::get<PlainChainPlan>(stages.front()->stage).finds.begin(),
+                    std::get<PlainChainPlan>(stages.front()->stage).finds.end(),
+                    [](std::string_view find) {
+                      // Short texts: a look at each byte costs less than a search for each
+                      // line break.
+                      return std::any_of(find.begin(), find.end(),
+                                         [](char c) { return c == '\n' || c == '\r'; });
                     }));
 }
 
@@ -494,12 +542,14 @@ StageList::StageList(const RuleSet& rules, const std::vector<RuleKind>& kinds) {
   static std::mutex mutex;
   static std::weak_ptr<Plans> last;
   const std::lock_guard lock(mutex);
-  if (auto made = last.lock(); made && made->kinds == kinds && made->source == rules) {
+  // Only the very rule set the list was made from: another one may be gone before the
+  // lists that would share it.
+  if (auto made = last.lock(); made && made->source == &rules && made->kinds == kinds) {
     plans_ = std::move(made);
     return;
   }
   plans_ = std::make_shared<Plans>(rules, kinds);
-  plans_->source = rules;
+  plans_->source = &rules;
   plans_->kinds = kinds;
   last = plans_;
 }
@@ -583,10 +633,8 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
   RuleSet applying;
   std::vector<size_t> applying_indices;
   if (plan.filter) {
-    const std::vector<bool> can_apply = plan.filter->rules_that_can_apply(text);
-    for (size_t k = 0; k < plan.rules.size(); ++k) {
-      if (!can_apply[k]) continue;
-      applying.push_back(plan.rules[k]);
+    for (const std::uint32_t k : plan.filter->applying_rules(text)) {
+      applying.push_back(plan.rule(k));
       applying_indices.push_back(plan.indices[k]);
     }
     rules = &applying;

@@ -73,8 +73,8 @@ struct FileStages {
 // stage, a conversion rule a stage of its own (its configuration loaded once), a rule that
 // cannot work (or a configuration that does not load) a failing stage, after which nothing is
 // reached. Rules are compiled and expanded, and the shared look made ready, once. A list without
-// pattern rules is made once for all the lists of the same rules that exist at the same time (the
-// converters of one run): they only read it, and with a million rules each one's own would
+// pattern rules is made once for all the lists of the same rule set (the same object, with the
+// same kinds) that exist at the same time (the converters of one run): they only read it, and with a million rules each one's own would
 // cost its share of memory and time again. Not thread-safe; the rule set must outlive it.
 class StageList {
  public:

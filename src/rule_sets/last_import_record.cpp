@@ -35,7 +35,7 @@ std::string batch_default_rule_file() noexcept {
   const std::optional<std::string> path = recorded_rule_file();
   if (path && !path->empty() && path_exists(*path)) {
     try {
-      load_rule_file(*path, RuleFileStrictness::text_rules);
+      (void)load_rules(*path, RuleFileStrictness::text_rules);
       return *path;
     } catch (const RuleFileError&) {
       // A rule file that does not load: use the default.

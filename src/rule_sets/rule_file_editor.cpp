@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string>
 
 #include "rule_sets/last_import_record.h"
+#include "rule_sets/plain_rule_form.h"
 #include "rule_sets/rule_document.h"
 #include "rule_sets/rule_file_backup.h"
 #include "rule_sets/rule_file_forms.h"
@@ -32,7 +34,7 @@ std::optional<std::string> bytes_now(const std::string& path) {
 std::optional<RuleSet> rules_of_bytes(const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
   try {
-    return parse_rule_file(*bytes, RuleFileStrictness::rule_objects).rules();
+    return parse_rules(*bytes, RuleFileStrictness::rule_objects);
   } catch (const RuleFileError&) {
     return std::nullopt;
   }
@@ -180,7 +182,7 @@ DefaultRuleFileLoad RuleFileEditor::load_default_file() {
   // load.
   std::string bytes = read_rule_file_bytes(kDefaultRuleFileName);
   try {
-    load.rules = parse_rule_file(bytes, RuleFileStrictness::rule_objects).rules();
+    load.rules = parse_rules(bytes, RuleFileStrictness::rule_objects);
   } catch (RuleFileError& e) {
     e.set_path(kDefaultRuleFileName);
     load.error = e;
@@ -196,9 +198,15 @@ DefaultRuleFileLoad RuleFileEditor::load_default_file() {
 }
 
 RuleSet RuleFileEditor::open(const std::string& path) {
-  LoadedRuleFile loaded = read_rule_file(path, RuleFileStrictness::rule_objects);
-  RuleSet rules = loaded.document.rules();
-  remember(path, std::move(loaded.bytes));
+  std::string bytes = read_rule_file_bytes(path);
+  RuleSet rules;
+  try {
+    rules = parse_rules(bytes, RuleFileStrictness::rule_objects);
+  } catch (RuleFileError& e) {
+    e.set_path(path);
+    throw;
+  }
+  remember(path, std::move(bytes));
   return rules;
 }
 

@@ -2,6 +2,7 @@
 #include "rule_sets/rule_file_loading.h"
 
 #include "fs/file_io.h"
+#include "rule_sets/plain_rule_form.h"
 
 namespace quillmere {
 
@@ -17,6 +18,16 @@ std::string read_rule_file_bytes(const std::string& path) {
 
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness) {
   return read_rule_file(path, strictness).document;
+}
+
+RuleSet load_rules(const std::string& path, RuleFileStrictness strictness) {
+  const std::string bytes = read_rule_file_bytes(path);
+  try {
+    return parse_rules(bytes, strictness);
+  } catch (RuleFileError& e) {
+    e.set_path(path);
+    throw;
+  }
 }
 
 LoadedRuleFile read_rule_file(const std::string& path, RuleFileStrictness strictness) {

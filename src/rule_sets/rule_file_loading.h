@@ -18,6 +18,10 @@ std::string read_rule_file_bytes(const std::string& path);
 // problems.
 RuleDocument load_rule_file(const std::string& path, RuleFileStrictness strictness);
 
+// The rules of the file at `path`, as load_rule_file(path, strictness).rules() gives them
+// and with the same problems (see parse_rules: a glossary is read without a document).
+RuleSet load_rules(const std::string& path, RuleFileStrictness strictness);
+
 // A rule file as load_rule_file reads it, with the bytes it was parsed from (so that a
 // later write can tell whether someone else changed the file in between).
 struct LoadedRuleFile {

@@ -233,5 +233,32 @@ TEST(PlainRuleFilter, FindTextsThatShareTheirFirstBytes) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(can[i], i == 7 || i == 123) << i;
 }
 
+// A glossary's index of find texts is sorted on several threads and put together: over
+// enough rules for that, what a replace text could make is still what the pairwise
+// definition says, and the rules found in a text are still those that occur.
+TEST(PlainRuleFilter, AnIndexSortedOnSeveralThreadsIsTheWholeOrder) {
+  std::mt19937 rng(11);
+  RuleSet rules;
+  for (int i = 0; i < 40000; ++i) {
+    Rule rule;
+    for (size_t m = 3 + rng() % 6; m > 0; --m) rule.find += "ab甲"[rng() % 3];
+    for (size_t m = 1 + rng() % 4; m > 0; --m) rule.replace += "ab甲"[rng() % 3];
+    rules.push_back(rule);
+  }
+  const PlainRuleFilter filter(rules);
+  for (std::uint32_t j = 0; j < rules.size(); j += 997) {
+    std::vector<std::uint32_t> pairwise;
+    for (std::uint32_t k = j + 1; k < rules.size(); ++k) {
+      if (could_make(rules[j].replace, rules[k].find)) pairwise.push_back(k);
+    }
+    ASSERT_EQ(filter.later_rules_made_by(j), pairwise) << "rule " << j;
+  }
+  RuleSet absent = with_absent_rules({}, 40000);
+  absent.insert(absent.begin() + 20000, Rule{"数据7号", "资料"});
+  const std::vector<bool> can =
+      PlainRuleFilter(absent).rules_that_can_apply(std::string(4096, 'x') + "数据7号");
+  for (size_t i = 0; i < absent.size(); ++i) ASSERT_EQ(can[i], i == 20000) << i;
+}
+
 }  // namespace
 }  // namespace quillmere
