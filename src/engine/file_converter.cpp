@@ -219,14 +219,16 @@ class FileRun : public StretchWork {
   // Where the first stage takes the whole text, the stretches are only decoded at once and
   // put together here; else they go through the rules too, where the rules allow that.
   StretchWork* stretch_work() {
+    if (!tee_ && stage_list_.splits_at_lines()) {
+      stretched_ = true;
+      stretch_counts_.assign(rule_count_, 0);
+      return this;
+    }
     if (stages_.first_buffers()) {
       collecting_ = true;
       return this;
     }
-    if (tee_ || !stage_list_.splits_at_lines()) return nullptr;
-    stretched_ = true;
-    stretch_counts_.assign(rule_count_, 0);
-    return this;
+    return nullptr;
   }
   bool takes_crlf_bytes() const override {
     return !collecting_ && as_is_ && stages_.stages.empty();
@@ -236,7 +238,7 @@ class FileRun : public StretchWork {
       result.bytes = text;
       return;
     }
-    result.counts.assign(rule_count_, 0);
+    result.counts.clear();
     StretchSink sink(text, as_is_, result.room);
     stage_list_.run_stretch(text, sink, result.counts);
     result.bytes = sink.result();
@@ -255,8 +257,8 @@ class FileRun : public StretchWork {
       end_->write(result.bytes);
     }
     if (result.differs) stretch_differs_ = true;
-    for (size_t k = 0; k < result.counts.size() && k < stretch_counts_.size(); ++k)
-      stretch_counts_[k] += result.counts[k];
+    for (const auto& [rule, made] : result.counts)
+      if (rule < stretch_counts_.size()) stretch_counts_[rule] += made;
     return !watch_ || watch_->progress(fraction);
   }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/decoding.h"
@@ -24,7 +25,9 @@ struct StretchResult {
   std::string_view bytes;  // the result: the copy's bytes when as_is, else working text
   bool as_is = false;      // bytes are UTF-8 with CR LF line breaks, the copy's form
   bool differs = false;    // the rules changed the text
-  std::vector<std::size_t> counts;  // replacements by rule, at the rules' places
+  // Replacements by rule: a rule's place in the rule set and how many, the rules that
+  // replaced anything only.
+  std::vector<std::pair<std::size_t, std::size_t>> counts;
   std::string room;                 // where the work may put its result, kept for the next
 };
 

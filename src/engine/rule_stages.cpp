@@ -600,7 +600,7 @@ struct KeptChain {
 }  // namespace
 
 void StageList::run_stretch(std::string_view text, TextSink& end,
-                            std::vector<size_t>& by_rule) const {
+                            RuleCounts& made_by_rule) const {
   if (plans_->stages.empty()) {
     end.write(text);
     end.finish();
@@ -625,7 +625,7 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
     }
     const std::vector<size_t> after = kept.chain->replacements();
     for (size_t k = 0; k < after.size() && k < plan.indices.size(); ++k)
-      by_rule[plan.indices[k]] += after[k] - before[k];
+      if (after[k] != before[k]) made_by_rule.emplace_back(plan.indices[k], after[k] - before[k]);
     return;
   }
   const RuleSet* rules = &plan.rules;
@@ -644,7 +644,8 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
   chain.write(text);
   chain.finish();
   const std::vector<size_t> made = chain.replacements();
-  for (size_t k = 0; k < made.size() && k < indices->size(); ++k) by_rule[(*indices)[k]] += made[k];
+  for (size_t k = 0; k < made.size() && k < indices->size(); ++k)
+    if (made[k] != 0) made_by_rule.emplace_back((*indices)[k], made[k]);
 }
 
 FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {

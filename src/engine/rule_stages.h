@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion_run.h"
@@ -14,6 +15,9 @@
 #include "engine/text_sink.h"
 
 namespace quillmere {
+
+// Replacements by rule: a rule's place in the rule set and how many it made.
+using RuleCounts = std::vector<std::pair<std::size_t, std::size_t>>;
 
 // How one rule's texts are read.
 enum class RuleKind { plain, extended, pattern };
@@ -104,10 +108,11 @@ class StageList {
   // break (no occurrence then spans an LF, and the LF stays), none at all too.
   bool splits_at_lines() const;
   // One such stretch through the stages into `end` (finished), on any thread, at the same
-  // time as others; each rule's replacements are added to by_rule (one count per rule of
-  // the rule set). With more than kStreamedRules rules, the shared look picks the rules
-  // that can apply to the stretch.
-  void run_stretch(std::string_view text, TextSink& end, std::vector<std::size_t>& by_rule) const;
+  // time as others; the rules that replaced anything go into `made` with how often, by
+  // their places in the rule set (a list of a glossary's hundred thousand counts for every
+  // stretch would cost more than the stretch). With more than kStreamedRules rules, the
+  // shared look picks the rules that can apply to the stretch.
+  void run_stretch(std::string_view text, TextSink& end, RuleCounts& made) const;
 
  private:
   struct Plan;
