@@ -91,8 +91,27 @@ struct PatternPlan {
   std::vector<PatternRule> rules;
   std::vector<size_t> indices;
   const RuleSet* written = nullptr;  // the rule set, to name a rule that fails while matching
-  // For each rule that keeps to lines (rule_keeps_to_lines), its spares; null for the others.
+  // How each rule was compiled, and whether it keeps to lines (rule_keeps_to_lines).
+  static constexpr std::uint8_t kKeepsToLines = 1, kExtended = 2, kPattern = 4;
+  std::vector<std::uint8_t> forms;
+  // The spares of a rule that keeps to lines, made the first time a big text needs them (a
+  // million rules would otherwise hold a copy of their texts each, for nothing).
   std::vector<std::unique_ptr<SpareRules>> spares;
+
+  SpareRules* spares_for(size_t k) {
+    if ((forms[k] & kKeepsToLines) == 0) return nullptr;
+    if (spares.size() < forms.size()) spares.resize(forms.size());
+    if (!spares[k]) {
+      Rule literal = (*written)[indices[k]];
+      if ((forms[k] & kExtended) != 0) {
+        literal.find = expand_extended_escapes(literal.find);
+        literal.replace = expand_extended_escapes(literal.replace);
+      }
+      spares[k] = std::make_unique<SpareRules>(
+          std::move(literal), (forms[k] & kPattern) != 0 ? PatternText::pattern : PatternText::literal);
+    }
+    return spares[k].get();
+  }
 };
 
 struct FailedRulePlan {
@@ -299,8 +318,9 @@ class PatternStage : public WholeTextStage {
       size_t matches = 0;
       try {
         std::optional<std::string> replaced;
-        if (plan_.spares[k] && text.size() >= kStretchedText) {
-          StretchedText stretched = apply_in_stretches(*plan_.spares[k], text);
+        SpareRules* spares = text.size() >= kStretchedText ? plan_.spares_for(k) : nullptr;
+        if (spares) {
+          StretchedText stretched = apply_in_stretches(*spares, text);
           matches = stretched.matches;
           // Done with the rule; the whole file is done only once it is written.
           if (!progress.reached(text.size() - 1, text.size())) return;  // the file is given up
@@ -481,9 +501,9 @@ StageList::Plans::Plans(const RuleSet& rules, const std::vector<RuleKind>& rule_
         plan.rules.push_back(std::move(compiled));
         plan.indices.push_back(i);
         plan.written = &rules;
-        plan.spares.push_back(rule_keeps_to_lines(literal, text)
-                                  ? std::make_unique<SpareRules>(literal, text)
-                                  : nullptr);
+        plan.forms.push_back(static_cast<std::uint8_t>(
+            (rule_keeps_to_lines(literal, text) ? PatternPlan::kKeepsToLines : 0) |
+            (extended ? PatternPlan::kExtended : 0) | (pattern ? PatternPlan::kPattern : 0)));
       } catch (const FailureError& e) {
         fail(failure_of_rule(e.failure(), i, rule), i);
         break;
