@@ -18,6 +18,17 @@ struct Collect : TextSink {
   void finish() override { finished = true; }
 };
 
+// The text into the chain in pieces cut at the given places, and the chain finished.
+void feed_in_pieces(PlainRuleChain& chain, std::string_view text, const std::vector<size_t>& cuts) {
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    chain.write(text.substr(from, cut - from));
+    from = cut;
+  }
+  chain.write(text.substr(from));
+  chain.finish();
+}
+
 // The text through a chain of streams, one per rule, cut into pieces at the given places.
 std::string streamed(const std::string& text,
                      const std::vector<std::pair<std::string, std::string>>& rules,
@@ -27,13 +38,7 @@ std::string streamed(const std::string& text,
   RuleSet rule_set;
   for (const auto& [find, replace] : rules) rule_set.push_back({find, replace});
   PlainRuleChain chain(rule_set, sink, step_bound);
-  size_t from = 0;
-  for (size_t cut : cuts) {
-    chain.write(std::string_view(text).substr(from, cut - from));
-    from = cut;
-  }
-  chain.write(std::string_view(text).substr(from));
-  chain.finish();
+  feed_in_pieces(chain, text, cuts);
   EXPECT_TRUE(sink.finished);
   return sink.text;
 }
@@ -160,13 +165,7 @@ TEST(PlainReplace, DenseOccurrencesAgreeWithANaiveLoop) {
         }
         Collect sink;
         PlainRuleChain chain({{find, pair.replace}}, sink);
-        size_t from = 0;
-        for (size_t cut : cuts) {
-          chain.write(std::string_view(text).substr(from, cut - from));
-          from = cut;
-        }
-        chain.write(std::string_view(text).substr(from));
-        chain.finish();
+        feed_in_pieces(chain, text, cuts);
         ASSERT_EQ(sink.text, expected) << find << " in " << text << ", cuts of kind " << kind;
         ASSERT_EQ(chain.replacements(), std::vector<size_t>{hits.size()})
             << find << " in " << text << ", cuts of kind " << kind;
