@@ -159,6 +159,7 @@ template <Encoding kEncoding>
 bool stream_charset_text_file(std::string_view utf8_path, TextReceiver& receiver,
                               size_t piece_size, NulCensus* census) {
   FileReader file(utf8_path);
+  bool begun = false;
   if (file.size_hint() >= kStretchedFrom) {
     piece_size = std::max<size_t>(piece_size, 1);
     const std::unique_ptr<char[]> buffer(new char[piece_size]);
@@ -169,20 +170,15 @@ bool stream_charset_text_file(std::string_view utf8_path, TextReceiver& receiver
       receiver.begin({kEncoding, false, false, file.size_hint() / 2 * 3, first_break});
       if (StretchWork* work = receiver.stretch_work())
         return read_in_stretches(file, piece, got, kEncoding, *work, census);
-      // Begun already: the whole text follows, or the encoding fails.
-      const std::string bytes = read_file_bytes(utf8_path);
-      if (census) census->add(bytes);
-      std::optional<DecodedText> decoded = decode_charset_text(bytes, kEncoding);
-      if (!decoded) return false;
-      receiver.whole(std::move(decoded->text));
-      return true;
+      begun = true;  // the whole text follows, or the encoding fails
     }
   }
   const std::string bytes = read_file_bytes(utf8_path);
   if (census) census->add(bytes);
   std::optional<DecodedText> decoded = decode_charset_text(bytes, kEncoding);
   if (!decoded) return false;
-  receiver.begin({decoded->encoding, false, false, decoded->text.size(), decoded->first_break});
+  if (!begun)
+    receiver.begin({decoded->encoding, false, false, decoded->text.size(), decoded->first_break});
   receiver.whole(std::move(decoded->text));
   return true;
 }
