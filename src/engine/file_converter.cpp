@@ -184,8 +184,7 @@ class FileRun : public StretchWork {
 
   void piece(std::string_view text, double fraction) {
     if (stages_.first_buffers()) {
-      if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
-      whole_.append(text);
+      keep(text);
       return;
     }
     check_->went_in(text);
@@ -247,8 +246,7 @@ class FileRun : public StretchWork {
   }
   bool take(const StretchResult& result, double fraction) override {
     if (collecting_) {
-      if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
-      whole_.append(result.bytes);
+      keep(result.bytes);
       return !(watch_ && watch_->given_up());
     }
     if (result.as_is) {
@@ -285,6 +283,12 @@ class FileRun : public StretchWork {
   }
 
  private:
+  // Text kept whole for a first stage that takes it so.
+  void keep(std::string_view text) {
+    if (whole_.capacity() < size_hint_) reserve_large(whole_, size_hint_ + 8);
+    whole_.append(text);
+  }
+
   TextSink& head() {
     return stages_.stages.empty() ? static_cast<TextSink&>(*check_) : *stages_.stages.front();
   }

@@ -57,6 +57,16 @@ struct PlainChainPlan {
   std::optional<PlainRuleFilter> filter;
   bool buffers() const { return indices.size() > StageList::kStreamedRules; }
   Rule rule(size_t k) const { return Rule{std::string(finds[k]), std::string(replaces[k])}; }
+  // The rules the shared look finds can apply to `text`; their places in the rule set go
+  // into `places`.
+  RuleSet applying_to(std::string_view text, std::vector<size_t>& places) const {
+    RuleSet applying;
+    for (const std::uint32_t k : filter->applying_rules(text)) {
+      applying.push_back(rule(k));
+      places.push_back(indices[k]);
+    }
+    return applying;
+  }
 };
 
 // More of one pattern rule, for the pool's threads to apply it to the stretches of a big
@@ -193,11 +203,7 @@ class BufferedPlainStage : public WholeTextStage {
       : WholeTextStage(next, progress, size_hint), plan_(plan) {}
   void finish() override {
     const std::string_view text = input_.text();
-    RuleSet rules;
-    for (const std::uint32_t k : plan_.filter->applying_rules(text)) {
-      rules.push_back(plan_.rule(k));
-      applied_.push_back(plan_.indices[k]);
-    }
+    const RuleSet rules = plan_.applying_to(text, applied_);
     PlainRuleChain chain(rules, next_);
     constexpr size_t kPiece = 64 * 1024;
     for (size_t at = 0; at < text.size(); at += kPiece) {
@@ -648,24 +654,13 @@ void StageList::run_stretch(std::string_view text, TextSink& end,
       if (after[k] != before[k]) made_by_rule.emplace_back(plan.indices[k], after[k] - before[k]);
     return;
   }
-  const RuleSet* rules = &plan.rules;
-  const std::vector<size_t>* indices = &plan.indices;
-  RuleSet applying;
-  std::vector<size_t> applying_indices;
-  if (plan.filter) {
-    for (const std::uint32_t k : plan.filter->applying_rules(text)) {
-      applying.push_back(plan.rule(k));
-      applying_indices.push_back(plan.indices[k]);
-    }
-    rules = &applying;
-    indices = &applying_indices;
-  }
-  PlainRuleChain chain(*rules, end);
+  std::vector<size_t> places;
+  PlainRuleChain chain(plan.applying_to(text, places), end);
   chain.write(text);
   chain.finish();
   const std::vector<size_t> made = chain.replacements();
-  for (size_t k = 0; k < made.size() && k < indices->size(); ++k)
-    if (made[k] != 0) made_by_rule.emplace_back((*indices)[k], made[k]);
+  for (size_t k = 0; k < made.size() && k < places.size(); ++k)
+    if (made[k] != 0) made_by_rule.emplace_back(places[k], made[k]);
 }
 
 FileStages StageList::build(TextSink& end, FileWatch* watch, size_t size_hint) {

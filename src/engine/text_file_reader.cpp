@@ -37,11 +37,15 @@ size_t settled_prefix(const unsigned char* buffer, size_t size) {
   return size;
 }
 
-// Whether a file whose first piece has this line break is read in stretches: those end
-// after an LF, so its lines must end with one and the first be shorter than a piece (a text
-// of one long line, or of CRs only, is read piece by piece).
-bool has_short_lines(std::optional<LineBreak> first_break) {
-  return first_break == LineBreak::lf || first_break == LineBreak::crlf;
+// Asked once the receiver has begun: the work it does on the rest of the file in stretches,
+// where the file is big and its first piece (`whole_piece`: as long as asked) has an LF or CR
+// LF. Stretches end after an LF, so a text of one long line, or of CRs only, is read piece by
+// piece.
+StretchWork* stretch_work_for(const FileReader& file, bool whole_piece,
+                              std::optional<LineBreak> first_break, TextReceiver& receiver) {
+  if (!whole_piece || file.size_hint() < kStretchedFrom) return nullptr;
+  if (first_break != LineBreak::lf && first_break != LineBreak::crlf) return nullptr;
+  return receiver.stretch_work();
 }
 
 // How much of the file had been read before a piece (`before` of `read` bytes so far),
@@ -85,14 +89,11 @@ bool stream_utf8_text_file(std::string_view utf8_path, TextReceiver& receiver, s
       receiver.begin({Encoding::utf8, bom, false, file.size_hint(), first_break});
       crlf_pieces = receiver.takes_crlf_pieces();
       // A big file goes on in stretches that are worked on at once, from the text's start.
-      if (!at_end && file.size_hint() >= kStretchedFrom && has_short_lines(first_break)) {
-        if (StretchWork* work = receiver.stretch_work()) {
-          const size_t mark = bom ? kUtf8Bom.size() : 0;
-          if (census) census->add(std::string_view(buffer.get(), mark));
-          return read_in_stretches(file,
-                                   std::string_view(buffer.get() + mark, available - mark), read,
-                                   Encoding::utf8, *work, census);
-        }
+      if (StretchWork* work = stretch_work_for(file, !at_end, first_break, receiver)) {
+        const size_t mark = bom ? kUtf8Bom.size() : 0;
+        if (census) census->add(std::string_view(buffer.get(), mark));
+        return read_in_stretches(file, std::string_view(buffer.get() + mark, available - mark),
+                                 read, Encoding::utf8, *work, census);
       }
     }
     if (census) census->add(std::string_view(buffer.get() + held, got));
@@ -123,27 +124,21 @@ bool stream_gbk_text_file(std::string_view utf8_path, TextReceiver& receiver, si
   for (bool first = true;; first = false) {
     const size_t read_before = read;
     const size_t got = file.read(buffer.get(), piece_size);
-    if (census) census->add(std::string_view(buffer.get(), got));
     read += got;
     const std::optional<size_t> length =
         decoder.decode(std::string_view(buffer.get(), got), text.get());
-    if (!length) return false;
+    if (!length) return false;  // (the census does not matter then)
     // Two bytes become at most three: most GBK text is Chinese.
     if (first) {
       const std::optional<LineBreak> first_break =
           first_line_break(std::string_view(buffer.get(), got), got < piece_size);
       receiver.begin({Encoding::gbk, false, false, file.size_hint() / 2 * 3, first_break});
-      // A big file goes on in stretches that are worked on at once, from the text's start
-      // (the piece's bytes are counted by the census again there).
-      if (got == piece_size && file.size_hint() >= kStretchedFrom &&
-          has_short_lines(first_break)) {
-        if (StretchWork* work = receiver.stretch_work()) {
-          if (census) *census = NulCensus();
-          return read_in_stretches(file, std::string_view(buffer.get(), got), read, Encoding::gbk,
-                                   *work, census);
-        }
-      }
+      // A big file goes on in stretches that are worked on at once, from the text's start.
+      if (StretchWork* work = stretch_work_for(file, got == piece_size, first_break, receiver))
+        return read_in_stretches(file, std::string_view(buffer.get(), got), read, Encoding::gbk,
+                                 *work, census);
     }
+    if (census) census->add(std::string_view(buffer.get(), got));
     if (*length != 0)
       receiver.piece(std::string_view(text.get(), *length), read_fraction(read_before, read, file));
     if (got < piece_size) break;
@@ -166,9 +161,9 @@ bool stream_charset_text_file(std::string_view utf8_path, TextReceiver& receiver
     const size_t got = file.read(buffer.get(), piece_size);
     const std::string_view piece(buffer.get(), got);
     const std::optional<LineBreak> first_break = first_line_break(piece, got < piece_size);
-    if (got == piece_size && has_short_lines(first_break)) {
+    if (got == piece_size && (first_break == LineBreak::lf || first_break == LineBreak::crlf)) {
       receiver.begin({kEncoding, false, false, file.size_hint() / 2 * 3, first_break});
-      if (StretchWork* work = receiver.stretch_work())
+      if (StretchWork* work = stretch_work_for(file, true, first_break, receiver))
         return read_in_stretches(file, piece, got, kEncoding, *work, census);
       begun = true;  // the whole text follows, or the encoding fails
     }
