@@ -303,11 +303,7 @@ void RuleStore::load_rules(const std::string& chosen_path) {
   try {
     rules = editor_.open(chosen_path);
   } catch (const RuleFileError& e) {
-    if (e.is<RuleFileUnreadable>()) {
-      shell_.error_line(import_unreadable_line(describe(e, RuleFileWording::window)));
-    } else {
-      show_error_box(import_failed_box(describe(e, RuleFileWording::window)));
-    }
+    report_import_failure(e);
     return;
   }
   take_in_rules(std::move(rules));

@@ -175,6 +175,9 @@ class RuleStore {
   bool save_list(RuleSaveOccasion occasion);
   // load_rules of a table (rule_store_sheet_import.cpp).
   void import_rule_sheet(const std::string& sheet_path, RuleSheetFormat format);
+  // Says why a rule file or sheet could not be imported: a line for one that cannot be
+  // read, else a box.
+  void report_import_failure(const RuleFileError& e);
   // The file's rules replace the list's; nothing before them can be undone.
   void take_in_rules(RuleSet rules) {
     list_.take_rules(std::move(rules));

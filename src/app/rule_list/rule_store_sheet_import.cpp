@@ -7,16 +7,20 @@
 
 namespace quillmere {
 
+void RuleStore::report_import_failure(const RuleFileError& e) {
+  if (e.is<RuleFileUnreadable>()) {
+    shell_.error_line(import_unreadable_line(describe(e, RuleFileWording::window)));
+  } else {
+    show_error_box(import_failed_box(describe(e, RuleFileWording::window)));
+  }
+}
+
 void RuleStore::import_rule_sheet(const std::string& sheet_path, RuleSheetFormat format) {
   RuleSet rules;
   try {
     rules = load_rule_sheet(sheet_path, format);
   } catch (const RuleFileError& e) {
-    if (e.is<RuleFileUnreadable>()) {
-      shell_.error_line(import_unreadable_line(describe(e, RuleFileWording::window)));
-    } else {
-      show_error_box(import_failed_box(describe(e, RuleFileWording::window)));
-    }
+    report_import_failure(e);
     return;
   }
   // The table stays as it is: the window's edits go to the rule file made of it.
