@@ -21,16 +21,6 @@ class BackgroundConversionTest : public WindowTest {
   }
   std::string state_of(const tk::Widget& w) { return w.cget("-state"); }
   std::string text_of(const tk::Widget& w) { return w.cget("-text"); }
-  // Records every text the status label is given, in order.
-  void record_status_texts() {
-    tcl("proc ::record_status {command args} {"
-        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
-        "}");
-    tcl("set ::status_texts {}");
-    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
-                  "::record_status");
-  }
-  Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
 };
 
 // "转换中... D/T (P%)": D files done of T, P the percent of the bytes of the whole run.

@@ -15,16 +15,6 @@ using Rows = std::vector<std::string>;
 
 class ConversionTest : public WindowTest {
  protected:
-  // Records every text the status label is given, in order.
-  void record_status_texts() {
-    tcl("proc ::record_status {command args} {"
-        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
-        "}");
-    tcl("set ::status_texts {}");
-    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
-                  "::record_status");
-  }
-  Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
   void drop(const Rows& paths) {
     std::string text;
     for (const std::string& path : paths) text += "\"" + path + "\" ";

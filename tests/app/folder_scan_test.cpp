@@ -37,16 +37,6 @@ class FolderScanTest : public WindowTest {
     }
     return paths;
   }
-  // Records every text the status label is given, in order.
-  void record_status_texts() {
-    tcl("proc ::record_status {command args} {"
-        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
-        "}");
-    tcl("set ::status_texts {}");
-    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
-                  "::record_status");
-  }
-  Rows status_texts() { return interp().list_elements(interp().get_var("::status_texts")); }
   // The count of "正在扫描文件夹… N", if the status says that.
   std::optional<std::size_t> scan_count(const std::string& text) {
     static const std::regex counting("正在扫描文件夹… ([0-9]+)");

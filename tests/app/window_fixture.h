@@ -63,6 +63,18 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> file_rows() { return rows(list_box(file_list)); }
   std::vector<std::string> rule_rows() { return rows(tree_view(rule_list)); }
   std::string status() { return label(status_label).call("cget", "-text"); }
+  // Records every text the status label is given from now on, in order (status_texts()).
+  void record_status_texts() {
+    tcl("proc ::record_status {command args} {"
+        " if {[lindex $command 1] eq {configure}} { lappend ::status_texts [lindex $command 3] } "
+        "}");
+    tcl("set ::status_texts {}");
+    interp().call("trace", "add", "execution", label(status_label).path(), "enter",
+                  "::record_status");
+  }
+  std::vector<std::string> status_texts() {
+    return interp().list_elements(interp().get_var("::status_texts"));
+  }
   void set_box(const tk::Widget& text_widget, const std::string& text);
   std::string box(const tk::Widget& text_widget);
   // Exactly that row selected, in a list box or a table.
