@@ -397,6 +397,9 @@ bool is_ascii_alnum(char c) {
 // can vouch for.
 bool pattern_keeps_to_lines(std::string_view p) {
   bool in_class = false;
+  // In a class: the character a "-" would begin a range from, or -1 where there is none
+  // (a class escape such as \d, or the class just opened).
+  int range_from = -1;
   for (size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
     if (c == '\n' || c == '\r') return false;
@@ -404,18 +407,38 @@ bool pattern_keeps_to_lines(std::string_view p) {
       if (++i == p.size()) return false;
       const char e = p[i];
       if (e == '\n' || e == '\r') return false;
-      if (!is_ascii_alnum(e)) continue;  // escaped punctuation (or a byte of a character)
+      if (!is_ascii_alnum(e)) {  // escaped punctuation (or a byte of a character)
+        range_from = static_cast<unsigned char>(e);
+        continue;
+      }
       if (e >= '1' && e <= '9' && !in_class) {
         if (i + 1 < p.size() && p[i + 1] >= '0' && p[i + 1] <= '9') return false;
         continue;  // a back reference matches what its group did
       }
       if (std::string_view(in_class ? "dwtefa" : "dwbBtefa").find(e) == std::string_view::npos)
         return false;
+      switch (e) {
+        case 't': range_from = '\t'; break;
+        case 'e': range_from = 0x1b; break;
+        case 'f': range_from = '\f'; break;
+        case 'a': range_from = '\a'; break;
+        default: range_from = -1; break;
+      }
       continue;
     }
     if (in_class) {
-      if (c == ']') in_class = false;
+      if (c == ']') {
+        in_class = false;
+        continue;
+      }
       if (c == '[' && i + 1 < p.size() && p[i + 1] == ':') return false;
+      // A range that begins at or below CR may run over LF and CR ("[\t-z]" does).
+      if (c == '-' && range_from >= 0 && i + 1 < p.size() && p[i + 1] != ']') {
+        if (range_from <= '\r') return false;
+        range_from = -1;  // past a range a "-" stands for itself
+        continue;
+      }
+      range_from = static_cast<unsigned char>(c);
       continue;
     }
     switch (c) {
@@ -425,7 +448,11 @@ bool pattern_keeps_to_lines(std::string_view p) {
       case '[':
         if (i + 1 < p.size() && p[i + 1] == '^') return false;
         in_class = true;
-        if (i + 1 < p.size() && p[i + 1] == ']') ++i;  // a "]" first is one of the class
+        range_from = -1;
+        if (i + 1 < p.size() && p[i + 1] == ']') {  // a "]" first is one of the class
+          ++i;
+          range_from = ']';
+        }
         break;
       case '(':
         if (i + 1 < p.size() && p[i + 1] == '*') return false;

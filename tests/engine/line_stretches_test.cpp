@@ -335,6 +335,13 @@ TEST(PatternRules, WhatKeepsToLinesIsToldFromThePatternsText) {
       {"a\\z", "", false},
       {"x", "{counter}", false},  // numbering goes on from stretch to stretch
       {"[a", "", false},
+      {"[\\t-z]", "", false},  // a range from TAB runs over LF
+      {"[\x01-z]", "", false},
+      {"[]x\t-z]+", "", false},
+      {"[\\a-\\t]", "", false},  // kept out though it stops short of LF
+      {"[!-~]", "", true},
+      {"[a-c-z]", "", true},  // "-" just past a range stands for itself
+      {"[\t-]", "", true},      // and so does one last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.find);
