@@ -23,7 +23,16 @@ namespace {
 // the first occurrence); with more, one shared look goes through the text.
 constexpr size_t kOneByOne = 8;
 constexpr size_t kAnchor = 4;  // bytes that pick a find text's candidates in the shared look
-constexpr unsigned kHashBits = 18;
+// The hash table has some 64 slots per anchored rule, between these sizes: a few rules
+// get a small table (made for every rule list), many a table whose bits stay sparse.
+constexpr unsigned kFewestHashBits = 10;
+constexpr unsigned kMostHashBits = 18;
+
+unsigned hash_bits_for(size_t anchored) {
+  unsigned bits = kFewestHashBits;
+  while (bits < kMostHashBits && (size_t{1} << bits) < anchored * 64) ++bits;
+  return bits;
+}
 
 std::uint32_t anchor_at(const char* at) {
   std::uint32_t anchor;
@@ -31,8 +40,8 @@ std::uint32_t anchor_at(const char* at) {
   return anchor;
 }
 
-std::uint32_t anchor_hash(std::uint32_t anchor) {
-  return (anchor * 0x9E3779B1u) >> (32 - kHashBits);
+std::uint32_t anchor_hash(std::uint32_t anchor, unsigned bits) {
+  return (anchor * 0x9E3779B1u) >> (32 - bits);
 }
 
 bool is_continuation(char c) {
@@ -46,11 +55,7 @@ class BytePairs {
   explicit BytePairs(std::string_view text) : pairs_(1 << 16, 0) {
     const char* p = text.data();
     for (size_t i = 0; i + 1 < text.size(); ++i) pairs_[pair_at(p + i)] = 1;
-    for (unsigned pair = 0; pair < (1u << 16); ++pair) bytes_[pair & 0xFF] |= pairs_[pair];
-    if (text.empty()) return;
-    // Every byte but the last starts a pair and every one but the first ends one.
-    bytes_[static_cast<unsigned char>(text.front())] = 1;
-    bytes_[static_cast<unsigned char>(text.back())] = 1;
+    for (const char c : text) bytes_[static_cast<unsigned char>(c)] = 1;
   }
 
   bool may_hold(std::string_view piece) const {
@@ -195,7 +200,6 @@ PlainRuleFilter::PlainRuleFilter(const std::vector<std::string_view>& finds,
   find_start_.reserve(rules_ + 1);
   replaces_.reserve(total_replace);
   replace_start_.reserve(rules_ + 1);
-  std::vector<std::uint32_t> hash_of;  // of each anchored rule, in rule order
   for (size_t j = 0; j < rules_; ++j) {
     const std::string_view find = finds[j];
     find_start_.push_back(finds_.size());
@@ -209,20 +213,24 @@ PlainRuleFilter::PlainRuleFilter(const std::vector<std::string_view>& finds,
       short_finds_.push_back(static_cast<std::uint32_t>(j));
     } else {
       anchor_of_[j] = anchor_at(find.data());
-      hash_of.push_back(anchor_hash(anchor_of_[j]));
       anchored_.push_back(static_cast<std::uint32_t>(j));
     }
   }
   find_start_.push_back(finds_.size());
   replace_start_.push_back(replaces_.size());
+  hash_bits_ = hash_bits_for(anchored_.size());
+  std::vector<std::uint32_t> hash_of;  // of each anchored rule, in rule order
+  hash_of.reserve(anchored_.size());
+  for (const std::uint32_t j : anchored_) hash_of.push_back(anchor_hash(anchor_of_[j], hash_bits_));
   // The anchored rules grouped by hash, each group in rule order (a counting sort).
-  anchor_start_.assign((size_t{1} << kHashBits) + 1, 0);
-  anchor_hashes_.assign(((size_t{1} << kHashBits) + 63) / 64, 0);
+  const size_t slots = size_t{1} << hash_bits_;
+  anchor_start_.assign(slots + 1, 0);
+  anchor_hashes_.assign((slots + 63) / 64, 0);
   for (const std::uint32_t hash : hash_of) {
     ++anchor_start_[hash + 1];
     anchor_hashes_[hash / 64] |= std::uint64_t{1} << (hash % 64);
   }
-  for (size_t h = 0; h < (size_t{1} << kHashBits); ++h) anchor_start_[h + 1] += anchor_start_[h];
+  for (size_t h = 0; h < slots; ++h) anchor_start_[h + 1] += anchor_start_[h];
   {
     std::vector<std::uint32_t> grouped(anchored_.size());
     std::vector<std::uint32_t> place(anchor_start_.begin(), anchor_start_.end() - 1);
@@ -249,44 +257,54 @@ void PlainRuleFilter::make_index(Index& index) const {
     std::uint64_t key;
     Suffix suffix;
   };
-  // The suffixes are put in order of their first two bytes (a counting sort), and the
-  // suffixes of each two first bytes are then sorted on their own, a glossary's million of
-  // them on several threads.
-  constexpr size_t kRuns = size_t{1} << 16;
-  const auto top = [](std::uint64_t key) { return static_cast<size_t>(key >> 48); };
-  std::vector<size_t> start(kRuns + 1, 0);
-  for (std::uint32_t r = 0; r < rules_; ++r) {
-    for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
-      ++start[top(leading_key(suffix_text({static_cast<std::uint32_t>(at), r}))) + 1];
-  }
-  for (size_t k = 0; k < kRuns; ++k) start[k + 1] += start[k];
-  std::vector<Keyed> keyed(finds_.size());
-  {
-    std::vector<size_t> next(start.begin(), start.end() - 1);
-    for (std::uint32_t r = 0; r < rules_; ++r) {
-      for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
-        const Suffix suffix{static_cast<std::uint32_t>(at), r};
-        const std::uint64_t key = leading_key(suffix_text(suffix));
-        keyed[next[top(key)]++] = {key, suffix};
-      }
-    }
-  }
   // Most comparisons are settled by the first eight bytes, without reading the texts; with
   // those equal, a suffix of at most eight bytes is the other's start, and the shorter one
   // comes first.
-  const unsigned threads = keyed.size() < (size_t{1} << 16)
-                               ? 1u
-                               : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  sort_runs_on_threads(
-      keyed, start,
-      [this](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
-        const std::string_view x = suffix_text(a.suffix);
-        const std::string_view y = suffix_text(b.suffix);
-        if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
-        return x.substr(8) < y.substr(8);
-      },
-      threads);
+  const auto less = [this](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const std::string_view x = suffix_text(a.suffix);
+    const std::string_view y = suffix_text(b.suffix);
+    if (std::min(x.size(), y.size()) <= 8) return x.size() < y.size();
+    return x.substr(8) < y.substr(8);
+  };
+  std::vector<Keyed> keyed(finds_.size());
+  constexpr size_t kRuns = size_t{1} << 16;
+  if (keyed.size() < kRuns / 16) {
+    // A few rules' suffixes: one sort costs less than the table of runs below.
+    size_t k = 0;
+    for (std::uint32_t r = 0; r < rules_; ++r) {
+      for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
+        const Suffix suffix{static_cast<std::uint32_t>(at), r};
+        keyed[k++] = {leading_key(suffix_text(suffix)), suffix};
+      }
+    }
+    std::sort(keyed.begin(), keyed.end(), less);
+  } else {
+    // The suffixes are put in order of their first two bytes (a counting sort), and the
+    // suffixes of each two first bytes are then sorted on their own, a glossary's million
+    // of them on several threads.
+    const auto top = [](std::uint64_t key) { return static_cast<size_t>(key >> 48); };
+    std::vector<size_t> start(kRuns + 1, 0);
+    for (std::uint32_t r = 0; r < rules_; ++r) {
+      for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at)
+        ++start[top(leading_key(suffix_text({static_cast<std::uint32_t>(at), r}))) + 1];
+    }
+    for (size_t k = 0; k < kRuns; ++k) start[k + 1] += start[k];
+    {
+      std::vector<size_t> next(start.begin(), start.end() - 1);
+      for (std::uint32_t r = 0; r < rules_; ++r) {
+        for (size_t at = find_start_[r]; at < find_start_[r + 1]; ++at) {
+          const Suffix suffix{static_cast<std::uint32_t>(at), r};
+          const std::uint64_t key = leading_key(suffix_text(suffix));
+          keyed[next[top(key)]++] = {key, suffix};
+        }
+      }
+    }
+    const unsigned threads = keyed.size() < kRuns
+                                 ? 1u
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    sort_runs_on_threads(keyed, start, less, threads);
+  }
   index.suffixes.reserve(keyed.size());
   index.whole_finds.reserve(with_find_);
   for (const Keyed& k : keyed) {
@@ -474,7 +492,7 @@ PlainRuleFilter::Flags PlainRuleFilter::rules_that_occur(std::string_view text) 
   for (size_t at = 0; left != 0 && at + kAnchor <= text.size(); ++at) {
     if (skip_inside && is_continuation(data[at])) continue;
     const std::uint32_t anchor = anchor_at(data + at);
-    const std::uint32_t hash = anchor_hash(anchor);
+    const std::uint32_t hash = anchor_hash(anchor, hash_bits_);
     if ((wanted[hash / 64] >> (hash % 64) & 1) == 0) continue;
     bool waiting = false;
     for (std::uint32_t k = anchor_start_[hash]; k < anchor_start_[hash + 1]; ++k) {

@@ -110,6 +110,7 @@ class PlainRuleFilter {
   // The rules by the hash of their find text's first bytes (up to four), for the shared
   // look, those of hash h at anchored_[anchor_start_[h], anchor_start_[h + 1]) in rule
   // order; rules with shorter find texts than four bytes are looked for one by one.
+  unsigned hash_bits_ = 0;
   std::vector<std::uint32_t> anchor_start_;
   std::vector<std::uint32_t> anchored_;
   std::vector<std::uint64_t> anchor_hashes_;  // the hashes that some rule has, as bits
