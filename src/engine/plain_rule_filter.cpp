@@ -23,14 +23,16 @@ namespace {
 // the first occurrence); with more, one shared look goes through the text.
 constexpr size_t kOneByOne = 8;
 constexpr size_t kAnchor = 4;  // bytes that pick a find text's candidates in the shared look
-// The hash table has some 64 slots per anchored rule, between these sizes: a few rules
-// get a small table (made for every rule list), many a table whose bits stay sparse.
-constexpr unsigned kFewestHashBits = 10;
+// The hash table of the shared look has some thousand slots per anchored rule, between
+// these sizes, so that its bits stay sparse (a set bit costs a look at the rules behind
+// it); rules looked for one by one need none, and a short list is made often.
+constexpr unsigned kFewestHashBits = 6;
 constexpr unsigned kMostHashBits = 18;
 
-unsigned hash_bits_for(size_t anchored) {
+unsigned hash_bits_for(size_t anchored, size_t with_find) {
   unsigned bits = kFewestHashBits;
-  while (bits < kMostHashBits && (size_t{1} << bits) < anchored * 64) ++bits;
+  if (with_find <= kOneByOne) return bits;
+  while (bits < kMostHashBits && (size_t{1} << bits) < anchored * 1024) ++bits;
   return bits;
 }
 
@@ -218,7 +220,7 @@ PlainRuleFilter::PlainRuleFilter(const std::vector<std::string_view>& finds,
   }
   find_start_.push_back(finds_.size());
   replace_start_.push_back(replaces_.size());
-  hash_bits_ = hash_bits_for(anchored_.size());
+  hash_bits_ = hash_bits_for(anchored_.size(), with_find_);
   std::vector<std::uint32_t> hash_of;  // of each anchored rule, in rule order
   hash_of.reserve(anchored_.size());
   for (const std::uint32_t j : anchored_) hash_of.push_back(anchor_hash(anchor_of_[j], hash_bits_));
