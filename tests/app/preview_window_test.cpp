@@ -332,13 +332,28 @@ TEST_F(PreviewTest, CountsShowWholeWithTheirDigitsGrouped) {
   auto text_width = [&](const std::string& text) {
     return std::stoi(interp().call("font", "measure", "preview_test_font", text));
   };
-  EXPECT_GT(width_of(preview().table(), "replacements"), text_width("1,234,568"));
-  EXPECT_GT(width_of(preview().rule_table(), "count"), text_width("1,234,567"));
-  // The wider column takes its room from the others: the table still fits its window.
-  int columns = 0;
-  for (const char* column : {"file", "encoding", "replacements", "outcome"})
-    columns += width_of(preview().table(), column);
-  EXPECT_LE(columns, std::stoi(tcl("winfo width " + preview().table().path())));
+  // The wider column takes its room from the one that stretches: the columns still fit
+  // their table, whether the table was already shown when the counts came or not.
+  auto columns_fit = [&](const tk::Widget& table, std::initializer_list<const char*> columns) {
+    int sum = 0;
+    for (const char* column : columns) sum += width_of(table, column);
+    const int room = std::stoi(tcl("winfo width " + table.path()));
+    EXPECT_LE(sum, room) << table.path();
+  };
+  auto check_widths = [&](const std::string& table_count, const std::string& rule_count) {
+    EXPECT_GT(width_of(preview().table(), "replacements"), text_width(table_count));
+    EXPECT_GT(width_of(preview().rule_table(), "count"), text_width(rule_count));
+    columns_fit(preview().table(), {"write", "file", "encoding", "replacements", "outcome"});
+    columns_fit(preview().rule_table(), {"rule", "count"});
+  };
+  check_widths("1,234,568", "1,234,567");
+  // Once more in a larger font, the table shown all the while.
+  tcl("font configure preview_test_font -size 30");
+  press_f5(preview().window().path());
+  ASSERT_TRUE(filled());
+  choose(1);
+  settle();
+  check_widths("1,234,568", "1,234,567");
 }
 
 // F5 while the table fills: the preview in progress stops and its rows never show; the

@@ -219,13 +219,20 @@ void PreviewWindow::show_row_menu(int x, int y, int screen_x, int screen_y) {
   row_menu_.popup_at(screen_x, screen_y);
 }
 
-void PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
-                                     const std::string& count) const {
+bool PreviewWindow::fit_count_column(const tk::Widget& table, const char* column,
+                                     const std::string& count, const char* giver) const {
   const int needed = std::stoi(interp_.call("font", "measure", path_font_, count)) + kCellPadding;
+  const int width = std::stoi(table.call("column", column, "-width"));
   // Only ever wider: a column that changed width with every row would keep moving.
-  if (needed > std::stoi(table.call("column", column, "-width"))) {
-    table.call("column", column, "-width", std::to_string(needed));
-  }
+  if (needed <= width) return false;
+  table.call("column", column, "-width", std::to_string(needed));
+  // A shown table keeps its columns' widths as they are set, past its right edge too.
+  const int giver_width = std::stoi(table.call("column", giver, "-width"));
+  const int given = std::min(needed - width,
+                             giver_width - std::stoi(table.call("column", giver, "-minwidth")));
+  if (given <= 0) return false;
+  table.call("column", giver, "-width", std::to_string(giver_width - given));
+  return true;
 }
 
 std::string PreviewWindow::shown_path(const std::string& path) const {
@@ -368,8 +375,14 @@ void PreviewWindow::on_file_progress(int percent) {
 void PreviewWindow::on_row(std::size_t index, PreviewRow row) {
   const bool read = row.converted();
   const std::string count = read ? grouped_digits(row.replacements) : std::string();
-  fit_count_column(table_, "replacements", count);
-  fit_count_column(table_, "encoding", row.encoding);
+  bool narrower = fit_count_column(table_, "replacements", count, "file");
+  narrower = fit_count_column(table_, "encoding", row.encoding, "file") || narrower;
+  if (narrower) {
+    // The paths shown so far are shortened again to the narrower column.
+    path_room_ = std::stoi(table_.call("column", "file", "-width")) - kCellPadding;
+    for (std::size_t i = 0; i < paths_.size(); ++i)
+      table_.call("set", row_id(i), "file", shown_path(paths_[i]));
+  }
   table_.call("item", row_id(index), "-values",
               interp_.make_list({std::string(checked_[index] ? kCheckedMark : kUncheckedMark),
                                  shown_path(row.path), row.encoding, count, row.outcome, row.path}),
@@ -485,7 +498,7 @@ void PreviewWindow::show_file(std::size_t index) {
   if (!row) return set_detail({std::string(kPreviewPending), ""});
   for (std::size_t i = 0; i < row->replacements_by_rule.size() && i < rule_texts_.size(); ++i) {
     const std::string count = grouped_digits(row->replacements_by_rule[i]);
-    fit_count_column(rules_, "count", count);
+    fit_count_column(rules_, "count", count, "rule");
     rules_.call("insert", "", "end", "-values", interp_.make_list({rule_texts_[i], count}));
   }
   if (!row->converted()) return set_detail({row->outcome, ""});

@@ -107,9 +107,12 @@ class PreviewWindow {
   void show_selected();
   void show_file(std::size_t index);
   void set_detail(const std::vector<std::string>& text_and_tags);
-  // Widens a column of the table (a count, the encoding) when the text would not fit it.
-  void fit_count_column(const tk::Widget& table, const char* column,
-                        const std::string& count) const;
+  // Widens a column of a table (a count, the encoding) when the text would not fit it, and
+  // takes the room from the table's column `giver` (the one that stretches), so that the
+  // columns still fit the table however its columns were shared out before; whether the
+  // giver gave any.
+  bool fit_count_column(const tk::Widget& table, const char* column, const std::string& count,
+                        const char* giver) const;
   // The path as the table's path column shows it: whole, or as much of its end as fits.
   std::string shown_path(const std::string& path) const;
 
@@ -139,7 +142,7 @@ class PreviewWindow {
   std::optional<std::size_t> rereading_;
   std::vector<std::string> paths_;
   std::vector<std::string> rule_texts_;
-  // The font of the table and the room for a path in its column, as the run started.
+  // The font of the table and the room for a path in its column.
   std::string path_font_;
   int path_room_ = 0;
   std::vector<std::optional<PreviewRow>> rows_;  // by file, once done
