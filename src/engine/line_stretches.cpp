@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -158,13 +159,15 @@ class StretchReader {
     std::vector<std::size_t> got(parts, 0);
     {
       TaskGroup group(pool_);
+      std::vector<std::function<void()>> reads;
       for (std::size_t i = 0; i < parts; ++i) {
         const std::size_t from = i * part;
         const std::size_t size = std::min(part, asked - from);
-        group.run([this, &got, i, into, from, size] {
+        reads.emplace_back([this, &got, i, into, from, size] {
           got[i] = file_.read_at(read_offset_ + from, into + from, size);
         });
       }
+      group.run_all(reads);
       group.wait();
     }
     // A part that came short ends the file: what the parts after it read is not used.
@@ -198,8 +201,9 @@ class StretchReader {
     if (!group) group.emplace(pool_);
     for (std::size_t s = 0; s < block.used; ++s) {
       Slot* slot = &block.slots[s];
-      group->run([this, slot] { decode_and_work(*slot); });
+      handed_.emplace_back([this, slot] { decode_and_work(*slot); });
     }
+    group->run_all(handed_);
   }
 
   void decode_and_work(Slot& slot) const {
@@ -242,6 +246,7 @@ class StretchReader {
   WorkPool& pool_;
   std::size_t target_;
   Block blocks_[3];
+  std::vector<std::function<void()>> handed_;  // the tasks of a block, as they are handed out
   // After the blocks, so that they go first: no task outlives what it works on.
   std::optional<TaskGroup> groups_[3];
   std::optional<TaskGroup> reading_;

@@ -27,13 +27,18 @@ WorkPool::~WorkPool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkPool::add(Task task) {
+void WorkPool::add(TaskGroup& group, std::function<void()>* tasks, std::size_t count) {
+  if (count == 0) return;
   {
     const std::lock_guard lock(mutex_);
-    ++task.group->unfinished_;
-    tasks_.push_back(std::move(task));
+    group.unfinished_ += count;
+    for (std::size_t i = 0; i < count; ++i) tasks_.push_back({&group, std::move(tasks[i])});
   }
-  work_.notify_one();
+  if (count == 1) {
+    work_.notify_one();
+  } else {
+    work_.notify_all();
+  }
 }
 
 bool WorkPool::run_one(std::unique_lock<std::mutex>& lock, TaskGroup* group) {
@@ -53,8 +58,8 @@ bool WorkPool::run_one(std::unique_lock<std::mutex>& lock, TaskGroup* group) {
   task.run = nullptr;  // what it holds goes before the group hears it is done
   lock.lock();
   if (failure && !task.group->failure_) task.group->failure_ = failure;
-  --task.group->unfinished_;
-  done_.notify_all();
+  // Only a group's last task is waited for: the others wake no one.
+  if (--task.group->unfinished_ == 0) done_.notify_all();
   return true;
 }
 
@@ -69,7 +74,12 @@ void WorkPool::serve() {
 
 TaskGroup::~TaskGroup() { wait_all(); }
 
-void TaskGroup::run(std::function<void()> task) { pool_.add({this, std::move(task)}); }
+void TaskGroup::run(std::function<void()> task) { pool_.add(*this, &task, 1); }
+
+void TaskGroup::run_all(std::vector<std::function<void()>>& tasks) {
+  pool_.add(*this, tasks.data(), tasks.size());
+  tasks.clear();
+}
 
 void TaskGroup::wait_all() {
   std::unique_lock lock(pool_.mutex_);

@@ -36,7 +36,8 @@ class WorkPool {
     TaskGroup* group;
     std::function<void()> run;
   };
-  void add(Task task);
+  // Adds the tasks of one group and wakes the threads for them with one call.
+  void add(TaskGroup& group, std::function<void()>* tasks, std::size_t count);
   // Runs one waiting task of `group` (any group when null) on the calling thread; false
   // when none waits.
   bool run_one(std::unique_lock<std::mutex>& lock, TaskGroup* group);
@@ -44,7 +45,7 @@ class WorkPool {
 
   std::mutex mutex_;
   std::condition_variable work_;  // a task was added, or the pool ends
-  std::condition_variable done_;  // a task finished
+  std::condition_variable done_;  // the last task of a group finished
   std::deque<Task> tasks_;
   bool ending_ = false;
   std::vector<std::thread> threads_;
@@ -61,6 +62,9 @@ class TaskGroup {
   TaskGroup& operator=(const TaskGroup&) = delete;
 
   void run(std::function<void()> task);
+  // Several tasks at once: the pool's threads are woken for them together, which costs the
+  // caller less than waking one for each.
+  void run_all(std::vector<std::function<void()>>& tasks);
   // Returns once every task given so far is done, having run waiting ones meanwhile.
   void wait();
 

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/conversion_run.h"
@@ -122,6 +125,34 @@ TEST(WorkPool, EveryTaskRunsAndTheFirstFailureComesOutOfWait) {
   EXPECT_THROW(group.wait(), std::runtime_error);
   group.run([] {});
   EXPECT_NO_THROW(group.wait());  // the failure came out once
+}
+
+// Tasks handed over together; a group's wait ends with its own tasks, while another
+// group's still hold threads, and the held group's wait ends once they are done.
+TEST(WorkPool, GroupsGivenTheirTasksAtOnceAreWaitedForOnTheirOwn) {
+  WorkPool pool(3);
+  std::atomic<bool> released{false};
+  std::atomic<int> held_done{0};
+  std::vector<std::function<void()>> tasks;
+  TaskGroup held(pool);
+  for (int i = 0; i < 2; ++i) {
+    tasks.emplace_back([&] {
+      while (!released) std::this_thread::yield();
+      ++held_done;
+    });
+  }
+  held.run_all(tasks);
+  EXPECT_TRUE(tasks.empty());
+  std::vector<int> done(200, 0);
+  TaskGroup quick(pool);
+  for (int& d : done) tasks.emplace_back([&d] { d = 1; });
+  quick.run_all(tasks);
+  quick.wait();
+  for (int d : done) EXPECT_EQ(d, 1);
+  EXPECT_EQ(held_done, 0);
+  released = true;
+  held.wait();
+  EXPECT_EQ(held_done, 2);
 }
 
 // A big file through a whole conversion, read in stretches, and again piece by piece.
