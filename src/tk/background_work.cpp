@@ -11,9 +11,10 @@ namespace quillmere::tk {
 namespace {
 
 // How often the toolkit's thread looks for what the work posted, in milliseconds, while
-// work goes on: often enough that the end of a run of many small files is seen within a
-// few milliseconds, and still a small cost.
-constexpr int kPollInterval = 10;
+// work goes on: often enough that the end of a run of many small files is seen at once
+// (a run of 2000 small files takes some 60 ms, and a look every 10 ms made it a tenth
+// longer on average), and still a small cost: only while work goes on.
+constexpr int kPollInterval = 2;
 
 }  // namespace
 
