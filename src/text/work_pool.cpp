@@ -31,8 +31,10 @@ void WorkPool::add(TaskGroup& group, std::function<void()>* tasks, std::size_t c
   if (count == 0) return;
   {
     const std::lock_guard lock(mutex_);
-    group.unfinished_ += count;
-    for (std::size_t i = 0; i < count; ++i) tasks_.push_back({&group, std::move(tasks[i])});
+    for (std::size_t i = 0; i < count; ++i) {
+      tasks_.push_back({&group, std::move(tasks[i])});
+      ++group.unfinished_;  // after the push: a task that could not be added is not waited for
+    }
   }
   if (count == 1) {
     work_.notify_one();
