@@ -9,12 +9,14 @@
 
 #include "engine/chinese_converter.h"
 #include "engine/conversion_run.h"
+#include "support/crlf_text.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
 namespace {
 
 using testing::read_bytes;
+using testing::with_crlf;
 using testing::write_bytes;
 
 // Simplified, Traditional, Taiwan and Hong Kong forms, phrases the phrase dictionaries
@@ -27,15 +29,6 @@ const char* const kMixedText =
     "着装裡面羣衆僞造綫路、裏面着衣麪條\n"
     "香港的電腦網絡，台灣的電腦網路；乾隆皇帝、乾燥、理髮店\n"
     "最后一行没有换行符";
-
-std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 std::size_t differing_lines(const std::string& a, const std::string& b) {
   std::size_t from_a = 0;

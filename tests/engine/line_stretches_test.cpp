@@ -22,6 +22,7 @@
 #include "engine/pattern_replace.h"
 #include "text/line_breaks.h"
 #include "text/work_pool.h"
+#include "support/crlf_text.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
@@ -390,12 +391,7 @@ std::string applied_whole(std::string text, const RuleSet& rules, std::vector<st
     if (auto replaced = compiled.apply(text)) text = std::move(*replaced);
     counts.push_back(compiled.matches());
   }
-  std::string copy;
-  for (char c : text) {
-    if (c == '\n') copy += '\r';
-    copy += c;
-  }
-  return copy;
+  return testing::with_crlf(text);
 }
 
 TEST(LineStretches, PatternRulesOnABigTextMatchAsOnTheWholeText) {

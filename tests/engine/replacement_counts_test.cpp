@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "support/crlf_text.h"
 #include "support/temp_dir.h"
 
 namespace quillmere {
 namespace {
 
 using testing::read_bytes;
+using testing::with_crlf;
 using testing::write_bytes;
 
 struct CountCase {
@@ -21,15 +23,6 @@ struct CountCase {
   std::vector<std::size_t> counts;
   std::string copy;  // the copy's text, LF line breaks
 };
-
-std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 TEST(ReplacementCounts, EachRuleCountsWhatItReplaced) {
   const std::string long_run(64 * 1024 - 1, 'x');  // "ab" across the pieces of the stream
